@@ -1,0 +1,42 @@
+#include "config/init_srv.h"
+
+#include "config/value_lines.h"
+#include "console/screen.h"
+#include "driver/debug_log.h"
+#include "driver/run.h"
+#include "platform/exit.h"
+
+namespace vorlane {
+namespace {
+
+[[noreturn]] void InitSrvNotFound(Run& run) {
+  run.machine.crt().ClrScr();
+  uint8_t row = 21;
+  WriteAt(run, 0, row++, 0x0F, "INIT.SRV not found");
+  if (run.state.FbbDir.empty()) WriteAt(run, 0, row++, 0x0F, "Check your FBB environment!");
+  WriteAt(run, 0, row, 0x07, "[Any key to continue]");
+  run.machine.crt().ReadKey();
+  ShowCursor(run);
+  EndRun(1);
+}
+
+}  // namespace
+
+void ReadInitSrv(Run& run) {
+  RunState& state = run.state;
+  TextFile file(run.machine.dos());
+  if (file.OpenRead(state.FbbDir + "INIT.SRV") != DosError::None) InitSrvNotFound(run);
+
+  // When the file ends early the later values stay empty; the backslash and
+  // the comma are still appended.
+  ValueLineReader values(file);
+  values.SkipTo(1, state.BbsCall) && values.SkipTo(5, state.UserDirPath) &&
+      values.SkipTo(8, state.YappDrives) && values.SkipTo(12, state.SysopCall);
+  if (state.UserDirPath.empty() || state.UserDirPath.back() != '\\') state.UserDirPath += '\\';
+  state.YappDrives += ',';
+  file.Close();
+
+  WriteDebugLine(run, {"Drives in INIT.SRV are: ", state.YappDrives});
+}
+
+}  // namespace vorlane

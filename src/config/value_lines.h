@@ -1,0 +1,31 @@
+#pragma once
+// The line rules shared by VORLANE.CFG and FBB's INIT.SRV: every line is
+// trimmed of blanks; a trimmed line starting with "#" is a comment; a line that
+// is empty after trimming is skipped like a comment; the other lines are the
+// value lines, counted from 1.
+
+#include <string>
+
+#include "platform/dos_files.h"
+
+namespace vorlane {
+
+class ValueLineReader {
+ public:
+  explicit ValueLineReader(TextFile& file) : file_(file) {}
+
+  // Reads on to the next value line. False at the end of the file (or when
+  // the file cannot be read further); value is then empty.
+  bool Next(std::string& value);
+  // Reads on to value line number `number` (counted from 1), skipping the value
+  // lines before it. False when the file ends first.
+  bool SkipTo(int number, std::string& value);
+
+  int count() const { return count_; }
+
+ private:
+  TextFile& file_;
+  int count_ = 0;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,24 @@
+#include "console/text_services.h"
+
+#include "driver/run.h"
+
+namespace vorlane {
+
+void UpCaseText(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+std::string TwoDigits(unsigned number) {
+  std::string text = std::to_string(number & 0xFFFF);
+  if (text.size() == 1) text.insert(text.begin(), '0');
+  return text;
+}
+
+bool PathExists(Run& run, std::string_view path) {
+  uint8_t attributes = 0;
+  return run.machine.dos().GetAttributes(path, attributes) == DosError::None;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,35 @@
+#pragma once
+// Date and time of the emulated PC, and the monotonic clock for delays and
+// frame pacing.
+
+#include <cstdint>
+#include <optional>
+
+namespace vorlane {
+
+struct LocalTime {
+  int year = 1980;
+  int month = 1;  // 1 to 12
+  int day = 1;  // 1 to 31
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+  int day_of_week = 0;  // 0 = Sunday
+};
+
+class Clock {
+ public:
+  // The local date and time, or the fixed time when one is set (tests).
+  LocalTime Now() const;
+  void SetFixedTime(std::optional<LocalTime> time) { fixed_ = time; }
+
+  // Milliseconds since an arbitrary start; never goes back.
+  static uint64_t MonotonicMs();
+  static void SleepMs(unsigned ms);
+
+ private:
+  std::optional<LocalTime> fixed_;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,30 @@
+#include "platform/display.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/display_none.h"
+#include "platform/display_terminal.h"
+
+namespace vorlane {
+
+DisplayKind ChooseDisplayKind(int out_fd) {
+  if (const char* forced = std::getenv("VORLANE_DISPLAY")) {
+    const std::string_view kind = forced;
+    if (kind == "terminal") return DisplayKind::Terminal;
+    if (kind == "none") return DisplayKind::None;
+  }
+  return isatty(out_fd) ? DisplayKind::Terminal : DisplayKind::None;
+}
+
+std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, int in_fd,
+                                     int out_fd) {
+  if (kind == DisplayKind::Terminal) {
+    return std::make_unique<TerminalDisplay>(vga, bios, TerminalDisplayOptions::ForDescriptors(in_fd, out_fd));
+  }
+  return std::make_unique<NoneDisplay>(vga, in_fd, out_fd);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,53 @@
+#pragma once
+// Where the emulated screen is shown. A display reads the video hardware model
+// and is told of its changes; the model knows nothing of it.
+//
+// None (batch and cron runs): no delays, no retrace waits; plain console lines
+// go to standard output; a key wait prints the non-blank rows of the emulated
+// text screen and takes one byte of standard input.
+// Terminal: takes over the terminal at the first screen change that is not
+// plain line output and renders the emulated screen there.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/bios.h"
+#include "platform/vga.h"
+
+namespace vorlane {
+
+enum class DisplayKind { None, Terminal };
+
+class Display : public VideoListener {
+ public:
+  // Plain console output (CP437 bytes): shown on standard output in UTF-8 while
+  // the display has not taken over the terminal (always, with no display).
+  // CR, LF and BS keep their meaning, a bell is dropped, every other byte is
+  // shown as its CP437 glyph.
+  virtual void LineOutput(std::string_view cp437) = 0;
+  // WaitRetrace: presents pending changes (rate-limited) and returns.
+  virtual void WaitRetrace() = 0;
+  // The console layer's delay: nothing with no display.
+  virtual void Delay(unsigned milliseconds) = 0;
+  // One key press: its byte, or -1 at the end of input.
+  virtual int WaitKey() = 0;
+  // The end of the program: presents the last screen, leaves it standing with
+  // the terminal cursor at the emulated cursor and restores the terminal.
+  // Safe to call more than once.
+  virtual void Release() = 0;
+  virtual DisplayKind kind() const = 0;
+  // A glyph of the program's own font and the Unicode character a display
+  // without a loadable font shows for it.
+  virtual void AddGlyphLookAlike(std::array<uint8_t, 16> scan_lines, char32_t look_alike) = 0;
+};
+
+// The display for this run: VORLANE_DISPLAY=terminal or none forces one;
+// otherwise a terminal display when out_fd is a terminal.
+DisplayKind ChooseDisplayKind(int out_fd);
+
+std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios,
+                                     int in_fd, int out_fd);
+
+}  // namespace vorlane

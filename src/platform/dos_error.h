@@ -1,0 +1,49 @@
+#pragma once
+// DOS error numbers and the run-time error numbers of the file layer, as the
+// program reports them (and uses them as exit codes).
+
+#include <cstdint>
+
+namespace vorlane {
+
+enum class DosError : uint16_t {
+  None = 0,
+  InvalidFunction = 1,
+  FileNotFound = 2,
+  PathNotFound = 3,
+  TooManyOpenFiles = 4,
+  AccessDenied = 5,
+  InvalidHandle = 6,
+  InsufficientMemory = 8,
+  InvalidAccessCode = 12,
+  InvalidDrive = 15,
+  CurrentDirectory = 16,
+  NotSameDevice = 17,
+  NoMoreFiles = 18,
+  // Found by the file layer itself.
+  DiskRead = 100,  // reading past the end of a file
+  DiskWrite = 101,  // a write that did not complete (disk full)
+  FileNotAssigned = 102,
+  FileNotOpen = 103,
+  FileNotOpenForInput = 104,
+  FileNotOpenForOutput = 105,
+  InvalidNumericFormat = 106,
+  // Device failures.
+  WriteProtected = 150,
+  DriveNotReady = 152,
+  DiskSeek = 156,
+  DeviceWriteFault = 160,
+  DeviceReadFault = 161,
+  HardwareFailure = 162,
+};
+
+inline int ErrorNumber(DosError e) { return static_cast<int>(e); }
+
+// What the host was asked to do when it failed; a few host errors mean
+// different DOS errors for a read and for a write.
+enum class HostOperation { Open, Create, Read, Write, Seek, Close, Query, Rename, Delete };
+
+// The one table from host errno values to DOS error numbers.
+DosError DosErrorFromHost(int host_errno, HostOperation operation);
+
+}  // namespace vorlane

@@ -1,0 +1,22 @@
+#pragma once
+// Small helpers for host path strings: joining, parents, the current
+// directory, canonical forms.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorlane {
+
+std::string JoinHostPath(std::string_view dir, std::string_view name);
+// The lexical parent of an absolute host path ("/" for "/" and "/x").
+std::string HostParent(std::string_view path);
+// The last part of a host path.
+std::string_view HostBaseName(std::string_view path);
+std::optional<std::string> CurrentHostDirectory();
+// realpath(); for a path whose last part does not exist, the canonical
+// directory with that last part appended.
+std::optional<std::string> CanonicalHostPath(const std::string& path);
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace vorlane

@@ -1,0 +1,39 @@
+#pragma once
+// The rules of DOS file names: which CP437 bytes a name may hold, upper case,
+// the 8.3 form, the name DOS stores when a file is created, and the short
+// aliases given to host names that are no 8.3 names.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlane {
+
+// True for a byte that may stand in the base or extension of a DOS name:
+// not a control byte, blank, dot, or one of " * + , / : ; < = > ? [ \ ] |.
+bool IsDosNameChar(uint8_t byte);
+
+// DOS upper case: a-z and the CP437 letters that have an upper-case partner
+// (ç ü é ä å æ ö ñ).
+uint8_t DosUpperChar(uint8_t byte);
+std::string DosUpper(std::string_view cp437);
+
+// A valid 8.3 name: 1-8 base characters, optionally a dot and 1-3 extension
+// characters.
+bool IsShortName(std::string_view cp437);
+
+// The name DOS stores for a new file of this name: upper case, base cut to 8
+// and extension to 3 characters, a trailing dot dropped. nullopt when the name
+// holds a character DOS forbids, more than one dot, or no base.
+std::optional<std::string> ShortNameForCreate(std::string_view cp437);
+
+// The DOS names of a directory's visible host names. host_names must be in
+// ascending byte order; the result holds one DOS name for each, in the same
+// order. Names that are valid 8.3 names in CP437 keep them (upper-cased); the
+// first host name to claim an upper-cased name keeps it, later ones and all
+// other names get the alias BASE~N.EXT with the lowest free N.
+std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names);
+
+}  // namespace vorlane

@@ -1,0 +1,47 @@
+#include "platform/machine.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+namespace vorlane {
+namespace {
+
+std::string ExecutablePath(const char* argv0) {
+  char buffer[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n > 0) return std::string(buffer, static_cast<size_t>(n));
+  return argv0 != nullptr ? argv0 : "vorlane";
+}
+
+}  // namespace
+
+MachineOptions MachineOptions::FromHost(int argc, char** argv) {
+  MachineOptions options;
+  options.drives = DriveMap::FromEnvironment();
+  options.display = ChooseDisplayKind(options.out_fd);
+  options.program_host_path = ExecutablePath(argc > 0 ? argv[0] : nullptr);
+  for (int i = 1; i < argc; ++i) options.args.emplace_back(argv[i]);
+  return options;
+}
+
+Machine::Machine(MachineOptions options) {
+  clock_.SetFixedTime(options.fixed_time);
+  dos_ = std::make_unique<Dos>(std::move(options.drives), clock_);
+  dos_->SetCommandLine(options.program_host_path, options.args);
+  dos_->SetFreeMemory(options.free_memory);
+  vga_ = std::make_unique<VideoHardware>();
+  bios_ = std::make_unique<VideoBios>(*vga_, BiosFont());
+  // The screen the program was started from, before any display watches it.
+  bios_->SetVideoMode(options.start_mode);
+  display_ = MakeDisplay(options.display, *vga_, *bios_, options.in_fd, options.out_fd);
+  vga_->SetListener(display_.get());
+  crt_ = std::make_unique<Crt>(*bios_, *display_);
+}
+
+Machine::~Machine() {
+  if (display_) display_->Release();
+  if (vga_) vga_->SetListener(nullptr);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,59 @@
+#pragma once
+// The emulated PC: DOS services, video hardware, video BIOS, display, console
+// text layer and clock, wired together.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/bios.h"
+#include "platform/clock.h"
+#include "platform/crt.h"
+#include "platform/display.h"
+#include "platform/dos.h"
+#include "platform/drives.h"
+#include "platform/vga.h"
+
+namespace vorlane {
+
+struct MachineOptions {
+  DriveMap drives;
+  DisplayKind display = DisplayKind::None;
+  std::string program_host_path;  // the executable
+  std::vector<std::string> args;  // argument 1 onwards
+  int in_fd = 0;
+  int out_fd = 1;
+  std::optional<LocalTime> fixed_time;
+  size_t free_memory = 0x90000;  // what DOS has free for the program's block
+  // Start in this video mode (the screen the program was started from).
+  uint8_t start_mode = 3;
+
+  // Options of a run from the host's command line and environment.
+  static MachineOptions FromHost(int argc, char** argv);
+};
+
+class Machine {
+ public:
+  explicit Machine(MachineOptions options);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Dos& dos() { return *dos_; }
+  VideoHardware& vga() { return *vga_; }
+  VideoBios& bios() { return *bios_; }
+  Display& display() { return *display_; }
+  Crt& crt() { return *crt_; }
+  Clock& clock() { return clock_; }
+
+ private:
+  Clock clock_;
+  std::unique_ptr<Dos> dos_;
+  std::unique_ptr<VideoHardware> vga_;
+  std::unique_ptr<VideoBios> bios_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<Crt> crt_;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,108 @@
+#include "platform/terminal_io.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/keyboard.h"
+
+namespace vorlane {
+namespace {
+
+// What the emergency restore needs, prepared beforehand: a signal handler may
+// neither allocate nor take locks.
+struct EmergencyState {
+  int out_fd = -1;
+  int terminal_fd = -1;
+  bool have_modes = false;
+  termios modes{};
+  char farewell[256] = {};
+  size_t farewell_length = 0;
+};
+EmergencyState emergency;
+
+void EmergencyRestore() {
+  size_t done = 0;
+  while (emergency.out_fd >= 0 && done < emergency.farewell_length) {
+    const ssize_t n = write(emergency.out_fd, emergency.farewell + done, emergency.farewell_length - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  if (emergency.have_modes) tcsetattr(emergency.terminal_fd, TCSANOW, &emergency.modes);
+}
+
+}  // namespace
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{fd, POLLOUT, 0};
+      poll(&ready, 1, 100);
+    } else {
+      return;
+    }
+  }
+}
+
+void OutputBuffer::Flush() {
+  if (text_.empty()) return;
+  sink_(text_);
+  text_.clear();
+}
+
+bool TerminalSize(int fd, int& rows, int& columns) {
+  winsize size{};
+  if (fd < 0 || ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+  rows = size.ws_row;
+  columns = size.ws_col;
+  return true;
+}
+
+bool TerminalModes::EnterKeyMode() {
+  if (in_key_mode_) return true;
+  if (fd_ < 0 || tcgetattr(fd_, &saved_) != 0) return false;
+  termios keys = saved_;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  if (tcsetattr(fd_, TCSANOW, &keys) != 0) return false;
+  in_key_mode_ = true;
+  return true;
+}
+
+void TerminalModes::Restore() {
+  if (!in_key_mode_) return;
+  // TCSADRAIN: the last frame reaches the screen before echo comes back.
+  while (tcsetattr(fd_, TCSADRAIN, &saved_) != 0 && errno == EINTR) {
+  }
+  in_key_mode_ = false;
+}
+
+void TerminalModes::ArmEmergencyRestore(int out_fd, std::string_view farewell) {
+  SetEmergencyRestore(nullptr);
+  emergency.out_fd = out_fd;
+  emergency.terminal_fd = fd_;
+  emergency.have_modes = in_key_mode_;
+  emergency.modes = saved_;
+  emergency.farewell_length = std::min(farewell.size(), sizeof emergency.farewell);
+  std::memcpy(emergency.farewell, farewell.data(), emergency.farewell_length);
+  SetEmergencyRestore(&EmergencyRestore);
+}
+
+void TerminalModes::DisarmEmergencyRestore() { SetEmergencyRestore(nullptr); }
+
+}  // namespace vorlane

@@ -1,0 +1,140 @@
+#include "driver/driver.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/clock_text.h"
+#include "driver/debug_log.h"
+#include "platform/keyboard.h"
+#include "platform/exit.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "support/test_machine.h"
+
+namespace vorlane {
+namespace {
+
+using testing::ScopedEnv;
+using testing::TempDir;
+using testing::TestMachine;
+using testing::TestRun;
+
+TEST(DriverTest, FbbDirEndsInExactlyOneBackslash) {
+  const std::pair<std::optional<std::string>, std::string> cases[] = {
+      {std::nullopt, ""},
+      {"", ""},
+      {"C:\\FBB", "C:\\FBB\\"},
+      {"C:\\FBB\\", "C:\\FBB\\"},
+      {"\\", ""},
+      {"C:\\FBB\\\\", "C:\\FBB\\\\"},
+      {"/srv/fbb", "/srv/fbb\\"},
+  };
+  for (const auto& [value, expected] : cases) {
+    ScopedEnv env("FBB", value);
+    TestRun t;
+    ReadFbbEnvironment(t.run);
+    EXPECT_EQ(t.run.state.FbbDir, expected) << (value ? *value : "(unset)");
+  }
+}
+
+class DebugLogTest : public ::testing::Test {
+ protected:
+  // Runs the command-line step with the program in the temporary directory.
+  RunState ReadArgs(std::vector<std::string> args) {
+    MachineOptions options;
+    options.program_host_path = dir.Path("vorlane");
+    options.args = std::move(args);
+    TestRun t(std::move(options));
+    ReadCommandLine(t.run);
+    if (t.run.state.DebugOn) WriteDebugLine(t.run, {"one ", "line"});
+    return t.run.state;
+  }
+  TempDir dir;
+};
+
+TEST_F(DebugLogTest, FirstArgumentHoldingDebugTurnsTheLogOn) {
+  const std::pair<std::vector<std::string>, bool> cases[] = {
+      {{}, false},          {{"debug"}, true},          {{"/DEBUG"}, true}, {{"-Debug"}, true},
+      {{"xdebugx"}, true},  {{"DEBU"}, false},          {{"x", "DEBUG"}, false},
+      {{"DEBUG", "x"}, true},
+  };
+  for (const auto& [args, on] : cases) {
+    std::remove(dir.Path("VORLANE.LOG").c_str());
+    const RunState state = ReadArgs(args);
+    EXPECT_EQ(state.DebugOn, on) << (args.empty() ? "(none)" : args[0]);
+    EXPECT_EQ(dir.Exists("VORLANE.LOG"), on);
+    if (on) {
+      EXPECT_EQ(state.DebugLog, dir.path() + "/VORLANE.LOG");
+      EXPECT_EQ(dir.ReadFile("VORLANE.LOG"), "one line\r\n");
+    }
+  }
+}
+
+TEST_F(DebugLogTest, DebugRunTruncatesTheOldLogAndOtherRunsLeaveIt) {
+  dir.WriteFile("VORLANE.LOG", "old run\r\n");
+  ReadArgs({});
+  EXPECT_EQ(dir.ReadFile("VORLANE.LOG"), "old run\r\n");
+  ReadArgs({"nodebug-here"});  // holds DEBUG after upper-casing
+  EXPECT_EQ(dir.ReadFile("VORLANE.LOG"), "one line\r\n");
+}
+
+TEST_F(DebugLogTest, LogThatCannotBeCreatedEndsTheRunWithItsError) {
+  MachineOptions options;
+  options.program_host_path = dir.Path("missing/vorlane");
+  options.args = {"DEBUG"};
+  TestRun t(std::move(options));
+  try {
+    ReadCommandLine(t.run);
+    FAIL() << "the run went on";
+  } catch (const RunExit& exit) {
+    EXPECT_EQ(exit.code, 3);
+  }
+}
+
+TEST(ClockTextTest, TimeAndDateTexts) {
+  LocalTime morning;
+  morning.year = 1997;
+  morning.month = 3;
+  morning.day = 7;
+  morning.hour = 9;
+  morning.minute = 5;
+  morning.second = 3;
+  EXPECT_EQ(TimeTextOf(morning), "09:05:03 ");
+  EXPECT_EQ(DateTextOf(morning), "07-03-1997");
+  LocalTime evening = morning;
+  evening.day = 31;
+  evening.month = 12;
+  evening.year = 2026;
+  evening.hour = 23;
+  evening.minute = 59;
+  evening.second = 58;
+  EXPECT_EQ(TimeTextOf(evening), "23:59:58 ");
+  EXPECT_EQ(DateTextOf(evening), "31-12-2026");
+
+  MachineOptions options;
+  options.fixed_time = morning;
+  TestRun t(std::move(options));
+  StampDate(t.run);
+  StampTime(t.run);
+  EXPECT_EQ(t.run.state.DateText, "07-03-1997");
+  EXPECT_EQ(t.run.state.TimeText, "09:05:03 ");
+}
+
+TEST(DriverTest, CtrlBreakEndsWithCode255AndOnlyAnEmptyLine) {
+  ScopedEnv env("FBB", std::nullopt);
+  TestMachine m;
+  RequestBreak();
+  EXPECT_EQ(RunVorlane(m.machine()), kBreakExitCode);
+  EXPECT_EQ(m.Output(), "\n");
+  ClearBreak();
+}
+
+TEST(DriverTest, RefusedWindowStoreEndsSilentlyWithCodeZero) {
+  MachineOptions options;
+  options.free_memory = 1024;
+  TestMachine m(std::move(options));
+  EXPECT_EQ(RunVorlane(m.machine()), 0);
+  EXPECT_EQ(m.Output(), "");
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,83 @@
+// The configuration phases as a sysop meets them, through the real binary.
+
+#include <gtest/gtest.h>
+
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace vorlane {
+namespace {
+
+using testing::BinaryRun;
+using testing::RunVorlaneBinary;
+using testing::TempDir;
+
+const char kValidConfig[] = "C:\\FBB\\ALLFILES.TXT\r\nC:\\FBB\\FOOTER.TXT\r\nNo description\r\nY\r\n";
+const char kSquare[] = "\xE2\x96\xA0";  // the filled square of the PC character set
+
+TEST(ConfigEndToEnd, NoConfigWithFbbUnsetPrintsTheHint) {
+  TempDir dir;
+  BinaryRun run;
+  run.cwd = dir.path();
+  const auto result = RunVorlaneBinary(run);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, std::string("\n") + kSquare +
+                            " VORLANE.CFG not found!\n  Is your FBB environment set???...\n\n"
+                            "\nRun-Time Error 1: Invalid function number.\n");
+}
+
+TEST(ConfigEndToEnd, NoConfigWithFbbSetHasNoHint) {
+  TempDir dir;
+  dir.MakeDir("FBB");
+  BinaryRun run;
+  run.env = {{"VORLANE_DRIVE_C", dir.path()}, {"FBB", "C:\\FBB"}};
+  const auto result = RunVorlaneBinary(run);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, std::string("\n") + kSquare +
+                            " VORLANE.CFG not found!\n\n\nRun-Time Error 1: Invalid function number.\n");
+}
+
+TEST(ConfigEndToEnd, InvalidConfig) {
+  TempDir dir;
+  dir.WriteFile("FBB/VORLANE.CFG", "C:\\FBB\\ALLFILES.TXT\nC:\\FBB\\FOOTER.TXT\nNo description\n");
+  BinaryRun run;
+  run.env = {{"VORLANE_DRIVE_C", dir.path()}, {"FBB", "C:\\FBB\\"}};
+  const auto result = RunVorlaneBinary(run);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "There seems to be an error in VORLANE.CFG!\n\nRun-Time Error 1: Invalid function number.\n");
+}
+
+TEST(ConfigEndToEnd, MissingInitSrvWithNoDisplayShowsTheScreenAndDoesNotWait) {
+  TempDir dir;
+  dir.WriteFile("VORLANE.CFG", kValidConfig);
+  BinaryRun run;
+  run.cwd = dir.path();  // FBB unset: both files are looked for here
+  const auto result = RunVorlaneBinary(run);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out,
+            "INIT.SRV not found\nCheck your FBB environment!\n[Any key to continue]\n"
+            "\nRun-Time Error 1: Invalid function number.\n");
+}
+
+TEST(ConfigEndToEnd, BothFilesReadAndLogged) {
+  TempDir dir;
+  dir.WriteFile("c/fbb/vorlane.cfg", kValidConfig);
+  dir.WriteFile("c/fbb/init.srv", "PA0ZEB\n2\n3\n4\nC:\\FBB\\SYSTEM\n6\n7\nC:\\YAPP\\,D:\\\n9\n10\n11\nSYSOP\n");
+  BinaryRun run;
+  run.env = {{"VORLANE_DRIVE_C", dir.Path("c")}, {"FBB", "c:\\fbb"}};
+  run.args = {"/debug"};
+  const auto result = RunVorlaneBinary(run);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "\n");
+  // The log lies beside the program.
+  const std::string log = std::string(VORLANE_BINARY).substr(0, std::string(VORLANE_BINARY).rfind('/')) + "/VORLANE.LOG";
+  FILE* f = fopen(log.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  char buffer[256] = {};
+  const size_t n = fread(buffer, 1, sizeof buffer - 1, f);
+  fclose(f);
+  EXPECT_EQ(std::string(buffer, n), "Drives in INIT.SRV are: C:\\YAPP\\,D:\\,\r\n");
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,70 @@
+#include "support/run_binary.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace vorlane::testing {
+namespace {
+
+std::string ReadAll(int fd) {
+  std::string data;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) data.append(buffer, static_cast<size_t>(n));
+  return data;
+}
+
+int TempFd() {
+  char name[] = "/tmp/vorlane-test-XXXXXX";
+  const int fd = mkstemp(name);
+  unlink(name);
+  return fd;
+}
+
+}  // namespace
+
+BinaryResult RunVorlaneBinary(const BinaryRun& run) {
+  const int in_fd = TempFd(), out_fd = TempFd(), err_fd = TempFd();
+  if (write(in_fd, run.stdin_data.data(), run.stdin_data.size()) < 0) return {};
+  lseek(in_fd, 0, SEEK_SET);
+
+  std::vector<std::string> env_strings = {"PATH=/usr/bin:/bin"};
+  for (const auto& [name, value] : run.env) env_strings.push_back(name + "=" + value);
+  if (!run.env.count("VORLANE_DISPLAY")) env_strings.push_back("VORLANE_DISPLAY=none");
+  std::vector<char*> envp;
+  for (auto& s : env_strings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> arg_strings = {VORLANE_BINARY};
+  arg_strings.insert(arg_strings.end(), run.args.begin(), run.args.end());
+  std::vector<char*> argv;
+  for (auto& s : arg_strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in_fd, 0);
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
+    if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  BinaryResult result;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  lseek(out_fd, 0, SEEK_SET);
+  lseek(err_fd, 0, SEEK_SET);
+  result.out = ReadAll(out_fd);
+  result.err = ReadAll(err_fd);
+  close(in_fd);
+  close(out_fd);
+  close(err_fd);
+  return result;
+}
+
+}  // namespace vorlane::testing

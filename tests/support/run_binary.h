@@ -1,0 +1,25 @@
+#pragma once
+// Runs the real vorlane binary for end-to-end tests.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vorlane::testing {
+
+struct BinaryRun {
+  std::vector<std::string> args;
+  std::map<std::string, std::string> env;  // the whole environment, besides PATH
+  std::string cwd;  // empty: the test's own
+  std::string stdin_data;  // standard input (ends after it)
+};
+
+struct BinaryResult {
+  int exit_code = -1;  // -1 when it did not exit normally
+  std::string out;
+  std::string err;
+};
+
+BinaryResult RunVorlaneBinary(const BinaryRun& run);
+
+}  // namespace vorlane::testing
