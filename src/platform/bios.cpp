@@ -40,7 +40,8 @@ uint8_t FillByte(uint8_t colour, int plane) { return ((colour >> plane) & 1) ? 0
 
 }  // namespace
 
-VideoBios::VideoBios(VideoHardware& vga, std::span<const uint8_t, kFontBytes> font) : vga_(vga), font_(font) {}
+VideoBios::VideoBios(VideoHardware& vga, std::span<const uint8_t, kFontBytes> font)
+    : vga_(vga), font_(font) {}
 
 void VideoBios::SetVideoMode(uint8_t mode) {
   vga_.SetModeNumber(mode);

@@ -1,9 +1,11 @@
 #include "platform/display_none.h"
 
+
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/key_input.h"
 #include "platform/keyboard.h"
 #include "platform/plain_text.h"
 #include "platform/terminal_io.h"
@@ -14,16 +16,7 @@ void NoneDisplay::LineOutput(std::string_view cp437) { WriteAll(out_fd_, PlainLi
 
 int NoneDisplay::WaitKey() {
   WriteAll(out_fd_, TextScreenLines(vga_));
-  for (;;) {
-    unsigned char byte;
-    const ssize_t n = read(in_fd_, &byte, 1);
-    if (n == 1) return byte;
-    if (n < 0 && errno == EINTR) {
-      CheckBreak();
-      continue;
-    }
-    return -1;  // end of input, or none to read
-  }
+  return WaitForInputByte(in_fd_);
 }
 
 }  // namespace vorlane

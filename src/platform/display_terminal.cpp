@@ -10,6 +10,7 @@
 
 #include "platform/display_terminal.h"
 
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/key_input.h"
 #include "platform/keyboard.h"
 #include "platform/plain_text.h"
 
@@ -38,7 +40,8 @@ void OnTerminalResized(int) { terminal_resized = 1; }
 
 bool ColourTermSaysTrueColour() {
   const char* value = std::getenv("COLORTERM");
-  return value != nullptr && (std::strstr(value, "truecolor") != nullptr || std::strstr(value, "24bit") != nullptr);
+  return value != nullptr &&
+         (std::strstr(value, "truecolor") != nullptr || std::strstr(value, "24bit") != nullptr);
 }
 
 void AppendCursorPosition(std::string& out, int row, int column) {
@@ -49,7 +52,8 @@ void AppendCursorPosition(std::string& out, int row, int column) {
 // when it ends the run.
 class TemporaryKeyMode {
  public:
-  explicit TemporaryKeyMode(TerminalModes& modes) : modes_(modes), entered_(!modes.in_key_mode() && modes.EnterKeyMode()) {}
+  explicit TemporaryKeyMode(TerminalModes& modes)
+      : modes_(modes), entered_(!modes.in_key_mode() && modes.EnterKeyMode()) {}
   ~TemporaryKeyMode() {
     if (entered_) modes_.Restore();
   }
@@ -73,10 +77,12 @@ TerminalDisplayOptions TerminalDisplayOptions::ForDescriptors(int in_fd, int out
   return options;
 }
 
-TerminalDisplay::TerminalDisplay(const VideoHardware& vga, const VideoBios& bios, TerminalDisplayOptions options)
+TerminalDisplay::TerminalDisplay(const VideoHardware& vga, const VideoBios& bios,
+                                 TerminalDisplayOptions options)
     : vga_(vga),
       options_(std::move(options)),
-      out_(options_.sink ? options_.sink : [fd = options_.out_fd](std::string_view bytes) { WriteAll(fd, bytes); }),
+      out_(options_.sink ? options_.sink
+                         : [fd = options_.out_fd](std::string_view bytes) { WriteAll(fd, bytes); }),
       look_(bios.Font()),
       encoder_(options_.true_colour ? ColourDepth::TrueColour : ColourDepth::Xterm256),
       modes_(options_.terminal_fd),
@@ -131,35 +137,16 @@ int TerminalDisplay::WaitKey() {
 }
 
 int TerminalDisplay::ReadKeyByte() {
-  if (options_.in_fd < 0) return -1;
-  for (;;) {
-    // poll is interrupted by every signal (read would be restarted after a
-    // resize), so a resized terminal is redrawn during the wait.
-    pollfd ready{options_.in_fd, POLLIN, 0};
-    if (poll(&ready, 1, -1) < 0) {
-      if (errno != EINTR) return -1;
-      CheckBreak();
-      if (terminal_resized) Present();
-      continue;
-    }
-    unsigned char byte;
-    const ssize_t n = read(options_.in_fd, &byte, 1);
-    if (n == 1) {
-      if (byte == kCtrlC) {
-        // A Ctrl-C that came as a byte (no signal from the terminal) is a
-        // Ctrl-Break all the same.
-        RequestBreak();
-        CheckBreak();
-      }
-      return byte;
-    }
-    if (n == 0) return -1;
-    if (errno == EINTR) {
-      CheckBreak();
-      continue;
-    }
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+  const int byte = WaitForInputByte(options_.in_fd, [this] {
+    if (terminal_resized) Present();
+  });
+  if (byte == kCtrlC) {
+    // A Ctrl-C that came as a byte (no signal from the terminal) is a
+    // Ctrl-Break all the same.
+    RequestBreak();
+    CheckBreak();
   }
+  return byte;
 }
 
 void TerminalDisplay::Release() {
@@ -170,7 +157,8 @@ void TerminalDisplay::Release() {
     out += "\x1b[0m\x1b[0 q";
     const int rows = std::min(terminal_rows_, presented_ ? shown_.rows : 25);
     const int columns = std::min(terminal_columns_, presented_ ? shown_.columns : 80);
-    AppendCursorPosition(out, std::clamp(vga_.CursorRow(), 0, rows - 1), std::clamp(vga_.CursorColumn(), 0, columns - 1));
+    AppendCursorPosition(out, std::clamp(vga_.CursorRow(), 0, rows - 1),
+                         std::clamp(vga_.CursorColumn(), 0, columns - 1));
     out += "\x1b[?25h";
     out_.Flush();
     TerminalModes::DisarmEmergencyRestore();

@@ -23,11 +23,11 @@ namespace vorlane {
 struct TerminalDisplayOptions {
   OutputBuffer::Sink sink;  // where the output goes; empty: written to out_fd
   int out_fd = -1;
-  int in_fd = -1;  // keys; -1: there are none (a key wait ends at once)
+  int in_fd = -1;        // keys; -1: there are none (a key wait ends at once)
   int terminal_fd = -1;  // the terminal whose modes and size are used; -1: none
   bool true_colour = false;
-  int rows = 25, columns = 80;  // the terminal's size when terminal_fd cannot say
-  std::function<uint64_t()> now_ms;  // the monotonic clock; empty: Clock::MonotonicMs
+  int rows = 25, columns = 80;             // the terminal's size when terminal_fd cannot say
+  std::function<uint64_t()> now_ms;        // the monotonic clock; empty: Clock::MonotonicMs
   std::function<void(unsigned)> sleep_ms;  // empty: Clock::SleepMs
 
   // A real terminal on these descriptors; COLORTERM says whether it has
@@ -74,7 +74,7 @@ class TerminalDisplay : public Display {
   bool released_ = false;
   bool dirty_ = false;
   bool clear_pending_ = false;  // the terminal is to be cleared before the next frame
-  bool presented_ = false;  // a frame has been shown since take-over
+  bool presented_ = false;      // a frame has been shown since take-over
   uint64_t last_frame_ms_ = 0;
   ScreenFrame shown_, next_;
 

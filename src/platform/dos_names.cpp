@@ -73,17 +73,21 @@ AliasParts PartsForAlias(std::string_view host_name) {
       dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
   AliasParts parts{AllowedPrefix(base, kAliasPrefixLength),
                    AllowedPrefix(extension, kExtensionLength)};
-  if (parts.prefix.empty()) parts.prefix = "_";
+  if (parts.prefix.empty()) parts.prefix.push_back('_');
   return parts;
 }
 
 std::string MakeAlias(const AliasParts& parts, unsigned n) {
-  const std::string number = "~" + std::to_string(n);
+  std::string number(1, '~');
+  number += std::to_string(n);
   // A large N takes room from the prefix so the base stays 8 characters.
   const size_t keep =
       kBaseLength > number.size() ? std::min(parts.prefix.size(), kBaseLength - number.size()) : 0;
   std::string alias = parts.prefix.substr(0, keep) + number;
-  if (!parts.extension.empty()) alias += "." + parts.extension;
+  if (!parts.extension.empty()) {
+    alias += '.';
+    alias += parts.extension;
+  }
   return alias;
 }
 
@@ -190,7 +194,10 @@ std::optional<std::string> ShortNameForCreate(std::string_view cp437) {
   };
   if (!allowed(base) || !allowed(extension)) return std::nullopt;
   std::string name = DosUpper(base.substr(0, kBaseLength));
-  if (!extension.empty()) name += "." + DosUpper(extension.substr(0, kExtensionLength));
+  if (!extension.empty()) {
+    name += '.';
+    name += DosUpper(extension.substr(0, kExtensionLength));
+  }
   return name;
 }
 

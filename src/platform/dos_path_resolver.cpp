@@ -139,7 +139,10 @@ DosError PathResolver::Resolve(std::string_view dos_path, ResolvedPath& out) {
     if (!drive_path) {
       // The host's own name first. Directories on the way may be hidden ones
       // (a host path may well pass through "~/.local"); the target may not.
-      for (const std::string& name : {std::string(part), Cp437ToUtf8(part)}) {
+      // The part may hold the host's bytes, or CP437 text standing for them.
+      std::vector<std::string> names{std::string(part)};
+      if (std::string as_utf8 = Cp437ToUtf8(part); as_utf8 != part) names.push_back(as_utf8);
+      for (const std::string& name : names) {
         bool is_directory = false;
         if ((!last || !IsHiddenHostName(name)) &&
             StatVisible(JoinHostPath(dir, name), is_directory)) {

@@ -93,7 +93,8 @@ void FrameEncoder::Encode(const ScreenFrame* shown, const ScreenFrame& next, int
         out += ';';
         AppendColour(out, false, want.background);
         out += 'm';
-      } else if (want.foreground != pen.foreground || want.background != pen.background || want.blink != pen.blink) {
+      } else if (want.foreground != pen.foreground || want.background != pen.background ||
+                 want.blink != pen.blink) {
         out += "\x1b[";
         bool first = true;
         auto separate = [&] {
@@ -133,7 +134,8 @@ void FrameEncoder::Encode(const ScreenFrame* shown, const ScreenFrame& next, int
     if (!cursor_was_shown || shown->cursor_style != next.cursor_style) {
       out += next.cursor_style == CursorStyle::Block ? "\x1b[1 q" : "\x1b[3 q";
     }
-    if (drew || !cursor_was_shown || !same_place) AppendCursorPosition(out, next.cursor_row, next.cursor_column);
+    if (drew || !cursor_was_shown || !same_place)
+      AppendCursorPosition(out, next.cursor_row, next.cursor_column);
     if (!cursor_on) out += "\x1b[?25h";
   } else if (cursor_on) {
     out += "\x1b[?25l";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -28,6 +29,31 @@ int DifferingBits(const GlyphBits& a, const GlyphBits& b) {
   return bits;
 }
 
+GlyphBits Shifted(const GlyphBits& glyph, int right, int down) {
+  GlyphBits out{};
+  for (int line = 0; line < 16; ++line) {
+    const int from = line - down;
+    if (from < 0 || from >= 16) continue;
+    const unsigned bits = glyph[from];
+    out[line] = static_cast<uint8_t>(right >= 0 ? bits >> right : bits << -right);
+  }
+  return out;
+}
+
+// Fonts differ in style: a letter drawn a pixel further right or down is
+// still that letter. Each pixel of shift costs as much as one differing pixel.
+int LookDistance(const GlyphBits& glyph, const GlyphBits& bios) {
+  int best = DifferingBits(glyph, bios);
+  for (int right = -1; right <= 1; ++right) {
+    for (int down = -1; down <= 1; ++down) {
+      if (right == 0 && down == 0) continue;
+      best =
+          std::min(best, DifferingBits(glyph, Shifted(bios, right, down)) + std::abs(right) + std::abs(down));
+    }
+  }
+  return best;
+}
+
 // Several BIOS glyphs are alike (the blanks 00, 20 and FF, for one): a pattern
 // is named by the most ordinary code that has it, printable ASCII first, then
 // the other printable codes, the control-code pictures last.
@@ -48,7 +74,8 @@ size_t GlyphLook::GlyphHash::operator()(const GlyphBits& glyph) const {
 }
 
 GlyphLook::GlyphLook(std::span<const uint8_t, 256 * 16> bios_font) {
-  for (size_t code = 0; code < 256; ++code) std::copy_n(bios_font.begin() + code * 16, 16, bios_[code].begin());
+  for (size_t code = 0; code < 256; ++code)
+    std::copy_n(bios_font.begin() + code * 16, 16, bios_[code].begin());
   std::array<int, 256> order{};
   for (int code = 0; code < 256; ++code) order[code] = code;
   std::sort(order.begin(), order.end(), [](int a, int b) { return Preference(a) < Preference(b); });
@@ -81,16 +108,21 @@ char32_t GlyphLook::Decide(uint8_t code, const GlyphBits& glyph) const {
   if (auto it = look_alikes_.find(glyph); it != look_alikes_.end()) return it->second;
   if (const int k = LeftRunOnEveryLine(glyph); k != 0) return LeftEighthsBlock(k);
   if (auto equal = BiosCodeOf(glyph)) return Cp437ToUnicode(*equal);
-  // Nearest by differing pixels; on a tie the code keeps its own character.
+  // The nearest BIOS glyph. A font of the PC character set of its own (the
+  // program's) draws most codes a little differently from ours, so the code
+  // keeps its own character unless another glyph is less than half as far.
   int best_code = code;
-  int best_bits = DifferingBits(glyph, bios_[code]);
+  int best_distance = LookDistance(glyph, bios_[code]);
+  const int own_distance = best_distance;
   for (int other = 0; other < 256; ++other) {
-    const int bits = DifferingBits(glyph, bios_[other]);
-    if (bits < best_bits || (bits == best_bits && Preference(other) < Preference(best_code) && best_code != code)) {
-      best_bits = bits;
+    const int distance = LookDistance(glyph, bios_[other]);
+    if (distance < best_distance ||
+        (distance == best_distance && Preference(other) < Preference(best_code))) {
+      best_distance = distance;
       best_code = other;
     }
   }
+  if (own_distance <= 2 * best_distance) best_code = code;
   return Cp437ToUnicode(static_cast<uint8_t>(best_code));
 }
 

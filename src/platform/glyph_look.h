@@ -27,8 +27,10 @@ class GlyphLook {
   // the code's own CP437 character while its glyph is the BIOS's; a
   // registered look-alike; an eighth block for a glyph that is the same run of
   // k pixels from the left on every line; the character of an equal BIOS glyph;
-  // else that of the nearest BIOS glyph. Remembered per code until the glyph
-  // changes.
+  // else that of the nearest BIOS glyph, allowing for a pixel of shift, where
+  // the code's own counts as nearest unless another is less than half as far
+  // (another font's letters are never quite ours). Remembered per code until
+  // the glyph changes.
   char32_t CharacterFor(uint8_t code, std::span<const uint8_t, 16> glyph);
 
   // The code of the BIOS glyph equal to glyph, if there is one.

@@ -35,7 +35,8 @@ void BuildTextFrame(const VideoHardware& vga, GlyphLook& look, const std::array<
     out.blink = blink && (attribute & 0x80) != 0;
   }
   const int row = vga.CursorRow(), column = vga.CursorColumn();
-  frame.cursor_visible = vga.CursorVisible() && row >= 0 && row < kTextRows && column >= 0 && column < kColumns;
+  frame.cursor_visible =
+      vga.CursorVisible() && row >= 0 && row < kTextRows && column >= 0 && column < kColumns;
   frame.cursor_row = row;
   frame.cursor_column = column;
   const int height = (vga.CursorEnd() & 0x1F) - (vga.CursorStart() & 0x1F) + 1;
@@ -72,7 +73,8 @@ Rgb Mean(const std::array<Rgb, 16>& colours, const std::array<int, 16>& counts) 
     total += n;
   }
   if (total == 0) return {};
-  return Rgb{static_cast<uint8_t>((red + total / 2) / total), static_cast<uint8_t>((green + total / 2) / total),
+  return Rgb{static_cast<uint8_t>((red + total / 2) / total),
+             static_cast<uint8_t>((green + total / 2) / total),
              static_cast<uint8_t>((blue + total / 2) / total)};
 }
 
@@ -83,7 +85,8 @@ ScreenCell GraphicsCell(const CellPlanes& planes, const GlyphLook& look, const s
   for (int line = 0; line < kCellHeight; ++line) {
     first_mask[line] = planes.Mask(line, first);
     if (second < 0 && first_mask[line] != 0xFF) {
-      second = planes.ColourAt(line, std::countr_zero(static_cast<unsigned>(static_cast<uint8_t>(~first_mask[line]))));
+      second = planes.ColourAt(
+          line, std::countr_zero(static_cast<unsigned>(static_cast<uint8_t>(~first_mask[line]))));
     }
   }
   if (second < 0) return ScreenCell{U' ', colours[first], colours[first], false};
@@ -113,7 +116,8 @@ ScreenCell GraphicsCell(const CellPlanes& planes, const GlyphLook& look, const s
   std::array<int, 16> upper{}, lower{};
   for (int line = 0; line < kCellHeight; ++line) {
     auto& counts = line < kCellHeight / 2 ? upper : lower;
-    for (int colour = 0; colour < 16; ++colour) counts[colour] += std::popcount(static_cast<unsigned>(planes.Mask(line, colour)));
+    for (int colour = 0; colour < 16; ++colour)
+      counts[colour] += std::popcount(static_cast<unsigned>(planes.Mask(line, colour)));
   }
   return ScreenCell{kUpperHalfBlock, Mean(colours, upper), Mean(colours, lower), false};
 }

@@ -33,7 +33,9 @@ struct ScreenFrame {
   int cursor_row = 0, cursor_column = 0;
   CursorStyle cursor_style = CursorStyle::Underline;
 
-  const ScreenCell& At(int row, int column) const { return cells[static_cast<size_t>(row) * columns + column]; }
+  const ScreenCell& At(int row, int column) const {
+    return cells[static_cast<size_t>(row) * columns + column];
+  }
 };
 
 // The colour a colour number (0 to 15) has on the screen: through the

@@ -30,14 +30,15 @@ Rgb Xterm256Colour(uint8_t index) {
     return Rgb{grey, grey, grey};
   }
   const int cube = index - 16;
-  return Rgb{static_cast<uint8_t>(kCubeLevels[(cube / 36) % 6]), static_cast<uint8_t>(kCubeLevels[(cube / 6) % 6]),
-             static_cast<uint8_t>(kCubeLevels[cube % 6])};
+  return Rgb{static_cast<uint8_t>(kCubeLevels[(cube / 36) % 6]),
+             static_cast<uint8_t>(kCubeLevels[(cube / 6) % 6]), static_cast<uint8_t>(kCubeLevels[cube % 6])};
 }
 
 uint8_t NearestXterm256(Rgb rgb) {
   // The cube is searched channel by channel, which finds its nearest entry;
   // the grey ramp competes with it.
-  const int cube_index = 16 + 36 * NearestCubeStep(rgb.red) + 6 * NearestCubeStep(rgb.green) + NearestCubeStep(rgb.blue);
+  const int cube_index =
+      16 + 36 * NearestCubeStep(rgb.red) + 6 * NearestCubeStep(rgb.green) + NearestCubeStep(rgb.blue);
   const int mean = (rgb.red + rgb.green + rgb.blue) / 3;
   int grey_step = (mean - 8 + 5) / 10;
   if (grey_step < 0) grey_step = 0;

@@ -144,7 +144,8 @@ uint8_t VideoHardware::In(uint16_t port) {
       // Bit 3 is vertical retrace; bit 0 (display disabled) is set during it
       // as well. Without a display nobody paces the frames, so the retrace
       // comes on every other read and a polling loop cannot hang.
-      const bool retrace = listener_ != nullptr ? listener_->InRetrace() : (++unwatched_status_reads_ & 1) != 0;
+      const bool retrace =
+          listener_ != nullptr ? listener_->InRetrace() : (++unwatched_status_reads_ & 1) != 0;
       return retrace ? 0x09 : 0x00;
     }
     default:

@@ -45,6 +45,7 @@ Interrupted InterruptAtKeyWait(const TempDir& dir, int signal_number) {
   close(out_pipe[1]);
   Interrupted result;
   bool signalled = false;
+  // Reads until the program closes its output (or ten seconds pass).
   for (int waited = 0; waited < 200; ++waited) {
     pollfd fd{out_pipe[0], POLLIN, 0};
     if (poll(&fd, 1, 50) > 0) {

@@ -1,11 +1,10 @@
-#include "platform/crt.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "platform/crt.h"
 #include "platform/exit.h"
 #include "platform/keyboard.h"
 
@@ -16,9 +15,7 @@ namespace {
 // of the screen came as line output.
 class FakeDisplay : public Display {
  public:
-  void VideoChanged(bool line_output) override {
-    (line_output ? line_changes : screen_changes)++;
-  }
+  void VideoChanged(bool line_output) override { (line_output ? line_changes : screen_changes)++; }
   bool InRetrace() override { return false; }
   void LineOutput(std::string_view cp437) override { lines += cp437; }
   void WaitRetrace() override {}
@@ -49,7 +46,8 @@ class CrtTest : public ::testing::Test {
 
   std::string Row(int row) const {
     std::string text;
-    for (int column = 0; column < 80; ++column) text += static_cast<char>(vga.TextByte((row * 80 + column) * 2));
+    for (int column = 0; column < 80; ++column)
+      text += static_cast<char>(vga.TextByte((row * 80 + column) * 2));
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
   uint8_t Attribute(int row, int column) const { return vga.TextByte((row * 80 + column) * 2 + 1); }
@@ -146,8 +144,8 @@ TEST_F(CrtTest, TextColourAndBackgroundMakeTheAttribute) {
   struct Case {
     uint8_t start, colour, background, attr;
   };
-  for (const Case c : {Case{0x07, 14, 1, 0x1E}, Case{0x07, 14 + 128, 4, 0xCE}, Case{0xCE, 7, 0, 0x07}, Case{0xCE, 14 + 128, 2, 0xAE},
-                       Case{0x1F, 0x3A, 9, 0x1A}}) {
+  for (const Case c : {Case{0x07, 14, 1, 0x1E}, Case{0x07, 14 + 128, 4, 0xCE}, Case{0xCE, 7, 0, 0x07},
+                       Case{0xCE, 14 + 128, 2, 0xAE}, Case{0x1F, 0x3A, 9, 0x1A}}) {
     crt.SetTextAttr(c.start);
     crt.TextColor(c.colour);
     crt.TextBackground(c.background);
@@ -224,10 +222,18 @@ TEST_F(CrtTest, ABreakEndsTheRunAtTheNextConsoleCall) {
     RequestBreak();
     try {
       switch (call) {
-        case 0: crt.Write("x"); break;
-        case 1: crt.WriteLine("x"); break;
-        case 2: crt.ReadKey(); break;
-        case 3: crt.Delay(1); break;
+        case 0:
+          crt.Write("x");
+          break;
+        case 1:
+          crt.WriteLine("x");
+          break;
+        case 2:
+          crt.ReadKey();
+          break;
+        case 3:
+          crt.Delay(1);
+          break;
       }
       ADD_FAILURE() << "call " << call << " went on";
     } catch (const RunExit& exit) {

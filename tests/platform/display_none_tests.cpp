@@ -1,15 +1,15 @@
-#include "platform/display_none.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/display_none.h"
 
 namespace vorlane {
 namespace {
@@ -24,7 +24,8 @@ class CapturedOutput {
     std::string text;
     char buffer[4096];
     ssize_t n;
-    for (off_t offset = 0; (n = pread(fd_, buffer, sizeof buffer, offset)) > 0; offset += n) text.append(buffer, n);
+    for (off_t offset = 0; (n = pread(fd_, buffer, sizeof buffer, offset)) > 0; offset += n)
+      text.append(buffer, n);
     return text;
   }
 
@@ -74,10 +75,10 @@ TEST_F(NoneDisplayTest, LineOutputShowsEveryByteAsItsGlyphButLineControls) {
       {"\r\n\b", "\r\n\b"},
       {"a\ab", "ab"},
       {"\xB0\xB1\xDB", "\xE2\x96\x91\xE2\x96\x92\xE2\x96\x88"},  // ░▒█
-      {"\xFE VORLANE", "\xE2\x96\xA0 VORLANE"},  // ■
+      {"\xFE VORLANE", "\xE2\x96\xA0 VORLANE"},                  // ■
       {"\x7F\x01\x1A", "\xE2\x8C\x82\xE2\x98\xBA\xE2\x86\x92"},  // ⌂☺→
-      {"\x09\x0C", "\xE2\x97\x8B\xE2\x99\x80"},  // tab and form feed are glyphs: ○♀
-      {"\x84\xE1", "\xC3\xA4\xC3\x9F"},  // äß
+      {"\x09\x0C", "\xE2\x97\x8B\xE2\x99\x80"},                  // tab and form feed are glyphs: ○♀
+      {"\x84\xE1", "\xC3\xA4\xC3\x9F"},                          // äß
   };
   for (const Case& c : cases) {
     CapturedOutput captured;
@@ -132,7 +133,8 @@ class DisplayKindTest : public ::testing::Test {
       unsetenv("VORLANE_DISPLAY");
     }
   }
-  std::optional<std::string> saved_ = getenv("VORLANE_DISPLAY") ? std::optional<std::string>(getenv("VORLANE_DISPLAY")) : std::nullopt;
+  std::optional<std::string> saved_ =
+      getenv("VORLANE_DISPLAY") ? std::optional<std::string>(getenv("VORLANE_DISPLAY")) : std::nullopt;
 };
 
 TEST_F(DisplayKindTest, ATerminalGetsTheTerminalDisplayUnlessForced) {

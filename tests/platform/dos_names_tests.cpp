@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,7 @@ TEST(DosNamesTest, AliasAssignment) {
       {{"+++.txt"}, {"_~1.TXT"}},
       {{"trailing."}, {"TRAILI~1"}},
       {{"ab cd", "ab ce"}, {"ABCD~1", "ABCE~1"}},
-      {{"ab c", "abc d", "ABC~1"}, {"ABC~2", "ABCD~1", "ABC~1"}},
+      {{"ABC~1", "ab c", "abc d"}, {"ABC~1", "ABC~2", "ABCD~1"}},
       {{"caf\xC3\xA9 au lait.txt"}, {"CAF\x90" "AU~1.TXT"}},
       {{"\xE2\x82\xAC-price.txt"}, {"-PRICE~1.TXT"}},  // euro sign: not in CP437
   };

@@ -1,9 +1,9 @@
-#include "platform/vga.h"
-
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
+
+#include "platform/vga.h"
 
 namespace vorlane {
 namespace {
@@ -88,7 +88,8 @@ TEST(VgaPlanes, AWriteGoesToThePlanesOfTheMapMask) {
     uint8_t mask;
     uint8_t colour;  // of the pixels written
   };
-  for (const Case c : {Case{0x01, 1}, Case{0x02, 2}, Case{0x04, 4}, Case{0x08, 8}, Case{0x0F, 15}, Case{0x05, 5}}) {
+  for (const Case c :
+       {Case{0x01, 1}, Case{0x02, 2}, Case{0x04, 4}, Case{0x08, 8}, Case{0x0F, 15}, Case{0x05, 5}}) {
     SCOPED_TRACE(c.mask);
     VideoHardware vga;
     vga.Out(kSequencerIndex, 2);

@@ -12,7 +12,7 @@ struct VTermScreen;
 namespace vorlane::testing {
 
 struct VtermColour {
-  bool indexed = false;  // a palette index (then index) or 24-bit (then red, green, blue)
+  bool indexed = false;     // a palette index (then index) or 24-bit (then red, green, blue)
   bool is_default = false;  // never set by the output
   int index = -1;
   uint8_t red = 0, green = 0, blue = 0;
@@ -20,6 +20,9 @@ struct VtermColour {
 
 class VtermScreen {
  public:
+  // CursorShape() values, as libvterm numbers them.
+  static constexpr int kBlockCursor = 1, kUnderlineCursor = 2, kBarCursor = 3;
+
   VtermScreen(int rows, int columns);
   ~VtermScreen();
   VtermScreen(const VtermScreen&) = delete;
@@ -39,7 +42,7 @@ class VtermScreen {
   int CursorRow() const;
   int CursorColumn() const;
   bool CursorVisible() const { return cursor_visible_; }
-  int CursorShape() const { return cursor_shape_; }  // VTERM_PROP_CURSORSHAPE_*
+  int CursorShape() const { return cursor_shape_; }
   bool CursorBlinks() const { return cursor_blink_; }
   bool AltScreen() const { return alt_screen_; }
   int Bells() const { return bells_; }
