@@ -12,12 +12,6 @@ extern const size_t bios_font_8x16_size;
 namespace vorlane {
 namespace {
 
-constexpr uint8_t kGraphicsMode = 0x12;
-constexpr int kColumns = 80;
-constexpr int kTextRows = 25;
-constexpr int kGraphicsRows = 30;
-constexpr int kCellHeight = 16;  // scan lines of a character cell in mode 12h
-constexpr int kBytesPerScanLine = 80;
 constexpr uint8_t kBlank = 0x20;
 constexpr uint8_t kDefaultAttribute = 0x07;
 

@@ -122,6 +122,15 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
+bool IsValidUtf8(std::string_view text) {
+  size_t i = 0;
+  char32_t ch;
+  while (i < text.size()) {
+    if (!DecodeUtf8(text, i, ch)) return false;
+  }
+  return true;
+}
+
 std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

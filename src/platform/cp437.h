@@ -22,6 +22,9 @@ void AppendUtf8(std::string& out, char32_t ch);
 // A CP437 byte string as UTF-8, every byte as its glyph.
 std::string Cp437ToUtf8(std::string_view cp437);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view text);
+
 // A UTF-8 host text as CP437 bytes; nullopt when it is not valid UTF-8 or holds a
 // character that CP437 lacks.
 std::optional<std::string> Utf8ToCp437(std::string_view utf8);

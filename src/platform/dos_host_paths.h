@@ -17,6 +17,5 @@ std::optional<std::string> CurrentHostDirectory();
 // realpath(); for a path whose last part does not exist, the canonical
 // directory with that last part appended.
 std::optional<std::string> CanonicalHostPath(const std::string& path);
-bool IsValidUtf8(std::string_view text);
 
 }  // namespace vorlane

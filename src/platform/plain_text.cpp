@@ -5,8 +5,6 @@
 namespace vorlane {
 namespace {
 
-constexpr uint8_t kGraphicsMode = 0x12;
-constexpr int kColumns = 80;
 constexpr int kRows = 25;
 
 // The codes whose BIOS glyph is empty.

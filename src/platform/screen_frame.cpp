@@ -8,12 +8,6 @@
 namespace vorlane {
 namespace {
 
-constexpr uint8_t kGraphicsMode = 0x12;
-constexpr int kColumns = 80;
-constexpr int kTextRows = 25;
-constexpr int kGraphicsRows = 30;
-constexpr int kCellHeight = 16;
-constexpr int kBytesPerScanLine = 80;
 constexpr char32_t kUpperHalfBlock = U'\u2580';
 
 uint8_t Widen(uint8_t six_bits) { return static_cast<uint8_t>(six_bits * 255 / 63); }

@@ -14,7 +14,6 @@ constexpr uint16_t kDacDataPort = 0x3C9;
 constexpr uint16_t kInputStatusPort = 0x3DA;
 constexpr uint8_t kMapMaskRegister = 2;
 
-constexpr int kBytesPerScanLine = 80;
 
 }  // namespace
 

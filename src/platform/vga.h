@@ -23,6 +23,14 @@ class VideoListener {
   virtual bool InRetrace() = 0;
 };
 
+// The screen geometry of the modes the program uses.
+inline constexpr uint8_t kGraphicsMode = 0x12;  // 640x480, 16 colours
+inline constexpr int kColumns = 80;
+inline constexpr int kTextRows = 25;
+inline constexpr int kGraphicsRows = 30;  // 8x16 character cells in mode 12h
+inline constexpr int kCellHeight = 16;  // scan lines of a character cell
+inline constexpr int kBytesPerScanLine = 80;  // of one plane in mode 12h
+
 struct DacColour {
   uint8_t red = 0, green = 0, blue = 0;  // 6 bits each
   bool operator==(const DacColour&) const = default;
