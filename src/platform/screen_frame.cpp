@@ -76,11 +76,12 @@ ScreenCell GraphicsCell(const CellPlanes& planes, const GlyphLook& look, const s
   const int first = planes.ColourAt(0, 7);
   GlyphBits first_mask{};
   int second = -1;
-  for (int line = 0; line < kCellHeight; ++line) {
-    first_mask[line] = planes.Mask(line, first);
-    if (second < 0 && first_mask[line] != 0xFF) {
-      second = planes.ColourAt(
-          line, std::countr_zero(static_cast<unsigned>(static_cast<uint8_t>(~first_mask[line]))));
+  for (size_t line = 0; line < first_mask.size(); ++line) {
+    const uint8_t mask = planes.Mask(static_cast<int>(line), first);
+    first_mask[line] = mask;
+    if (second < 0 && mask != 0xFF) {
+      second = planes.ColourAt(static_cast<int>(line),
+                               std::countr_zero(static_cast<unsigned>(static_cast<uint8_t>(~mask))));
     }
   }
   if (second < 0) return ScreenCell{U' ', colours[first], colours[first], false};
