@@ -18,6 +18,18 @@ struct LocalTime {
   int day_of_week = 0;  // 0 = Sunday
 };
 
+// A local date and time (day_of_week and hundredths left 0).
+inline LocalTime MakeLocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+  LocalTime time;
+  time.year = year;
+  time.month = month;
+  time.day = day;
+  time.hour = hour;
+  time.minute = minute;
+  time.second = second;
+  return time;
+}
+
 class Clock {
  public:
   // The local date and time, or the fixed time when one is set (tests).

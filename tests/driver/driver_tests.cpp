@@ -91,22 +91,10 @@ TEST_F(DebugLogTest, LogThatCannotBeCreatedEndsTheRunWithItsError) {
 }
 
 TEST(ClockTextTest, TimeAndDateTexts) {
-  LocalTime morning;
-  morning.year = 1997;
-  morning.month = 3;
-  morning.day = 7;
-  morning.hour = 9;
-  morning.minute = 5;
-  morning.second = 3;
+  const LocalTime morning = MakeLocalTime(1997, 3, 7, 9, 5, 3);
   EXPECT_EQ(TimeTextOf(morning), "09:05:03 ");
   EXPECT_EQ(DateTextOf(morning), "07-03-1997");
-  LocalTime evening = morning;
-  evening.day = 31;
-  evening.month = 12;
-  evening.year = 2026;
-  evening.hour = 23;
-  evening.minute = 59;
-  evening.second = 58;
+  const LocalTime evening = MakeLocalTime(2026, 12, 31, 23, 59, 58);
   EXPECT_EQ(TimeTextOf(evening), "23:59:58 ");
   EXPECT_EQ(DateTextOf(evening), "31-12-2026");
 

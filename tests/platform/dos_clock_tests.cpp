@@ -11,15 +11,7 @@ namespace {
 
 TEST(ClockTest, FixedTimeIsWhatDosReports) {
   Clock clock;
-  LocalTime fixed;
-  fixed.year = 1997;
-  fixed.month = 3;
-  fixed.day = 9;
-  fixed.hour = 7;
-  fixed.minute = 5;
-  fixed.second = 4;
-  fixed.day_of_week = 0;
-  clock.SetFixedTime(fixed);
+  clock.SetFixedTime(MakeLocalTime(1997, 3, 9, 7, 5, 4));
   Dos dos(DriveMap{}, clock);
   const LocalTime now = dos.Now();
   EXPECT_EQ(now.year, 1997);

@@ -24,29 +24,12 @@ namespace vorlane {
 namespace {
 
 using testing::DosOnTempDrive;
+using testing::ExitCodeInChild;
+using testing::LimitFileSize;
 using testing::TempDir;
 
 std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
-// Runs `body` in a forked child and returns its exit code (-1 when it died
-// by a signal). The child does no test assertions; it reports through the
-// exit code only.
-int ExitCodeInChild(const std::function<int()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The host's file size limit stands in for a full disk: a write beyond it
-// fails with EFBIG (SIGXFSZ ignored, as the run would not want to die).
-void LimitFileSize(rlim_t bytes) {
-  signal(SIGXFSZ, SIG_IGN);
-  const rlimit limit{bytes, bytes};
-  setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 class DosHandlesTest : public DosOnTempDrive {};

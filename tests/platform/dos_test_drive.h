@@ -2,6 +2,12 @@
 // A DOS over a temporary directory: drive C: is the folder "c" inside it.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -38,5 +44,25 @@ class DosOnTempDrive : public ::testing::Test {
   Clock clock_;
   std::unique_ptr<Dos> dos_;
 };
+
+// Runs `body` in a forked child and returns its exit code (-1 when it died
+// by a signal). The child does no test assertions; it reports through the
+// exit code only.
+inline int ExitCodeInChild(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The host's file size limit stands in for a full disk: a write beyond it
+// fails with EFBIG (SIGXFSZ ignored, as the run would not want to die).
+// Only for a child made by ExitCodeInChild.
+inline void LimitFileSize(rlim_t bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
 
 }  // namespace vorlane::testing

@@ -19,22 +19,10 @@ namespace vorlane {
 namespace {
 
 using testing::DosOnTempDrive;
+using testing::ExitCodeInChild;
+using testing::LimitFileSize;
 
 using namespace std::string_literals;
-
-int ExitCodeInChild(const std::function<int()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void LimitFileSize(rlim_t bytes) {
-  signal(SIGXFSZ, SIG_IGN);
-  const rlimit limit{bytes, bytes};
-  setrlimit(RLIMIT_FSIZE, &limit);
-}
 
 class TextFileTest : public DosOnTempDrive {};
 
