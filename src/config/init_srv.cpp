@@ -30,8 +30,11 @@ void ReadInitSrv(Run& run) {
   // When the file ends early the later values stay empty; the backslash and
   // the comma are still appended.
   ValueLineReader values(file);
-  values.SkipTo(1, state.BbsCall) && values.SkipTo(5, state.UserDirPath) &&
-      values.SkipTo(8, state.YappDrives) && values.SkipTo(12, state.SysopCall);
+  const std::pair<int, std::string*> used[] = {
+      {1, &state.BbsCall}, {5, &state.UserDirPath}, {8, &state.YappDrives}, {12, &state.SysopCall}};
+  for (const auto& [number, value] : used) {
+    if (!values.SkipTo(number, *value)) break;
+  }
   if (state.UserDirPath.empty() || state.UserDirPath.back() != '\\') state.UserDirPath += '\\';
   state.YappDrives += ',';
   file.Close();

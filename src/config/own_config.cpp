@@ -37,8 +37,9 @@ void ReadOwnConfig(Run& run) {
   TextFile file(run.machine.dos());
   if (file.OpenRead(state.FbbDir + "VORLANE.CFG") != DosError::None) ConfigNotFound(run);
   ValueLineReader values(file);
-  values.Next(state.ListPath) && values.Next(state.FooterPath) &&
-      values.Next(state.DefaultDescription) && values.Next(state.NewLabelsFlag);
+  for (std::string* value : {&state.ListPath, &state.FooterPath, &state.DefaultDescription, &state.NewLabelsFlag}) {
+    if (!values.Next(*value)) break;  // the values not reached stay empty
+  }
   if (state.DefaultDescription.size() > kDescriptionLimit) state.DefaultDescription.resize(kDescriptionLimit);
   if (!state.NewLabelsFlag.empty()) {
     char flag = state.NewLabelsFlag.front();

@@ -173,5 +173,14 @@ TEST_F(TerminalEndToEnd, CtrlCEndsTheRunWithCode255AndRestoresTheTerminal) {
   ExpectTheTerminalUsableAgain(pane);
 }
 
+TEST_F(TerminalEndToEnd, ANormalEndLeavesTheTerminalUsable) {
+  dir_.WriteFile("bbs/INIT.SRV", "PA0ZEB\r\n2\r\n3\r\n4\r\nC:\\FBB\\SYSTEM\r\n6\r\n7\r\nC:\\YAPP\\\r\n9\r\n10\r\n11\r\nPA3SYS\r\n");
+  TmuxPane pane(dir_.Path("bbs"), script_);
+  EXPECT_EQ(WaitForExitCode(), 0);
+  for (const auto& line : pane.Screen())
+    EXPECT_EQ(line.find("Run-Time Error"), std::string::npos) << "a normal end has no report text";
+  ExpectTheTerminalUsableAgain(pane);
+}
+
 }  // namespace
 }  // namespace vorlane
