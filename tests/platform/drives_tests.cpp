@@ -1,6 +1,8 @@
 // Drive letters, path resolution and DOS names of host directories.
 
 #include <gtest/gtest.h>
+
+#include <random>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,6 +140,26 @@ TEST_F(DriveResolveTest, ExistingTargets) {
     EXPECT_EQ(resolved.is_directory, c.is_directory) << c.dos_path;
     EXPECT_EQ(resolved.drive, 3) << c.dos_path;
     EXPECT_FALSE(resolved.is_root) << c.dos_path;
+  }
+}
+
+TEST_F(DriveResolveTest, NoDrivePathLeavesTheDriveRoot) {
+  // Random walks of parent steps, separators and names, including names of
+  // what lies beside the drive's directory on the host.
+  temp_.WriteFile("outside.txt", "not on the drive");
+  const char* parts[] = {"..", ".", "PUB", "pub", "DOCS", "\\", "/", "...", "..\\..", "c", "outside.txt",
+                         "OUTSIDE.TXT", "*", "\x1B[2J", "..."};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<size_t> pick(0, std::size(parts) - 1);
+  std::uniform_int_distribution<int> length(0, 12);
+  const std::string root = temp_.Path("c");
+  for (int i = 0; i < 2000; ++i) {
+    std::string path = "C:";
+    for (int n = length(random); n > 0; --n) path += std::string(parts[pick(random)]) + (n % 3 ? "\\" : "/");
+    ResolvedPath resolved;
+    if (resolver_.Resolve(path, resolved) != DosError::None) continue;
+    EXPECT_TRUE(resolved.host_path == root || resolved.host_path.rfind(root + "/", 0) == 0) << path;
+    EXPECT_EQ(resolved.host_path.find("outside"), std::string::npos) << path;
   }
 }
 
