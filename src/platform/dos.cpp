@@ -346,6 +346,10 @@ int64_t Dos::FreeSpace(uint8_t drive) {
     const std::string* root = impl_->drives.Root(drive);
     if (root == nullptr) return -1;
     host_dir = *root;
+    // A drive whose root is no directory does not exist for its paths; the
+    // file system it lies on is no answer for it either.
+    struct stat st;
+    if (stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
   }
   struct statvfs vfs;
   if (statvfs(host_dir.c_str(), &vfs) != 0) return -1;

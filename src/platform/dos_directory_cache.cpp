@@ -105,6 +105,10 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out) {
   // host names, whatever order the file system lists them in.
   std::sort(host_entries.begin(), host_entries.end(),
             [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
+  // A name removed and made again while the directory was read can come twice.
+  host_entries.erase(std::unique(host_entries.begin(), host_entries.end(),
+                                 [](const HostEntry& a, const HostEntry& b) { return a.name == b.name; }),
+                     host_entries.end());
   std::vector<std::string> host_names;
   host_names.reserve(host_entries.size());
   for (const HostEntry& entry : host_entries) host_names.push_back(entry.name);

@@ -88,7 +88,8 @@ size_t PathResolver::listings_read() const { return cache_->listings_read(); }
 
 DosError PathResolver::Resolve(std::string_view dos_path, ResolvedPath& out) {
   out = ResolvedPath{};
-  std::string_view rest = dos_path;
+  // DOS paths are NUL-terminated: nothing after a NUL is part of the path.
+  std::string_view rest = dos_path.substr(0, dos_path.find('\0'));
   std::string dir;
   bool drive_path = false;
   if (rest.size() >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':') {

@@ -22,6 +22,7 @@ struct SearchState {
   };
   std::vector<Match> matches;
   size_t next = 0;
+  bool directories = false;  // the search asked for directories (attribute 10h)
 };
 
 namespace {
@@ -78,6 +79,7 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec&
 
   auto state = std::make_shared<SearchState>();
   const bool directories = (attributes & kAttrDirectory) != 0;
+  state->directories = directories;
   // A subdirectory's own two entries come first, as they stand first in it.
   if (directories && !dir.is_root) {
     if (DosWildcardMatch(wildcard, ".")) state->matches.push_back({".", dir.host_path});
@@ -104,6 +106,9 @@ DosError Dos::FindNext(SearchRec& rec) {
     // search began is passed over.
     if (stat(match.host_path.c_str(), &st) != 0) continue;
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
+    // A file replaced by a directory since then: a search for files only
+    // must not hand a directory to a caller that would open it.
+    if (S_ISDIR(st.st_mode) && !state->directories) continue;
     rec.name = match.dos_name;
     rec.time = DosTimeOf(st.st_mtim.tv_sec);
     if (S_ISDIR(st.st_mode)) {

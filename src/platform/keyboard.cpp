@@ -28,10 +28,15 @@ void InstallBreakHandlers() {
   struct sigaction action {};
   action.sa_handler = OnBreakSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocking read returns so the break is seen
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
+  // System calls go on after the signal: the break is noticed at the next DOS
+  // or console call, and key waits and delays look at the flag every few
+  // milliseconds, so nothing needs to be interrupted.
+  action.sa_flags = SA_RESTART;
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal_number, &action, nullptr);
+  // Standard output may be a pipe to a log reader that goes away: its writes
+  // then fail (and are lost) instead of killing the run halfway through the
+  // list and the label files.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 bool BreakRequested() { return break_signals.load() > 0; }

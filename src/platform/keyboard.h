@@ -1,7 +1,8 @@
 #pragma once
-// Ctrl-Break. Ctrl-C (SIGINT), SIGTERM and SIGHUP request a break; the console
-// layer and the DOS services notice it at their next call and end the run with
-// exit code 255.
+// Ctrl-Break. Ctrl-C (SIGINT), Ctrl-\ (SIGQUIT), SIGTERM and SIGHUP request a
+// break; the console layer and the DOS services notice it at their next call
+// and end the run with exit code 255. A closed standard output (SIGPIPE) does
+// not end the run.
 
 namespace vorlane {
 

@@ -29,7 +29,7 @@ Rgb Xterm256Colour(uint8_t index) {
     const auto grey = static_cast<uint8_t>(8 + 10 * (index - 232));
     return Rgb{grey, grey, grey};
   }
-  const int cube = index - 16;
+  const int cube = std::max(index - 16, 0);  // the first 16 are the theme's own; shown as black
   return Rgb{static_cast<uint8_t>(kCubeLevels[(cube / 36) % 6]),
              static_cast<uint8_t>(kCubeLevels[(cube / 6) % 6]), static_cast<uint8_t>(kCubeLevels[cube % 6])};
 }

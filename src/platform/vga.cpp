@@ -22,7 +22,8 @@ constexpr uint8_t kMapMaskRegister = 2;
 // ever drawn, and a display must not take that for a screen operation.
 
 void VideoHardware::SetTextByte(size_t offset, uint8_t value) {
-  uint8_t& cell = text_[offset % kTextMemoryBytes];
+  if (offset >= kTextMemoryBytes) return;
+  uint8_t& cell = text_[offset];
   if (cell == value) return;
   cell = value;
   Changed();
@@ -30,8 +31,8 @@ void VideoHardware::SetTextByte(size_t offset, uint8_t value) {
 
 void VideoHardware::FillText(size_t offset, size_t count, uint8_t value) {
   bool changed = false;
-  for (size_t i = 0; i < count; ++i) {
-    uint8_t& cell = text_[(offset + i) % kTextMemoryBytes];
+  for (size_t i = 0; i < count && offset + i < kTextMemoryBytes; ++i) {
+    uint8_t& cell = text_[offset + i];
     if (cell != value) {
       cell = value;
       changed = true;
@@ -41,10 +42,11 @@ void VideoHardware::FillText(size_t offset, size_t count, uint8_t value) {
 }
 
 void VideoHardware::WriteGraphics(size_t offset, uint8_t value) {
+  if (offset >= kPlaneBytes) return;
   bool changed = false;
   for (int plane = 0; plane < 4; ++plane) {
     if ((map_mask_ & (1 << plane)) == 0) continue;
-    uint8_t& byte = planes_[plane][offset % kPlaneBytes];
+    uint8_t& byte = planes_[plane][offset];
     if (byte != value) {
       byte = value;
       changed = true;
@@ -54,7 +56,8 @@ void VideoHardware::WriteGraphics(size_t offset, uint8_t value) {
 }
 
 void VideoHardware::SetPlaneByte(int plane, size_t offset, uint8_t value) {
-  uint8_t& byte = planes_[plane & 3][offset % kPlaneBytes];
+  if (offset >= kPlaneBytes) return;
+  uint8_t& byte = planes_[plane & 3][offset];
   if (byte == value) return;
   byte = value;
   Changed();
@@ -76,7 +79,7 @@ uint8_t VideoHardware::Pixel(int x, int y) const {
   const int bit = 7 - (x & 7);
   uint8_t colour = 0;
   for (int plane = 0; plane < 4; ++plane) {
-    if ((planes_[plane][offset % kPlaneBytes] >> bit) & 1) colour |= static_cast<uint8_t>(1 << plane);
+    if ((PlaneByte(plane, offset) >> bit) & 1) colour |= static_cast<uint8_t>(1 << plane);
   }
   return colour;
 }

@@ -42,14 +42,18 @@ class VideoHardware {
   static constexpr size_t kPlaneBytes = 0x10000;  // one 64 KB plane at A000
   static constexpr int kGlyphBytes = 16;
 
-  // Text video memory.
-  uint8_t TextByte(size_t offset) const { return text_[offset % kTextMemoryBytes]; }
+  // Text video memory. Past its end there is no text memory: writes there are
+  // lost and reads give FF, as on the card, rather than landing on the screen.
+  uint8_t TextByte(size_t offset) const { return offset < kTextMemoryBytes ? text_[offset] : 0xFF; }
   void SetTextByte(size_t offset, uint8_t value);
   void FillText(size_t offset, size_t count, uint8_t value);
 
   // Graphics memory: a CPU write goes to every plane enabled in the map mask.
+  // Offsets past a plane's 64 KB are lost on writing and read as 0.
   void WriteGraphics(size_t offset, uint8_t value);
-  uint8_t PlaneByte(int plane, size_t offset) const { return planes_[plane & 3][offset % kPlaneBytes]; }
+  uint8_t PlaneByte(int plane, size_t offset) const {
+    return offset < kPlaneBytes ? planes_[plane & 3][offset] : 0;
+  }
   void SetPlaneByte(int plane, size_t offset, uint8_t value);  // for the BIOS
   void ClearGraphics();
   // The colour number (0 to 15) of a pixel of mode 12h.

@@ -79,5 +79,32 @@ TEST(BreakEndToEnd, SignalsEndTheRunWithCode255) {
   }
 }
 
+// A log reader on standard output that has gone away: the run carries on to
+// its own end (here: no VORLANE.CFG, code 1) instead of dying of SIGPIPE.
+TEST(BreakEndToEnd, AClosedOutputPipeDoesNotEndTheRun) {
+  TempDir dir;
+  int out_pipe[2];
+  ASSERT_EQ(pipe(out_pipe), 0);
+  close(out_pipe[0]);  // nobody will ever read
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);  // whatever the test runner chose
+    dup2(out_pipe[1], 1);
+    if (chdir(dir.path().c_str()) != 0) _exit(126);
+    char display[] = "VORLANE_DISPLAY=none";
+    char path[] = "PATH=/usr/bin:/bin";
+    char* envp[] = {display, path, nullptr};
+    char binary[] = VORLANE_BINARY;
+    char* argv[] = {binary, nullptr};
+    execve(binary, argv, envp);
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
 }  // namespace
 }  // namespace vorlane

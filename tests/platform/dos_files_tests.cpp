@@ -317,6 +317,20 @@ TEST_F(DosNamesOpsTest, FreeSpace) {
   EXPECT_EQ(dos_->FreeSpace(27), -1);
 }
 
+// A mapped drive whose root is missing or no directory does not exist.
+TEST_F(DosNamesOpsTest, FreeSpaceOfADriveWithoutItsDirectory) {
+  const std::string file = temp_.WriteFile("plain.txt", "not a directory");
+  const std::string roots[] = {temp_.Path("missing"), file};
+  for (const std::string& root : roots) {
+    DriveMap drives;
+    drives.Map('D', root);
+    Dos dos(std::move(drives), clock_);
+    EXPECT_EQ(dos.FreeSpace(4), -1) << root;
+    uint8_t attributes = 0;
+    EXPECT_EQ(dos.GetAttributes("D:\\X", attributes), DosError::InvalidDrive) << root;
+  }
+}
+
 class DosProgramTest : public DosOnTempDrive {};
 
 TEST_F(DosProgramTest, ProgramPathAndParameters) {

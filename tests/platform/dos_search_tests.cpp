@@ -131,6 +131,21 @@ TEST_F(DosSearchTest, WhatDosCannotSeeIsNeverListed) {
   EXPECT_EQ(error, DosError::NoMoreFiles);
 }
 
+// The names are taken when the search starts; what each one is comes from
+// when it is handed out, and a file search still hands out files only.
+TEST_F(DosSearchTest, AFileReplacedByADirectoryDuringASearchForFilesIsPassedOver) {
+  SearchRec rec;
+  ASSERT_EQ(dos_->FindFirst("C:\\PUB\\*.TXT", 0, rec), DosError::None);
+  EXPECT_EQ(rec.name, "A.TXT");
+  ASSERT_EQ(unlink(Host("PUB/b.txt").c_str()), 0);
+  ASSERT_EQ(mkdir(Host("PUB/b.txt").c_str(), 0755), 0);
+  std::vector<Entry> rest;
+  while (dos_->FindNext(rec) == DosError::None) rest.push_back({rec.name, rec.attributes});
+  const std::vector<Entry> files = {
+      {"LONGFI~1.TXT", kAttrArchive}, {"_X.TXT", kAttrArchive}, {"\x90T\x90.TXT", kAttrArchive}};
+  EXPECT_EQ(rest, files);
+}
+
 TEST_F(DosSearchTest, Errors) {
   struct Case {
     std::string pattern;

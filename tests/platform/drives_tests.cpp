@@ -163,6 +163,15 @@ TEST_F(DriveResolveTest, NoDrivePathLeavesTheDriveRoot) {
   }
 }
 
+TEST_F(DriveResolveTest, APathEndsAtItsFirstNul) {
+  for (const std::string& path : {std::string("C:\\PUB\\README.TXT\0..\\..", 24),
+                                 temp_.Path("c/PUB/README.TXT") + std::string("\0/../x", 7)}) {
+    ResolvedPath resolved;
+    ASSERT_EQ(resolver_.Resolve(path, resolved), DosError::None);
+    EXPECT_EQ(resolved.host_path, temp_.Path("c/PUB/README.TXT"));
+  }
+}
+
 TEST_F(DriveResolveTest, DriveRootInEveryForm) {
   for (const char* path : {"C:", "C:\\", "c:/", "C:\\.", "C:\\..", "C:\\PUB\\..\\..", "C:."}) {
     ResolvedPath resolved;

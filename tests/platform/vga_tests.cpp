@@ -193,6 +193,32 @@ TEST(VgaNotification, OnlyRealChangesAreReportedWithTheirKind) {
   EXPECT_EQ(listener.changes, (std::vector<bool>{false, true, true, false}));
 }
 
+// A write past the end of video memory (a text poked at row 210, say) must
+// not come round onto the screen at the top of the memory.
+TEST(VgaMemory, WritesPastTheEndAreLostAndChangeNothing) {
+  struct Case {
+    const char* what;
+    void (*write)(VideoHardware&);
+  };
+  const Case cases[] = {
+      {"text byte", [](VideoHardware& vga) { vga.SetTextByte(VideoHardware::kTextMemoryBytes + 4, 'X'); }},
+      {"text fill", [](VideoHardware& vga) { vga.FillText(VideoHardware::kTextMemoryBytes - 2, 8, 'X'); }},
+      {"cpu write", [](VideoHardware& vga) { vga.WriteGraphics(VideoHardware::kPlaneBytes + 4, 0xFF); }},
+      {"plane byte", [](VideoHardware& vga) { vga.SetPlaneByte(2, VideoHardware::kPlaneBytes + 4, 0xFF); }},
+  };
+  for (const Case& c : cases) {
+    VideoHardware vga;
+    c.write(vga);
+    for (size_t offset = 0; offset < 8; ++offset) {
+      EXPECT_EQ(vga.TextByte(offset), 0) << c.what << " at " << offset;
+      for (int plane = 0; plane < 4; ++plane) EXPECT_EQ(vga.PlaneByte(plane, offset), 0) << c.what;
+    }
+  }
+  VideoHardware vga;
+  vga.FillText(VideoHardware::kTextMemoryBytes - 2, 8, 'X');
+  EXPECT_EQ(vga.TextByte(VideoHardware::kTextMemoryBytes - 1), 'X') << "the part inside is written";
+}
+
 TEST(VgaGlyphs, AGlyphShorterThanSixteenLinesIsPaddedWithEmptyLines) {
   VideoHardware vga;
   const uint8_t lines[] = {0xFF, 0x81, 0xFF};
