@@ -113,7 +113,7 @@ void TerminalDisplay::LineOutput(std::string_view cp437) {
 }
 
 void TerminalDisplay::WaitRetrace() {
-  if (taken_over_ && (dirty_ || terminal_resized) && FrameDue()) Present();
+  if (taken_over_ && (dirty_ || terminal_resized || TerminalWasResumed()) && FrameDue()) Present();
 }
 
 void TerminalDisplay::Delay(unsigned milliseconds) {
@@ -124,7 +124,7 @@ void TerminalDisplay::Delay(unsigned milliseconds) {
     const uint64_t now = options_.now_ms();
     if (now >= end) break;
     options_.sleep_ms(static_cast<unsigned>(std::min<uint64_t>(end - now, kBreakCheckMs)));
-    if (terminal_resized) Present();
+    if (terminal_resized || TerminalWasResumed()) Present();
   }
 }
 
@@ -138,7 +138,7 @@ int TerminalDisplay::WaitKey() {
 
 int TerminalDisplay::ReadKeyByte() {
   const int byte = WaitForInputByte(options_.in_fd, [this] {
-    if (terminal_resized) Present();
+    if (terminal_resized || TerminalWasResumed()) Present();
   });
   if (byte == kCtrlC) {
     // A Ctrl-C that came as a byte (no signal from the terminal) is a
@@ -210,8 +210,9 @@ bool TerminalDisplay::FrameDue() const {
 
 void TerminalDisplay::Present() {
   if (!taken_over_ || released_) return;
-  if (terminal_resized) {
+  if (terminal_resized || TerminalWasResumed()) {
     terminal_resized = 0;
+    ClearTerminalResumed();
     QueryTerminalSize();
     clear_pending_ = true;
   }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 
@@ -20,6 +21,8 @@ struct EmergencyState {
   int terminal_fd = -1;
   bool have_modes = false;
   termios modes{};
+  bool have_key_modes = false;
+  termios key_modes{};
   char farewell[256] = {};
   size_t farewell_length = 0;
 };
@@ -39,6 +42,33 @@ void EmergencyRestore() {
   }
   if (emergency.have_modes) tcsetattr(emergency.terminal_fd, TCSANOW, &emergency.modes);
 }
+
+volatile sig_atomic_t resumed = 0;
+
+// Ctrl-Z: the shell gets its terminal back as it was (the same restore as for
+// an emergency end), the program stops, and when it is continued it takes the
+// terminal again and asks for a full redraw.
+void OnSuspend(int) {
+  const int saved_errno = errno;
+  EmergencyRestore();
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);  // stops here until SIGCONT
+  sigaction(SIGTSTP, &ours, nullptr);
+  if (emergency.have_key_modes) tcsetattr(emergency.terminal_fd, TCSANOW, &emergency.key_modes);
+  resumed = 1;
+  errno = saved_errno;
+}
+
+struct sigaction previous_suspend_action {};
+bool suspend_handler_installed = false;
 
 }  // namespace
 
@@ -80,6 +110,7 @@ bool TerminalModes::EnterKeyMode() {
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
   if (tcsetattr(fd_, TCSANOW, &keys) != 0) return false;
+  key_modes_ = keys;
   in_key_mode_ = true;
   return true;
 }
@@ -98,11 +129,30 @@ void TerminalModes::ArmEmergencyRestore(int out_fd, std::string_view farewell) {
   emergency.terminal_fd = fd_;
   emergency.have_modes = in_key_mode_;
   emergency.modes = saved_;
+  emergency.have_key_modes = in_key_mode_;
+  emergency.key_modes = key_modes_;
   emergency.farewell_length = std::min(farewell.size(), sizeof emergency.farewell);
   std::memcpy(emergency.farewell, farewell.data(), emergency.farewell_length);
   SetEmergencyRestore(&EmergencyRestore);
+  if (!suspend_handler_installed && emergency.have_modes) {
+    struct sigaction action {};
+    action.sa_handler = OnSuspend;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    suspend_handler_installed = sigaction(SIGTSTP, &action, &previous_suspend_action) == 0;
+  }
 }
 
-void TerminalModes::DisarmEmergencyRestore() { SetEmergencyRestore(nullptr); }
+void TerminalModes::DisarmEmergencyRestore() {
+  SetEmergencyRestore(nullptr);
+  if (suspend_handler_installed) {
+    sigaction(SIGTSTP, &previous_suspend_action, nullptr);
+    suspend_handler_installed = false;
+  }
+}
+
+bool TerminalWasResumed() { return resumed != 0; }
+
+void ClearTerminalResumed() { resumed = 0; }
 
 }  // namespace vorlane

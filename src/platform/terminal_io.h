@@ -46,8 +46,9 @@ class TerminalModes {
   bool in_key_mode() const { return in_key_mode_; }
 
   // Arms the restore that keyboard.cpp runs when a second break signal ends
-  // the program at once: farewell (at most 255 bytes) goes to out_fd and the
-  // saved modes are set back. Only async-signal-safe calls are made then.
+  // the program at once, and that a suspend (Ctrl-Z) runs before the program
+  // stops: farewell (at most 255 bytes) goes to out_fd and the saved modes are
+  // set back. Only async-signal-safe calls are made then.
   void ArmEmergencyRestore(int out_fd, std::string_view farewell);
   static void DisarmEmergencyRestore();
 
@@ -55,6 +56,14 @@ class TerminalModes {
   int fd_;
   bool in_key_mode_ = false;
   termios saved_{};
+  termios key_modes_{};
 };
+
+// While the emergency restore is armed, Ctrl-Z (SIGTSTP) hands the terminal
+// back to the shell as it was and stops the program; when it is continued the
+// terminal is in key mode again and this reports true until cleared, so the
+// display draws everything anew.
+bool TerminalWasResumed();
+void ClearTerminalResumed();
 
 }  // namespace vorlane

@@ -3,6 +3,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -517,6 +520,81 @@ TEST(TerminalDisplay, OnARealTerminalKeysComeOneByOneAndAResizeRedrawsAll) {
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(after.c_oflag, before.c_oflag);
   EXPECT_EQ(0, std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc));
+}
+
+// Reads what the pseudo terminal shows until `wanted` arrives (or 5 s pass).
+bool ReadUntil(int master, std::string& seen, std::string_view wanted) {
+  for (int waited = 0; waited < 100 && seen.find(wanted) == std::string::npos; ++waited) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 50) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n > 0) seen.append(buffer, static_cast<size_t>(n));
+  }
+  return seen.find(wanted) != std::string::npos;
+}
+
+// Waits for the child to stop (stopped) or to end; its status, or -1.
+int WaitForChild(pid_t pid, bool stopped) {
+  for (int waited = 0; waited < 100; ++waited) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG | (stopped ? WUNTRACED : 0)) == pid) return status;
+    usleep(50 * 1000);
+  }
+  return -1;
+}
+
+TEST(TerminalDisplay, CtrlZGivesTheShellItsTerminalAndAContinueTakesItBack) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  termios before{};
+  tcgetattr(terminal, &before);
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // The child shows a screen and waits for a key, as a run does.
+    VideoHardware vga;
+    VideoBios bios(vga, BiosFont());
+    bios.SetVideoMode(3);
+    TerminalDisplay display(vga, bios, TerminalDisplayOptions::ForDescriptors(terminal, terminal));
+    vga.SetListener(&display);
+    vga.SetTextByte(0, 'V');
+    const int key = display.WaitKey();
+    display.Release();
+    vga.SetListener(nullptr);
+    _exit(key == 'x' ? 0 : 1);
+  }
+  std::string seen;
+  ASSERT_TRUE(ReadUntil(master, seen, "V")) << "the first frame";
+
+  kill(pid, SIGTSTP);
+  const int stopped = WaitForChild(pid, true);
+  ASSERT_NE(stopped, -1);
+  ASSERT_TRUE(WIFSTOPPED(stopped));
+  termios suspended{};
+  tcgetattr(terminal, &suspended);
+  EXPECT_EQ(suspended.c_lflag, before.c_lflag) << "the shell gets line editing and echo back";
+  EXPECT_TRUE(ReadUntil(master, seen, "\x1b[?25h")) << "and a visible cursor";
+
+  seen.clear();
+  kill(pid, SIGCONT);
+  EXPECT_TRUE(ReadUntil(master, seen, "\x1b[2J")) << "a continued run draws everything anew";
+  EXPECT_NE(seen.find('V'), std::string::npos);
+  termios resumed{};
+  tcgetattr(terminal, &resumed);
+  EXPECT_FALSE(resumed.c_lflag & ICANON);
+  EXPECT_FALSE(resumed.c_lflag & ECHO);
+
+  ASSERT_EQ(write(master, "x", 1), 1);
+  const int ended = WaitForChild(pid, false);
+  EXPECT_TRUE(ended != -1 && WIFEXITED(ended) && WEXITSTATUS(ended) == 0);
+  if (ended == -1) kill(pid, SIGKILL);
+  close(terminal);
+  close(master);
 }
 
 TEST(DisplayGlyphLook, DecidesTheCharacterOfAGlyph) {
