@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "support/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace vorlane {
@@ -32,14 +33,7 @@ Interrupted InterruptAtKeyWait(const TempDir& dir, int signal_number) {
     dup2(out_pipe[1], 1);
     close(in_pipe[1]);
     close(out_pipe[0]);
-    if (chdir(dir.path().c_str()) != 0) _exit(126);
-    char display[] = "VORLANE_DISPLAY=none";
-    char path[] = "PATH=/usr/bin:/bin";
-    char* envp[] = {display, path, nullptr};
-    char binary[] = VORLANE_BINARY;
-    char* argv[] = {binary, nullptr};
-    execve(binary, argv, envp);
-    _exit(127);
+    testing::ExecVorlaneInChild(dir.path());
   }
   close(in_pipe[0]);
   close(out_pipe[1]);
@@ -90,14 +84,7 @@ TEST(BreakEndToEnd, AClosedOutputPipeDoesNotEndTheRun) {
   if (pid == 0) {
     signal(SIGPIPE, SIG_DFL);  // whatever the test runner chose
     dup2(out_pipe[1], 1);
-    if (chdir(dir.path().c_str()) != 0) _exit(126);
-    char display[] = "VORLANE_DISPLAY=none";
-    char path[] = "PATH=/usr/bin:/bin";
-    char* envp[] = {display, path, nullptr};
-    char binary[] = VORLANE_BINARY;
-    char* argv[] = {binary, nullptr};
-    execve(binary, argv, envp);
-    _exit(127);
+    testing::ExecVorlaneInChild(dir.path());
   }
   close(out_pipe[1]);
   int status = 0;

@@ -10,6 +10,8 @@
 
 #include "platform/display.h"
 #include "platform/display_none.h"
+#include "support/pseudo_terminal.h"
+#include "support/scoped_env.h"
 
 namespace vorlane {
 namespace {
@@ -124,26 +126,10 @@ TEST_F(NoneDisplayTest, NothingWaitsAndEverySixtyFourthLookIsARetrace) {
   EXPECT_EQ(out.Text(), "");
 }
 
-class DisplayKindTest : public ::testing::Test {
- protected:
-  ~DisplayKindTest() override {
-    if (saved_) {
-      setenv("VORLANE_DISPLAY", saved_->c_str(), 1);
-    } else {
-      unsetenv("VORLANE_DISPLAY");
-    }
-  }
-  std::optional<std::string> saved_ =
-      getenv("VORLANE_DISPLAY") ? std::optional<std::string>(getenv("VORLANE_DISPLAY")) : std::nullopt;
-};
-
-TEST_F(DisplayKindTest, ATerminalGetsTheTerminalDisplayUnlessForced) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
+TEST(DisplayKindTest, ATerminalGetsTheTerminalDisplayUnlessForced) {
+  vorlane::testing::ScopedEnv keep("VORLANE_DISPLAY", std::nullopt);
+  vorlane::testing::PseudoTerminal pty;
+  const int terminal = pty.fd();
   CapturedOutput file;
 
   unsetenv("VORLANE_DISPLAY");
@@ -160,8 +146,6 @@ TEST_F(DisplayKindTest, ATerminalGetsTheTerminalDisplayUnlessForced) {
   VideoBios bios(vga, BiosFont());
   EXPECT_EQ(MakeDisplay(DisplayKind::Terminal, vga, bios, -1, file.fd())->kind(), DisplayKind::Terminal);
   EXPECT_EQ(MakeDisplay(DisplayKind::None, vga, bios, -1, file.fd())->kind(), DisplayKind::None);
-  close(terminal);
-  close(master);
 }
 
 }  // namespace

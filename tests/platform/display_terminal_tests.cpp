@@ -24,10 +24,13 @@
 #include "platform/exit.h"
 #include "platform/keyboard.h"
 #include "platform/terminal_colour.h"
+#include "support/pseudo_terminal.h"
 #include "support/vterm_screen.h"
 
 namespace vorlane {
 namespace {
+
+using testing::PseudoTerminal;
 
 using testing::VtermColour;
 using testing::VtermScreen;
@@ -442,36 +445,6 @@ TEST(TerminalDisplay, KeyWaitsShowTheScreenAndTakeOneByte) {
   close(fds[0]);
 }
 
-// A pseudo terminal for the modes and the size; the output is still caught
-// (a pty nobody reads would fill up).
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) ADD_FAILURE() << "no pty";
-    terminal_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-  }
-  ~PseudoTerminal() {
-    close(terminal_);
-    close(master_);
-  }
-  void Resize(int rows, int columns) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    ioctl(master_, TIOCSWINSZ, &size);
-  }
-  termios Modes() const {
-    termios modes{};
-    tcgetattr(terminal_, &modes);
-    return modes;
-  }
-  int fd() const { return terminal_; }
-
- private:
-  int master_ = -1, terminal_ = -1;
-};
-
 TEST(TerminalDisplay, OnARealTerminalKeysComeOneByOneAndAResizeRedrawsAll) {
   PseudoTerminal pty;
   pty.Resize(20, 70);
@@ -545,14 +518,9 @@ int WaitForChild(pid_t pid, bool stopped) {
 }
 
 TEST(TerminalDisplay, CtrlZGivesTheShellItsTerminalAndAContinueTakesItBack) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  termios before{};
-  tcgetattr(terminal, &before);
+  PseudoTerminal pty;
+  const int master = pty.master(), terminal = pty.fd();
+  const termios before = pty.Modes();
 
   const pid_t pid = fork();
   if (pid == 0) {
@@ -575,8 +543,7 @@ TEST(TerminalDisplay, CtrlZGivesTheShellItsTerminalAndAContinueTakesItBack) {
   const int stopped = WaitForChild(pid, true);
   ASSERT_NE(stopped, -1);
   ASSERT_TRUE(WIFSTOPPED(stopped));
-  termios suspended{};
-  tcgetattr(terminal, &suspended);
+  const termios suspended = pty.Modes();
   EXPECT_EQ(suspended.c_lflag, before.c_lflag) << "the shell gets line editing and echo back";
   EXPECT_TRUE(ReadUntil(master, seen, "\x1b[?25h")) << "and a visible cursor";
 
@@ -584,8 +551,7 @@ TEST(TerminalDisplay, CtrlZGivesTheShellItsTerminalAndAContinueTakesItBack) {
   kill(pid, SIGCONT);
   EXPECT_TRUE(ReadUntil(master, seen, "\x1b[2J")) << "a continued run draws everything anew";
   EXPECT_NE(seen.find('V'), std::string::npos);
-  termios resumed{};
-  tcgetattr(terminal, &resumed);
+  const termios resumed = pty.Modes();
   EXPECT_FALSE(resumed.c_lflag & ICANON);
   EXPECT_FALSE(resumed.c_lflag & ECHO);
 
@@ -593,8 +559,6 @@ TEST(TerminalDisplay, CtrlZGivesTheShellItsTerminalAndAContinueTakesItBack) {
   const int ended = WaitForChild(pid, false);
   EXPECT_TRUE(ended != -1 && WIFEXITED(ended) && WEXITSTATUS(ended) == 0);
   if (ended == -1) kill(pid, SIGKILL);
-  close(terminal);
-  close(master);
 }
 
 TEST(DisplayGlyphLook, DecidesTheCharacterOfAGlyph) {

@@ -67,4 +67,15 @@ BinaryResult RunVorlaneBinary(const BinaryRun& run) {
   return result;
 }
 
+void ExecVorlaneInChild(const std::string& cwd) {
+  if (chdir(cwd.c_str()) != 0) _exit(126);
+  char display[] = "VORLANE_DISPLAY=none";
+  char path[] = "PATH=/usr/bin:/bin";
+  char* envp[] = {display, path, nullptr};
+  char binary[] = VORLANE_BINARY;
+  char* argv[] = {binary, nullptr};
+  execve(binary, argv, envp);
+  _exit(127);
+}
+
 }  // namespace vorlane::testing

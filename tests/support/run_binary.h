@@ -22,4 +22,8 @@ struct BinaryResult {
 
 BinaryResult RunVorlaneBinary(const BinaryRun& run);
 
+// For a forked child that has set up its descriptors: becomes the binary,
+// with no display, in cwd, with nothing else in its environment.
+[[noreturn]] void ExecVorlaneInChild(const std::string& cwd);
+
 }  // namespace vorlane::testing
