@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/bios.h"
-#include "platform/display_terminal.h"
-#include "platform/vga.h"
+#include "platform/video/bios.h"
+#include "platform/terminal/display_terminal.h"
+#include "platform/video/vga.h"
 
 namespace vorlane {
 namespace {

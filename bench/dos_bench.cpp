@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/dos.h"
-#include "platform/dos_files.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_files.h"
 
 namespace vorlane {
 namespace {

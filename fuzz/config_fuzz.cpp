@@ -12,7 +12,7 @@
 
 #include "config/init_srv.h"
 #include "config/own_config.h"
-#include "driver/run.h"
+#include "run/run.h"
 #include "platform/exit.h"
 
 namespace {

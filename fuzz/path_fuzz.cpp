@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/drives.h"
+#include "platform/dos/drives.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "config/value_lines.h"
 #include "console/screen.h"
-#include "driver/debug_log.h"
-#include "driver/run.h"
+#include "run/debug_log.h"
+#include "run/run.h"
 #include "platform/exit.h"
 
 namespace vorlane {

@@ -1,6 +1,6 @@
 #include "config/own_config.h"
 
-#include "driver/run.h"
+#include "run/run.h"
 #include "config/value_lines.h"
 #include "platform/exit.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 namespace vorlane {
 

@@ -1,6 +1,6 @@
 #include "console/palette.h"
 
-#include "driver/run.h"
+#include "run/run.h"
 
 namespace vorlane {
 

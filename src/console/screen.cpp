@@ -1,6 +1,6 @@
 #include "console/screen.h"
 
-#include "driver/run.h"
+#include "run/run.h"
 #include "platform/keyboard.h"
 
 namespace vorlane {

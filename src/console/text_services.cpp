@@ -1,6 +1,6 @@
 #include "console/text_services.h"
 
-#include "driver/run.h"
+#include "run/run.h"
 
 namespace vorlane {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "driver/run.h"
+#include "run/run.h"
 #include "platform/exit.h"
 
 namespace vorlane {

@@ -1,7 +1,7 @@
 #pragma once
 // The run driver: start-up, the phases in their order, the end of the program.
 
-#include "driver/run.h"
+#include "run/run.h"
 
 namespace vorlane {
 

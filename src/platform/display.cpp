@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/display_none.h"
-#include "platform/display_terminal.h"
+#include "platform/terminal/display_terminal.h"
 
 namespace vorlane {
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/bios.h"
-#include "platform/vga.h"
+#include "platform/video/bios.h"
+#include "platform/video/vga.h"
 
 namespace vorlane {
 

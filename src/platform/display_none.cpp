@@ -5,10 +5,9 @@
 
 #include <cerrno>
 
-#include "platform/key_input.h"
+#include "platform/console_io.h"
 #include "platform/keyboard.h"
 #include "platform/plain_text.h"
-#include "platform/terminal_io.h"
 
 namespace vorlane {
 

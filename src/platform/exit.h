@@ -2,7 +2,7 @@
 // Ending the program. Every end of the run goes through here: main catches the
 // exit, runs the exit handler and returns the code to the host.
 
-#include "platform/dos_error.h"
+#include "platform/dos/dos_error.h"
 
 namespace vorlane {
 

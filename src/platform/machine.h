@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios.h"
+#include "platform/video/bios.h"
 #include "platform/clock.h"
-#include "platform/crt.h"
+#include "platform/video/crt.h"
 #include "platform/display.h"
-#include "platform/dos.h"
-#include "platform/drives.h"
-#include "platform/vga.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/drives.h"
+#include "platform/video/vga.h"
 
 namespace vorlane {
 

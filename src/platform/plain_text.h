@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/vga.h"
+#include "platform/video/vga.h"
 
 namespace vorlane {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "driver/run.h"
+#include "run/run.h"
 
 namespace vorlane {
 namespace {

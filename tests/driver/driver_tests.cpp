@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/clock_text.h"
-#include "driver/debug_log.h"
+#include "run/clock_text.h"
+#include "run/debug_log.h"
 #include "platform/keyboard.h"
 #include "platform/exit.h"
 #include "support/scoped_env.h"

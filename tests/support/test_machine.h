@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "driver/run.h"
+#include "run/run.h"
 #include "platform/machine.h"
 
 namespace vorlane::testing {

@@ -1,0 +1,116 @@
+#pragma once
+// The DOS services of the emulated PC, over host directories: the program's
+// command line and path, the environment, file handles, attributes, directory
+// search, delete and rename, free space, date and time, and the one memory
+// block the program asks for.
+//
+// Every operation returns the DOS error number of its failure ("unchecked");
+// callers that run under I/O checking pass it to CheckIo (platform/exit.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/drives.h"
+
+namespace vorlane {
+
+inline constexpr uint8_t kAttrReadOnly = 0x01;
+inline constexpr uint8_t kAttrHidden = 0x02;
+inline constexpr uint8_t kAttrSystem = 0x04;
+inline constexpr uint8_t kAttrVolume = 0x08;
+inline constexpr uint8_t kAttrDirectory = 0x10;
+inline constexpr uint8_t kAttrArchive = 0x20;
+inline constexpr uint8_t kAttrAnyFile = 0x3F;
+
+// A file's date and time as a directory entry holds it (DOS precision: even
+// seconds, years 1980 to 2107).
+struct DosDateTime {
+  uint16_t year = 1980;
+  uint8_t month = 1;
+  uint8_t day = 1;
+  uint8_t hour = 0;
+  uint8_t minute = 0;
+  uint8_t second = 0;
+};
+
+struct SearchState;
+
+// The result of FindFirst / FindNext, and the state of that search.
+struct SearchRec {
+  std::string name;  // CP437, upper case; "." and ".." in a subdirectory
+  uint8_t attributes = 0;
+  uint32_t size = 0;  // as DOS shows it (see Dos::FindFirst)
+  DosDateTime time;
+  std::shared_ptr<SearchState> state;
+};
+
+enum class FileAccess { Read, Write, ReadWrite };
+
+class Dos {
+ public:
+  Dos(DriveMap drives, const Clock& clock);
+  ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+
+  // Program, command line, environment.
+  // program_host_path is the executable; DOS reports the program as
+  // VORLANE.EXE in that directory (in drive form when the directory lies on a
+  // mapped drive).
+  void SetCommandLine(std::string program_host_path, std::vector<std::string> args);
+  std::string ProgramPath() const;
+  int ParamCount() const;
+  std::string ParamStr(int index) const;  // 1-based; empty beyond the count
+  std::string GetEnv(std::string_view name) const;  // empty when unset
+
+  // Handles. At most kMaxOpenFiles handles are open at once (TooManyOpenFiles).
+  static constexpr int kMaxOpenFiles = 15;
+  DosError Open(std::string_view path, FileAccess access, int& handle);
+  DosError Create(std::string_view path, int& handle);  // truncates an existing file
+  DosError Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read);
+  DosError Write(int handle, std::span<const uint8_t> data);  // short write: DiskWrite
+  DosError Seek(int handle, uint32_t position);
+  DosError Position(int handle, uint32_t& position);
+  DosError Size(int handle, uint32_t& size);
+  DosError Commit(int handle);  // flush the file to the disk
+  DosError Close(int handle);
+
+  // Names and directories.
+  DosError GetAttributes(std::string_view path, uint8_t& attributes);
+  // Directory search. Normal files are always returned; directories only when
+  // the search attributes hold kAttrDirectory. "." and ".." come first in a
+  // subdirectory, then the entries in ascending byte order of their DOS names.
+  // A file that the program has open for writing shows the size it had when
+  // it was opened (0 when it was created) until it is closed.
+  DosError FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec);
+  DosError FindNext(SearchRec& rec);
+  DosError Delete(std::string_view path);
+  DosError Rename(std::string_view from, std::string_view to);
+  DosError CommitDirectory(std::string_view path);  // flush a directory's entries
+  // Free bytes of a drive (0 = the current directory's drive, 1 = A); -1 when
+  // the drive does not exist.
+  int64_t FreeSpace(uint8_t drive);
+
+  // Date and time.
+  LocalTime Now() const;
+
+  // Memory: the program asks for one block; the emulated PC has a fixed amount
+  // of free memory (InsufficientMemory when it does not suffice).
+  void SetFreeMemory(size_t bytes);
+  DosError AllocateParagraphs(uint32_t paragraphs, uint8_t*& block);
+
+  PathResolver& resolver();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vorlane

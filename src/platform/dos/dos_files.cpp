@@ -1,0 +1,304 @@
+#include "platform/dos/dos_files.h"
+
+#include <algorithm>
+
+#include "platform/exit.h"
+#include "platform/keyboard.h"
+
+namespace vorlane {
+namespace {
+
+constexpr size_t kTextBufferSize = 4096;
+constexpr size_t kLongestLine = 255;
+constexpr uint8_t kCtrlZ = 0x1A;
+// An editor's end-of-file marks stand at most in the file's last 128-byte
+// block; appending writes over them.
+constexpr uint32_t kLastBlock = 128;
+
+std::span<const uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+// ---- TextFile ----
+
+TextFile::~TextFile() { CloseQuietly(); }
+
+void TextFile::CloseQuietly() {
+  if (handle_ < 0) return;
+  try {
+    if (writing_) Flush();
+  } catch (const RunExit&) {
+    // A break arrived during the flush: the run ends at the next DOS call,
+    // as it would have without this file.
+    RequestBreak();
+  }
+  dos_.Close(handle_);
+  handle_ = -1;
+}
+
+DosError TextFile::OpenRead(std::string_view path) {
+  CloseQuietly();
+  int handle;
+  if (DosError error = dos_.Open(path, FileAccess::Read, handle); error != DosError::None) {
+    return error;
+  }
+  handle_ = handle;
+  writing_ = false;
+  buffer_.assign(kTextBufferSize, 0);
+  pos_ = end_ = 0;
+  eof_ = false;
+  return DosError::None;
+}
+
+DosError TextFile::Create(std::string_view path) {
+  CloseQuietly();
+  int handle;
+  if (DosError error = dos_.Create(path, handle); error != DosError::None) return error;
+  handle_ = handle;
+  writing_ = true;
+  buffer_.assign(kTextBufferSize, 0);
+  pos_ = end_ = 0;
+  eof_ = false;
+  return DosError::None;
+}
+
+DosError TextFile::OpenAppend(std::string_view path) {
+  CloseQuietly();
+  int handle;
+  if (DosError error = dos_.Open(path, FileAccess::ReadWrite, handle); error != DosError::None) {
+    return error;
+  }
+  // Append after the text, over any run of Ctrl-Z that ends the file.
+  uint32_t size = 0;
+  DosError error = dos_.Size(handle, size);
+  uint32_t append_at = size;
+  if (error == DosError::None && size > 0) {
+    const uint32_t start = size > kLastBlock ? size - kLastBlock : 0;
+    std::vector<uint8_t> tail(size - start);
+    size_t got = 0;
+    error = dos_.Seek(handle, start);
+    if (error == DosError::None) error = dos_.Read(handle, tail, got);
+    while (got > 0 && tail[got - 1] == kCtrlZ) {
+      --got;
+      --append_at;
+    }
+  }
+  if (error == DosError::None) error = dos_.Seek(handle, append_at);
+  if (error != DosError::None) {
+    dos_.Close(handle);
+    return error;
+  }
+  handle_ = handle;
+  writing_ = true;
+  buffer_.assign(kTextBufferSize, 0);
+  pos_ = end_ = 0;
+  eof_ = false;
+  return DosError::None;
+}
+
+DosError TextFile::Fill() {
+  pos_ = end_ = 0;
+  if (eof_) return DosError::None;
+  size_t got = 0;
+  if (DosError error = dos_.Read(handle_, buffer_, got); error != DosError::None) return error;
+  end_ = got;
+  if (got == 0) eof_ = true;
+  return DosError::None;
+}
+
+DosError TextFile::ReadLine(std::string& line) {
+  line.clear();
+  if (handle_ < 0) return DosError::FileNotOpen;
+  if (writing_) return DosError::FileNotOpenForInput;
+  while (true) {
+    if (pos_ == end_) {
+      if (DosError error = Fill(); error != DosError::None) return error;
+      if (end_ == 0) return DosError::None;  // the end of the file
+    }
+    const uint8_t c = buffer_[pos_];
+    // Ctrl-Z stays unread: it ends the file for every later read too.
+    if (c == kCtrlZ) return DosError::None;
+    ++pos_;
+    if (c == '\n') return DosError::None;
+    if (c == '\r') {
+      if (pos_ == end_) {
+        if (DosError error = Fill(); error != DosError::None) return error;
+      }
+      if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
+      return DosError::None;
+    }
+    // The rest of an overlong line is read and dropped.
+    if (line.size() < kLongestLine) line += static_cast<char>(c);
+  }
+}
+
+bool TextFile::AtEnd() {
+  if (handle_ < 0 || writing_) return true;
+  if (pos_ == end_) {
+    if (Fill() != DosError::None || end_ == 0) return true;
+  }
+  return buffer_[pos_] == kCtrlZ;
+}
+
+DosError TextFile::Flush() {
+  if (end_ == 0) return DosError::None;
+  const size_t pending = end_;
+  // What did not reach the disk is lost either way; the error says so once.
+  end_ = 0;
+  return dos_.Write(handle_, std::span<const uint8_t>(buffer_.data(), pending));
+}
+
+DosError TextFile::Write(std::string_view text) {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  if (!writing_) return DosError::FileNotOpenForOutput;
+  std::span<const uint8_t> rest = Bytes(text);
+  while (!rest.empty()) {
+    const size_t room = buffer_.size() - end_;
+    const size_t take = std::min(room, rest.size());
+    std::copy_n(rest.begin(), take, buffer_.begin() + static_cast<std::ptrdiff_t>(end_));
+    end_ += take;
+    rest = rest.subspan(take);
+    if (end_ == buffer_.size()) {
+      if (DosError error = Flush(); error != DosError::None) return error;
+    }
+  }
+  return DosError::None;
+}
+
+DosError TextFile::WriteLine(std::string_view text) {
+  if (DosError error = Write(text); error != DosError::None) return error;
+  return Write("\r\n");
+}
+
+DosError TextFile::Close() {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  const DosError flushed = writing_ ? Flush() : DosError::None;
+  const DosError closed = dos_.Close(handle_);
+  handle_ = -1;
+  return flushed != DosError::None ? flushed : closed;
+}
+
+// ---- RecordFile ----
+
+RecordFile::~RecordFile() {
+  if (handle_ >= 0) dos_.Close(handle_);
+}
+
+DosError RecordFile::Open(std::string_view path) {
+  if (handle_ >= 0) dos_.Close(handle_);
+  handle_ = -1;
+  int handle;
+  if (DosError error = dos_.Open(path, FileAccess::ReadWrite, handle); error != DosError::None) {
+    return error;
+  }
+  handle_ = handle;
+  return DosError::None;
+}
+
+DosError RecordFile::Create(std::string_view path) {
+  if (handle_ >= 0) dos_.Close(handle_);
+  handle_ = -1;
+  int handle;
+  if (DosError error = dos_.Create(path, handle); error != DosError::None) return error;
+  handle_ = handle;
+  return DosError::None;
+}
+
+DosError RecordFile::RecordCount(int32_t& count) {
+  count = 0;
+  if (handle_ < 0) return DosError::FileNotOpen;
+  uint32_t size = 0;
+  if (DosError error = dos_.Size(handle_, size); error != DosError::None) return error;
+  if (record_size_ > 0) count = static_cast<int32_t>(size / record_size_);
+  return DosError::None;
+}
+
+DosError RecordFile::Seek(int32_t record) {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  const uint64_t position = static_cast<uint64_t>(record) * record_size_;
+  if (record < 0 || position > 0xFFFFFFFFu) return DosError::DiskSeek;
+  return dos_.Seek(handle_, static_cast<uint32_t>(position));
+}
+
+DosError RecordFile::Read(std::span<uint8_t> record) {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  if (record.size() < record_size_) return DosError::InvalidFunction;
+  size_t got = 0;
+  if (DosError error = dos_.Read(handle_, record.first(record_size_), got);
+      error != DosError::None) {
+    return error;
+  }
+  return got < record_size_ ? DosError::DiskRead : DosError::None;
+}
+
+DosError RecordFile::Write(std::span<const uint8_t> record) {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  if (record.size() < record_size_) return DosError::InvalidFunction;
+  return dos_.Write(handle_, record.first(record_size_));
+}
+
+DosError RecordFile::Commit() {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  return dos_.Commit(handle_);
+}
+
+DosError RecordFile::Close() {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  const DosError error = dos_.Close(handle_);
+  handle_ = -1;
+  return error;
+}
+
+// ---- ByteFile ----
+
+ByteFile::~ByteFile() {
+  if (handle_ >= 0) dos_.Close(handle_);
+}
+
+DosError ByteFile::Open(std::string_view path, FileAccess access) {
+  if (handle_ >= 0) dos_.Close(handle_);
+  handle_ = -1;
+  int handle;
+  if (DosError error = dos_.Open(path, access, handle); error != DosError::None) return error;
+  handle_ = handle;
+  return DosError::None;
+}
+
+DosError ByteFile::Read(std::span<uint8_t> buffer, size_t& bytes_read) {
+  bytes_read = 0;
+  if (handle_ < 0) return DosError::FileNotOpen;
+  return dos_.Read(handle_, buffer, bytes_read);
+}
+
+DosError ByteFile::Seek(uint32_t position) {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  return dos_.Seek(handle_, position);
+}
+
+DosError ByteFile::Position(uint32_t& position) {
+  position = 0;
+  if (handle_ < 0) return DosError::FileNotOpen;
+  return dos_.Position(handle_, position);
+}
+
+DosError ByteFile::Size(uint32_t& size) {
+  size = 0;
+  if (handle_ < 0) return DosError::FileNotOpen;
+  return dos_.Size(handle_, size);
+}
+
+DosError ByteFile::Write(std::span<const uint8_t> data) {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  return dos_.Write(handle_, data);
+}
+
+DosError ByteFile::Close() {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  const DosError error = dos_.Close(handle_);
+  handle_ = -1;
+  return error;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,99 @@
+#pragma once
+// The program's three kinds of files over DOS handles: text files (lines in CP437
+// with CR LF), files of fixed-size records, and files of bytes. Each operation
+// returns its DOS error; a file object closes itself when destroyed.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/dos.h"
+
+namespace vorlane {
+
+class TextFile {
+ public:
+  explicit TextFile(Dos& dos) : dos_(dos) {}
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  DosError OpenRead(std::string_view path);  // Reset
+  DosError Create(std::string_view path);  // Rewrite: created empty
+  DosError OpenAppend(std::string_view path);  // Append: must exist
+  bool IsOpen() const { return handle_ >= 0; }
+
+  // Reads one line without its end. A line ends at CR LF, a lone LF or a lone
+  // CR; a Ctrl-Z ends the file. A line longer than 255 characters is cut after
+  // its 255th and the rest of it is skipped. At the end of the file the line is
+  // empty (and the result is None).
+  DosError ReadLine(std::string& line);
+  bool AtEnd();  // Eof
+
+  DosError Write(std::string_view text);
+  DosError WriteLine(std::string_view text);  // text, CR, LF
+  DosError Close();  // writes what is buffered
+
+ private:
+  DosError Fill();
+  DosError Flush();
+  void CloseQuietly();  // for the destructor and a reopen: no error, no break
+
+  Dos& dos_;
+  int handle_ = -1;
+  bool writing_ = false;
+  std::vector<uint8_t> buffer_;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  bool eof_ = false;
+};
+
+// A file of fixed-size records. Records are counted from 0 here.
+class RecordFile {
+ public:
+  RecordFile(Dos& dos, size_t record_size) : dos_(dos), record_size_(record_size) {}
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  DosError Open(std::string_view path);  // existing file, reading and writing
+  DosError Create(std::string_view path);  // created empty, reading and writing
+  bool IsOpen() const { return handle_ >= 0; }
+  DosError RecordCount(int32_t& count);  // file size div record size
+  DosError Seek(int32_t record);
+  DosError Read(std::span<uint8_t> record);  // DiskRead past the end
+  DosError Write(std::span<const uint8_t> record);
+  DosError Commit();
+  DosError Close();
+
+ private:
+  Dos& dos_;
+  size_t record_size_;
+  int handle_ = -1;
+};
+
+// A file of bytes.
+class ByteFile {
+ public:
+  explicit ByteFile(Dos& dos) : dos_(dos) {}
+  ~ByteFile();
+  ByteFile(const ByteFile&) = delete;
+  ByteFile& operator=(const ByteFile&) = delete;
+
+  DosError Open(std::string_view path, FileAccess access);
+  bool IsOpen() const { return handle_ >= 0; }
+  DosError Read(std::span<uint8_t> buffer, size_t& bytes_read);  // BlockRead
+  DosError Seek(uint32_t position);
+  DosError Position(uint32_t& position);
+  DosError Size(uint32_t& size);
+  DosError Write(std::span<const uint8_t> data);  // in place
+  DosError Close();
+
+ private:
+  Dos& dos_;
+  int handle_ = -1;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,59 @@
+#include "platform/dos/dos_host_paths.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+
+namespace vorlane {
+
+std::string JoinHostPath(std::string_view dir, std::string_view name) {
+  std::string out(dir);
+  if (out.empty() || out.back() != '/') out += '/';
+  out += name;
+  return out;
+}
+
+std::string HostParent(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return ".";
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
+}
+
+std::string_view HostBaseName(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::optional<std::string> CurrentHostDirectory() {
+  std::vector<char> buffer(PATH_MAX);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return std::nullopt;
+    buffer.resize(buffer.size() * 2);
+  }
+  return std::string(buffer.data());
+}
+
+std::optional<std::string> CanonicalHostPath(const std::string& path) {
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    std::string out(real);
+    free(real);
+    return out;
+  }
+  const std::string parent = HostParent(path);
+  if (parent == path) return std::nullopt;
+  char* real_parent = realpath(parent.c_str(), nullptr);
+  if (real_parent == nullptr) return std::nullopt;
+  std::string out = JoinHostPath(real_parent, HostBaseName(path));
+  free(real_parent);
+  return out;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,246 @@
+#include "platform/dos/dos_names.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "platform/video/cp437.h"
+#include "platform/dos/drives.h"
+
+namespace vorlane {
+namespace {
+
+constexpr size_t kBaseLength = 8;
+constexpr size_t kExtensionLength = 3;
+// An alias keeps at most this many characters of the name before "~N".
+constexpr size_t kAliasPrefixLength = 6;
+
+// The host name in CP437 as far as it converts: characters CP437 lacks and
+// bytes that are no UTF-8 are dropped, so an alias still shows what it can of
+// the name.
+std::string Cp437Remains(std::string_view utf8) {
+  std::string out;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<uint8_t>(utf8[i]);
+    size_t length = 1;
+    if ((lead & 0xE0) == 0xC0) {
+      length = 2;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4;
+    }
+    if (i + length <= utf8.size()) {
+      if (auto converted = Utf8ToCp437(utf8.substr(i, length))) {
+        out += *converted;
+        i += length;
+        continue;
+      }
+    }
+    ++i;  // not a character CP437 has: leave the byte out
+  }
+  return out;
+}
+
+// The first `limit` bytes of `part` that may stand in a DOS name.
+std::string AllowedPrefix(std::string_view part, size_t limit) {
+  std::string out;
+  for (char c : part) {
+    if (out.size() == limit) break;
+    if (IsDosNameChar(static_cast<uint8_t>(c))) out += c;
+  }
+  return out;
+}
+
+// The two parts an alias is made of, from the upper-cased CP437 remains of the
+// host name: up to 6 characters of the base (everything before the last dot),
+// up to 3 of the last extension.
+struct AliasParts {
+  std::string prefix;
+  std::string extension;
+  auto operator<=>(const AliasParts&) const = default;
+};
+
+AliasParts PartsForAlias(std::string_view host_name) {
+  const std::string name = DosUpper(Cp437Remains(host_name));
+  const size_t dot = name.rfind('.');
+  const std::string_view base =
+      dot == std::string::npos ? std::string_view(name) : std::string_view(name).substr(0, dot);
+  const std::string_view extension =
+      dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
+  AliasParts parts{AllowedPrefix(base, kAliasPrefixLength),
+                   AllowedPrefix(extension, kExtensionLength)};
+  if (parts.prefix.empty()) parts.prefix.push_back('_');
+  return parts;
+}
+
+std::string MakeAlias(const AliasParts& parts, unsigned n) {
+  std::string number(1, '~');
+  number += std::to_string(n);
+  // A large N takes room from the prefix so the base stays 8 characters.
+  const size_t keep =
+      kBaseLength > number.size() ? std::min(parts.prefix.size(), kBaseLength - number.size()) : 0;
+  std::string alias = parts.prefix.substr(0, keep) + number;
+  if (!parts.extension.empty()) {
+    alias += '.';
+    alias += parts.extension;
+  }
+  return alias;
+}
+
+// Lays a name or pattern out as the 11 positions of a directory entry: base
+// padded with blanks to 8, extension to 3. A "*" fills the rest of its part
+// with "?". "." and ".." are laid out as the directory holds them.
+std::array<char, kBaseLength + kExtensionLength> LayOut(std::string_view name) {
+  std::array<char, kBaseLength + kExtensionLength> out;
+  out.fill(' ');
+  if (name == "." || name == "..") {
+    std::copy(name.begin(), name.end(), out.begin());
+    return out;
+  }
+  const size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  auto fill = [&](std::string_view part, size_t first, size_t length) {
+    for (size_t i = 0; i < length && i < part.size(); ++i) {
+      if (part[i] == '*') {
+        std::fill(out.begin() + first + i, out.begin() + first + length, '?');
+        return;
+      }
+      out[first + i] = static_cast<char>(DosUpperChar(static_cast<uint8_t>(part[i])));
+    }
+  };
+  fill(base, 0, kBaseLength);
+  fill(extension, kBaseLength, kExtensionLength);
+  return out;
+}
+
+}  // namespace
+
+bool IsDosNameChar(uint8_t byte) {
+  if (byte <= 0x20) return false;  // control bytes and the blank
+  switch (byte) {
+    case '.':
+    case '"':
+    case '*':
+    case '+':
+    case ',':
+    case '/':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '[':
+    case '\\':
+    case ']':
+    case '|':
+      return false;
+    default:
+      return true;
+  }
+}
+
+uint8_t DosUpperChar(uint8_t byte) {
+  if (byte >= 'a' && byte <= 'z') return static_cast<uint8_t>(byte - 'a' + 'A');
+  switch (byte) {
+    case 0x87: return 0x80;  // ç Ç
+    case 0x81: return 0x9A;  // ü Ü
+    case 0x82: return 0x90;  // é É
+    case 0x84: return 0x8E;  // ä Ä
+    case 0x86: return 0x8F;  // å Å
+    case 0x91: return 0x92;  // æ Æ
+    case 0x94: return 0x99;  // ö Ö
+    case 0xA4: return 0xA5;  // ñ Ñ
+    default: return byte;
+  }
+}
+
+std::string DosUpper(std::string_view cp437) {
+  std::string out(cp437);
+  for (char& c : out) c = static_cast<char>(DosUpperChar(static_cast<uint8_t>(c)));
+  return out;
+}
+
+bool IsShortName(std::string_view cp437) {
+  const size_t dot = cp437.find('.');
+  const std::string_view base = cp437.substr(0, dot);
+  if (base.empty() || base.size() > kBaseLength) return false;
+  if (!std::all_of(base.begin(), base.end(),
+                   [](char c) { return IsDosNameChar(static_cast<uint8_t>(c)); })) {
+    return false;
+  }
+  if (dot == std::string_view::npos) return true;
+  const std::string_view extension = cp437.substr(dot + 1);
+  if (extension.empty() || extension.size() > kExtensionLength) return false;
+  return std::all_of(extension.begin(), extension.end(),
+                     [](char c) { return IsDosNameChar(static_cast<uint8_t>(c)); });
+}
+
+std::optional<std::string> ShortNameForCreate(std::string_view cp437) {
+  const size_t dot = cp437.find('.');
+  std::string_view base = cp437.substr(0, dot);
+  std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : cp437.substr(dot + 1);
+  if (base.empty() || extension.find('.') != std::string_view::npos) return std::nullopt;
+  auto allowed = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(),
+                       [](char c) { return IsDosNameChar(static_cast<uint8_t>(c)); });
+  };
+  if (!allowed(base) || !allowed(extension)) return std::nullopt;
+  std::string name = DosUpper(base.substr(0, kBaseLength));
+  if (!extension.empty()) {
+    name += '.';
+    name += DosUpper(extension.substr(0, kExtensionLength));
+  }
+  return name;
+}
+
+std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names) {
+  std::vector<std::string> dos_names(host_names.size());
+  std::set<std::string> claimed;
+  std::vector<size_t> need_alias;
+
+  // Valid 8.3 names claim their own names first, in byte order of the host
+  // names, so an alias can never take the name of a plain file.
+  for (size_t i = 0; i < host_names.size(); ++i) {
+    auto cp437 = Utf8ToCp437(host_names[i]);
+    if (cp437 && IsShortName(*cp437)) {
+      std::string upper = DosUpper(*cp437);
+      if (claimed.insert(upper).second) {
+        dos_names[i] = std::move(upper);
+        continue;
+      }
+    }
+    need_alias.push_back(i);
+  }
+
+  // Every alias with the same parts below the last one handed out is taken,
+  // since names are only ever claimed: start the search there.
+  std::map<AliasParts, unsigned> next_number;
+  for (size_t i : need_alias) {
+    const AliasParts parts = PartsForAlias(host_names[i]);
+    unsigned& n = next_number.try_emplace(parts, 1).first->second;
+    std::string alias = MakeAlias(parts, n);
+    while (claimed.contains(alias)) alias = MakeAlias(parts, ++n);
+    claimed.insert(alias);
+    dos_names[i] = std::move(alias);
+  }
+  return dos_names;
+}
+
+bool DosWildcardMatch(std::string_view pattern, std::string_view name) {
+  const auto want = LayOut(pattern);
+  const auto have = LayOut(name);
+  for (size_t i = 0; i < want.size(); ++i) {
+    if (want[i] != '?' && want[i] != have[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,47 @@
+#pragma once
+// What the DOS services keep between calls; shared by the files that
+// implement them (handles and names in dos.cpp, directory search in
+// dos_search.cpp).
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_handles.h"
+#include "platform/dos/drives.h"
+
+namespace vorlane {
+
+struct Dos::Impl {
+  Impl(DriveMap drive_map, const Clock& system_clock)
+      : drives(std::move(drive_map)), resolver(drives), clock(system_clock) {}
+
+  DriveMap drives;
+  PathResolver resolver;  // refers to drives
+  const Clock& clock;
+  HandleTable handles{kMaxOpenFiles};
+
+  std::string program_host_path;
+  std::vector<std::string> args;
+
+  // The free memory of the emulated PC, handed out front to back.
+  std::vector<uint8_t> memory;
+  size_t memory_used = 0;
+};
+
+// DOS sizes are 32 bits wide; a larger host file shows the largest.
+inline uint32_t DosSize(off_t size) {
+  if (size < 0) return 0;
+  return static_cast<uint64_t>(size) > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
+}
+
+// A DOS file is read-only when its owner may not write it; root's power to
+// write anyway does not count.
+inline bool IsReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
+
+}  // namespace vorlane

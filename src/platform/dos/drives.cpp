@@ -1,0 +1,88 @@
+#include "platform/dos/drives.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/video/cp437.h"
+#include "platform/dos/dos_directory_cache.h"
+#include "platform/dos/dos_host_paths.h"
+#include "platform/dos/dos_names.h"
+
+namespace vorlane {
+
+DriveMap DriveMap::FromEnvironment() {
+  DriveMap map;
+  std::string variable = "VORLANE_DRIVE_A";
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    variable.back() = letter;
+    const char* root = std::getenv(variable.c_str());
+    if (root != nullptr && *root != '\0') map.Map(letter, root);
+  }
+  return map;
+}
+
+void DriveMap::Map(char letter, std::string host_root) {
+  const int upper = std::toupper(static_cast<unsigned char>(letter));
+  if (upper < 'A' || upper > 'Z' || host_root.empty()) return;
+  while (host_root.size() > 1 && host_root.back() == '/') host_root.pop_back();
+  // A relative root is taken from where the program was started, once, so
+  // every host path built on it is absolute.
+  if (host_root.front() != '/') {
+    if (auto cwd = CurrentHostDirectory()) host_root = JoinHostPath(*cwd, host_root);
+  }
+  roots_[upper - 'A' + 1] = std::move(host_root);
+}
+
+const std::string* DriveMap::Root(int drive) const {
+  auto it = roots_.find(drive);
+  return it == roots_.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string> DriveMap::DosPathForHost(std::string_view host_path) const {
+  const auto target = CanonicalHostPath(std::string(host_path));
+  if (!target) return std::nullopt;
+
+  // The drive whose root holds the path most closely (drives may nest).
+  int best_drive = 0;
+  std::string best_root;
+  for (const auto& [drive, root] : roots_) {
+    const auto canonical_root = CanonicalHostPath(root);
+    if (!canonical_root) continue;
+    const std::string& r = *canonical_root;
+    const bool inside = *target == r || r == "/" ||
+                        (target->starts_with(r) && (*target)[r.size()] == '/');
+    if (inside && (best_drive == 0 || r.size() > best_root.size())) {
+      best_drive = drive;
+      best_root = r;
+    }
+  }
+  if (best_drive == 0) return std::nullopt;
+
+  std::string dos_path;
+  dos_path += static_cast<char>('A' + best_drive - 1);
+  dos_path += ":\\";
+  // Each part as the directory shows it, so the DOS form resolves back to the
+  // same host file (an alias for a long name); a part DOS cannot see, or that
+  // does not exist yet, is written as DOS would name it.
+  std::string dir = best_root;
+  std::string_view rest = std::string_view(*target).substr(best_root.size());
+  bool first = true;
+  while (!rest.empty()) {
+    while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+    if (rest.empty()) break;
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+
+    DirectoryListing listing;
+    const DosName* entry = nullptr;
+    if (ReadHostDirectory(dir, listing) == DosError::None) entry = listing.FindHostName(part);
+    if (!first) dos_path += '\\';
+    dos_path += entry != nullptr ? entry->dos_name : DosUpper(HostTextToDos(part));
+    first = false;
+    dir = JoinHostPath(dir, part);
+  }
+  return dos_path;
+}
+
+}  // namespace vorlane

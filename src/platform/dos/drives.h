@@ -1,0 +1,90 @@
+#pragma once
+// DOS paths over host directories: drive letters, case-insensitive 8.3 names in
+// CP437, short aliases for host names that are no 8.3 names, hidden and
+// invisible host entries, and the rule that a drive path never leaves its root.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/dos_error.h"
+
+namespace vorlane {
+
+// Drive letter -> host directory. Filled from VORLANE_DRIVE_A .. VORLANE_DRIVE_Z.
+class DriveMap {
+ public:
+  static DriveMap FromEnvironment();
+  void Map(char letter, std::string host_root);  // letter A-Z or a-z
+  // The host root of a drive (1 = A), or nullptr when the drive is not mapped.
+  const std::string* Root(int drive) const;
+  // The DOS form of an absolute host path when it lies on a mapped drive
+  // ("C:\FBB\VORLANE.EXE"), nullopt otherwise.
+  std::optional<std::string> DosPathForHost(std::string_view host_path) const;
+
+ private:
+  std::map<int, std::string> roots_;
+};
+
+// One visible entry of a host directory as DOS shows it.
+struct DosName {
+  std::string dos_name;  // CP437, upper case: the 8.3 name or its alias
+  std::string host_name;  // the host's own name (UTF-8 bytes)
+  bool is_directory = false;
+};
+
+// The outcome of resolving a DOS path.
+struct ResolvedPath {
+  std::string host_path;  // full host path of the target, existing or not
+  bool exists = false;
+  bool is_directory = false;
+  int drive = 0;  // 1 = A; 0 for a host path (no drive letter)
+  bool is_root = false;  // the path names a drive's root or "/"
+  // The host directory that holds the target (for a root: the root itself).
+  std::string host_dir;
+  // For a missing target: whether its name may be created (a drive path
+  // refuses names with characters DOS forbids).
+  bool can_create = false;
+};
+
+class DirectoryCache;
+
+class PathResolver {
+ public:
+  explicit PathResolver(const DriveMap& drives);
+
+  // Resolves a DOS path (drive path or host path, "\" or "/" separators).
+  // Every directory on the way must exist (else PathNotFound, or InvalidDrive
+  // for an unmapped drive); the last part may be missing, in which case
+  // host_path names the file to create (upper-cased 8.3 name on a drive path,
+  // the name as written on a host path) and exists is false.
+  DosError Resolve(std::string_view dos_path, ResolvedPath& out);
+
+  // The visible entries of a host directory, in ascending byte order of their
+  // DOS names. Regular files and directories only (links followed); names
+  // starting with "." are left out.
+  DosError List(const std::string& host_dir, std::vector<DosName>& out);
+
+  // Forgets cached listings (after the program changed a directory): the
+  // directory's own and those of the directories below it.
+  void Invalidate(const std::string& host_dir);
+
+  // How many times a host directory was read rather than taken from the
+  // cache (a walk over many files must not read every directory each time).
+  size_t listings_read() const;
+
+ private:
+  const DriveMap& drives_;
+  std::shared_ptr<DirectoryCache> cache_;
+};
+
+// DOS 8.3 wildcard match of an upper-cased pattern ("*.*", "FOO?.TXT") against
+// a DOS name, as the directory search does it (FCB style: 8 + 3 positions).
+bool DosWildcardMatch(std::string_view pattern, std::string_view name);
+
+}  // namespace vorlane

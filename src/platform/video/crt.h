@@ -1,0 +1,51 @@
+#pragma once
+// The console text layer (CRT-like): line output at the cursor with scrolling,
+// clear screen, 1-based cursor position, text colour and background, the
+// normal attribute taken at start-up, one key press, delays, Ctrl-Break.
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/video/bios.h"
+#include "platform/display.h"
+#include "platform/video/vga.h"
+
+namespace vorlane {
+
+class Crt {
+ public:
+  Crt(VideoBios& bios, Display& display);
+
+  // Start-up: a graphics mode is switched to text mode 3 (text modes 0 to 3
+  // and 7 stay); the attribute under the cursor without bit 7 becomes the
+  // normal attribute and the current one.
+  void StartUp();
+
+  void Write(std::string_view cp437);
+  void WriteLine(std::string_view cp437 = {});
+  void ClrScr();  // whole screen in the current attribute, cursor home
+  void GotoXY(int column, int row);  // 1-based
+  int WhereX() const;  // 1-based
+  int WhereY() const;
+
+  void TextColor(uint8_t colour);  // 0-15, +128 blink
+  void TextBackground(uint8_t colour);  // 0-7
+  uint8_t TextAttr() const { return attr_; }
+  void SetTextAttr(uint8_t attr) { attr_ = attr; }
+  uint8_t NormAttr() const { return normal_attr_; }
+  void NormVideo() { attr_ = normal_attr_; }
+
+  int ReadKey();  // -1 at the end of input
+  void Delay(unsigned milliseconds);
+
+ private:
+  void PutByte(uint8_t byte);
+  void NewLine();
+
+  VideoBios& bios_;
+  Display& display_;
+  uint8_t attr_ = 0x07;
+  uint8_t normal_attr_ = 0x07;
+};
+
+}  // namespace vorlane

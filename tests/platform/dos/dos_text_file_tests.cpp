@@ -1,0 +1,277 @@
+// The program's three kinds of files: text, fixed records, bytes.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dos_test_drive.h"
+#include "platform/dos/dos_files.h"
+#include "platform/keyboard.h"
+
+namespace vorlane {
+namespace {
+
+using testing::DosOnTempDrive;
+using testing::ExitCodeInChild;
+using testing::LimitFileSize;
+
+using namespace std::string_literals;
+
+class TextFileTest : public DosOnTempDrive {};
+
+TEST_F(TextFileTest, ReadsLines) {
+  const std::string long_line(300, 'x');
+  // A CR at the very end of the first read block, its LF at the start of the
+  // next: still one line end.
+  const std::string across_blocks = std::string(4095, 'y') + "\r\nnext";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+      {"LF", "one\ntwo\n", {"one", "two"}},
+      {"lone CR", "one\rtwo\r", {"one", "two"}},
+      {"empty lines", "one\r\n\r\n\n\rtwo", {"one", "", "", "", "two"}},
+      {"LF CR is two ends", "one\n\rtwo", {"one", "", "two"}},
+      {"Ctrl-Z ends the file", "one\r\ntwo\x1A" "three\r\n", {"one", "two"}},
+      {"Ctrl-Z at a line start", "one\r\n\x1A\r\nmore", {"one"}},
+      {"final line without end", "one\r\nlast", {"one", "last"}},
+      {"long line cut", long_line + "\r\nnext", {std::string(255, 'x'), "next"}},
+      {"exactly 255", std::string(255, 'z') + "\n", {std::string(255, 'z')}},
+      {"across blocks", across_blocks, {std::string(255, 'y'), "next"}},
+      {"NUL bytes kept", "a\0b\r\n\0"s, {"a\0b"s, "\0"s}},
+      {"CP437 bytes kept", "caf\x82 \xDB\r\n", {"caf\x82 \xDB"}},
+      {"empty file", "", {}},
+      {"only Ctrl-Z", "\x1A", {}},
+  };
+  for (const Case& c : cases) {
+    Write("IN.TXT", c.bytes);
+    TextFile file(*dos_);
+    ASSERT_EQ(file.OpenRead("C:\\IN.TXT"), DosError::None) << c.what;
+    std::vector<std::string> lines;
+    while (!file.AtEnd() && lines.size() <= c.lines.size()) {
+      std::string line;
+      ASSERT_EQ(file.ReadLine(line), DosError::None) << c.what;
+      lines.push_back(line);
+    }
+    EXPECT_EQ(lines, c.lines) << c.what;
+    // At the end every read gives an empty line and no error.
+    std::string line = "junk";
+    EXPECT_EQ(file.ReadLine(line), DosError::None) << c.what;
+    EXPECT_EQ(line, "") << c.what;
+    EXPECT_TRUE(file.AtEnd()) << c.what;
+    EXPECT_EQ(file.Close(), DosError::None) << c.what;
+  }
+}
+
+TEST_F(TextFileTest, WritesCrLfLinesThroughItsBuffer) {
+  TextFile file(*dos_);
+  ASSERT_EQ(file.Create("C:\\OUT.TXT"), DosError::None);
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string text = "line " + std::to_string(i);
+    ASSERT_EQ(file.WriteLine(text), DosError::None);
+    expected += text + "\r\n";
+  }
+  ASSERT_EQ(file.Write("no end"), DosError::None);
+  expected += "no end";
+  ASSERT_EQ(file.Close(), DosError::None);
+  EXPECT_EQ(Read("OUT.TXT"), expected);
+  EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(TextFileTest, AppendGoesAfterTheTextAndOverEndMarks) {
+  Write("LOG.TXT", "first\r\n\x1A\x1A");
+  TextFile file(*dos_);
+  ASSERT_EQ(file.OpenAppend("C:\\LOG.TXT"), DosError::None);
+  ASSERT_EQ(file.WriteLine("second"), DosError::None);
+  ASSERT_EQ(file.Close(), DosError::None);
+  EXPECT_EQ(Read("LOG.TXT"), "first\r\nsecond\r\n");
+
+  Write("PLAIN.TXT", "a\r\n");
+  ASSERT_EQ(file.OpenAppend("C:\\PLAIN.TXT"), DosError::None);
+  ASSERT_EQ(file.WriteLine("b"), DosError::None);
+  ASSERT_EQ(file.Close(), DosError::None);
+  EXPECT_EQ(Read("PLAIN.TXT"), "a\r\nb\r\n");
+
+  EXPECT_EQ(file.OpenAppend("C:\\MISSING.TXT"), DosError::FileNotFound);
+}
+
+TEST_F(TextFileTest, WrongUseAndOpenErrors) {
+  Write("IN.TXT", "x\r\n");
+  temp_.MakeDir("c/DIR");
+  TextFile reader(*dos_), writer(*dos_), closed(*dos_);
+  ASSERT_EQ(reader.OpenRead("C:\\IN.TXT"), DosError::None);
+  ASSERT_EQ(writer.Create("C:\\OUT.TXT"), DosError::None);
+  std::string line;
+  EXPECT_EQ(writer.ReadLine(line), DosError::FileNotOpenForInput);
+  EXPECT_EQ(reader.Write("x"), DosError::FileNotOpenForOutput);
+  EXPECT_EQ(reader.WriteLine("x"), DosError::FileNotOpenForOutput);
+  EXPECT_EQ(closed.ReadLine(line), DosError::FileNotOpen);
+  EXPECT_EQ(closed.Write("x"), DosError::FileNotOpen);
+  EXPECT_EQ(closed.WriteLine("x"), DosError::FileNotOpen);
+  EXPECT_EQ(closed.Close(), DosError::FileNotOpen);
+  EXPECT_EQ(reader.Close(), DosError::None);
+  EXPECT_EQ(reader.Close(), DosError::FileNotOpen);
+  EXPECT_EQ(reader.ReadLine(line), DosError::FileNotOpen);
+
+  TextFile file(*dos_);
+  EXPECT_EQ(file.OpenRead("C:\\DIR"), DosError::AccessDenied);
+  EXPECT_EQ(file.OpenRead("C:\\NONE.TXT"), DosError::FileNotFound);
+  EXPECT_EQ(file.OpenRead("C:\\NONE\\X.TXT"), DosError::PathNotFound);
+  EXPECT_EQ(file.Create("C:\\DIR"), DosError::AccessDenied);
+  EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(TextFileTest, DestructorWritesWhatIsBufferedWithoutReporting) {
+  {
+    TextFile file(*dos_);
+    ASSERT_EQ(file.Create("C:\\KEPT.TXT"), DosError::None);
+    ASSERT_EQ(file.WriteLine("kept"), DosError::None);
+  }
+  EXPECT_EQ(Read("KEPT.TXT"), "kept\r\n");
+  int handle = -1;
+  // Every handle was given back.
+  for (int i = 0; i < Dos::kMaxOpenFiles; ++i) {
+    ASSERT_EQ(dos_->Open("C:\\KEPT.TXT", FileAccess::Read, handle), DosError::None);
+  }
+}
+
+TEST_F(TextFileTest, BreakDuringTheDestructorStaysPending) {
+  {
+    TextFile file(*dos_);
+    ASSERT_EQ(file.Create("C:\\OUT.TXT"), DosError::None);
+    ASSERT_EQ(file.WriteLine("text"), DosError::None);
+    RequestBreak();
+  }  // must neither throw nor lose the break
+  EXPECT_TRUE(BreakRequested());
+  ClearBreak();
+}
+
+TEST_F(TextFileTest, FailedWriteIsReportedWhereItIsFlushed) {
+  struct Case {
+    const char* what;
+    size_t write_size;
+    bool fails_at_write;  // else at Close
+  };
+  const Case cases[] = {
+      {"small write, fails at close", 100, false},
+      {"write that fills the buffer", 10000, true},
+  };
+  for (const Case& c : cases) {
+    const int code = ExitCodeInChild([&] {
+      LimitFileSize(50);
+      TextFile file(*dos_);
+      if (file.Create("C:\\FULL.TXT") != DosError::None) return 1;
+      const DosError at_write = file.Write(std::string(c.write_size, 'x'));
+      const DosError at_close = file.Close();
+      if (c.fails_at_write) return at_write == DosError::DiskWrite ? 0 : 2;
+      if (at_write != DosError::None) return 3;
+      return ErrorNumber(at_close);
+    });
+    EXPECT_EQ(code, c.fails_at_write ? 0 : 101) << c.what;
+  }
+}
+
+class RecordFileTest : public DosOnTempDrive {};
+
+TEST_F(RecordFileTest, RecordsReadAndWrittenInPlace) {
+  Write("LBL.DAT", "AAAAAAAAAABBBBBBBBBBCCCCCCCCCCdd");  // 3 records of 10 and 2 bytes
+  RecordFile file(*dos_, 10);
+  ASSERT_EQ(file.Open("C:\\LBL.DAT"), DosError::None);
+  int32_t count = 0;
+  ASSERT_EQ(file.RecordCount(count), DosError::None);
+  EXPECT_EQ(count, 3);
+
+  std::vector<uint8_t> record(10);
+  ASSERT_EQ(file.Seek(1), DosError::None);
+  ASSERT_EQ(file.Read(record), DosError::None);
+  EXPECT_EQ(std::string(record.begin(), record.end()), "BBBBBBBBBB");
+  ASSERT_EQ(file.Read(record), DosError::None);  // the next one follows
+  EXPECT_EQ(std::string(record.begin(), record.end()), "CCCCCCCCCC");
+  EXPECT_EQ(file.Read(record), DosError::DiskRead) << "only 2 bytes remain";
+  ASSERT_EQ(file.Seek(4), DosError::None);
+  EXPECT_EQ(file.Read(record), DosError::DiskRead);
+
+  const std::string replacement = "xxxxxxxxxx";
+  ASSERT_EQ(file.Seek(0), DosError::None);
+  ASSERT_EQ(file.Write({reinterpret_cast<const uint8_t*>(replacement.data()), 10}), DosError::None);
+  ASSERT_EQ(file.Commit(), DosError::None);
+  ASSERT_EQ(file.Close(), DosError::None);
+  EXPECT_EQ(Read("LBL.DAT"), "xxxxxxxxxxBBBBBBBBBBCCCCCCCCCCdd");
+  EXPECT_EQ(file.RecordCount(count), DosError::FileNotOpen);
+  EXPECT_EQ(file.Read(record), DosError::FileNotOpen);
+  EXPECT_EQ(file.Close(), DosError::FileNotOpen);
+}
+
+TEST_F(RecordFileTest, CreateAppendsRecords) {
+  RecordFile file(*dos_, 4);
+  ASSERT_EQ(file.Create("C:\\NEW.DAT"), DosError::None);
+  for (const char* record : {"0001", "0002"}) {
+    ASSERT_EQ(file.Write({reinterpret_cast<const uint8_t*>(record), 4}), DosError::None);
+  }
+  int32_t count = 0;
+  ASSERT_EQ(file.RecordCount(count), DosError::None);
+  EXPECT_EQ(count, 2);
+  ASSERT_EQ(file.Close(), DosError::None);
+  EXPECT_EQ(Read("NEW.DAT"), "00010002");
+}
+
+TEST_F(RecordFileTest, OpenNeedsAWritableExistingFile) {
+  Write("RO.DAT", "0123456789");
+  ASSERT_EQ(chmod(Host("RO.DAT").c_str(), 0444), 0);
+  RecordFile file(*dos_, 10);
+  EXPECT_EQ(file.Open("C:\\RO.DAT"), DosError::AccessDenied);
+  EXPECT_EQ(file.Open("C:\\NONE.DAT"), DosError::FileNotFound);
+  EXPECT_FALSE(file.IsOpen());
+}
+
+class ByteFileTest : public DosOnTempDrive {};
+
+TEST_F(ByteFileTest, BlocksPositionsAndWritesInPlace) {
+  Write("ARC.ZIP", "PK\x03\x04" "0123456789");
+  ByteFile file(*dos_);
+  ASSERT_EQ(file.Open("C:\\ARC.ZIP", FileAccess::ReadWrite), DosError::None);
+  uint32_t size = 0, position = 0;
+  ASSERT_EQ(file.Size(size), DosError::None);
+  EXPECT_EQ(size, 14u);
+  std::vector<uint8_t> block(8);
+  size_t got = 0;
+  ASSERT_EQ(file.Read(block, got), DosError::None);
+  EXPECT_EQ(got, 8u);
+  ASSERT_EQ(file.Read(block, got), DosError::None);
+  EXPECT_EQ(got, 6u) << "a short block at the end is no error";
+  ASSERT_EQ(file.Position(position), DosError::None);
+  EXPECT_EQ(position, 14u);
+  ASSERT_EQ(file.Seek(4), DosError::None);
+  ASSERT_EQ(file.Write({reinterpret_cast<const uint8_t*>("AB"), 2}), DosError::None);
+  ASSERT_EQ(file.Close(), DosError::None);
+  EXPECT_EQ(Read("ARC.ZIP"), "PK\x03\x04" "AB23456789");
+  EXPECT_EQ(file.Read(block, got), DosError::FileNotOpen);
+  EXPECT_EQ(file.Seek(0), DosError::FileNotOpen);
+}
+
+TEST_F(ByteFileTest, ReadOnlyFileOpensForReading) {
+  Write("RO.GIF", "GIF89a");
+  ASSERT_EQ(chmod(Host("RO.GIF").c_str(), 0444), 0);
+  ByteFile file(*dos_);
+  EXPECT_EQ(file.Open("C:\\RO.GIF", FileAccess::ReadWrite), DosError::AccessDenied);
+  ASSERT_EQ(file.Open("C:\\RO.GIF", FileAccess::Read), DosError::None);
+  std::vector<uint8_t> block(16);
+  size_t got = 0;
+  ASSERT_EQ(file.Read(block, got), DosError::None);
+  EXPECT_EQ(got, 6u);
+  EXPECT_EQ(file.Write({block.data(), 1}), DosError::AccessDenied);
+}
+
+}  // namespace
+}  // namespace vorlane

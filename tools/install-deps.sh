@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Vorlane's build, tests, benchmarks or
+# fuzzers need and that this machine lacks. Every package the project uses is
+# listed here and nowhere else.
+#
+#   tools/install-deps.sh [build] [test] [bench] [fuzz]    (default: build)
+#
+# Each package is checked with dpkg -s. The missing ones are named on one line
+# and installed with apt-get: directly as root, through sudo otherwise. Where
+# neither is possible the exact command is printed and the script fails.
+set -euo pipefail
+
+packages_for() {
+  case "$1" in
+    build) echo "cmake make g++" ;;
+    test) echo "pkg-config libgtest-dev libgmock-dev libvterm-dev tmux" ;;
+    bench) echo "libbenchmark-dev" ;;
+    fuzz) echo "clang libclang-rt-14-dev" ;;
+    *)
+      echo "install-deps: unknown group '$1' (build, test, bench or fuzz)" >&2
+      exit 2
+      ;;
+  esac
+}
+
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(build)
+
+wanted=()
+for group in "${groups[@]}"; do
+  for package in $(packages_for "$group"); do wanted+=("$package"); done
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  case " ${missing[*]-} " in *" $package "*) continue ;; esac
+  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+done
+[ ${#missing[@]} -gt 0 ] || exit 0
+
+command="apt-get install -y ${missing[*]}"
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "install-deps: these Debian packages are missing and there is no apt-get: ${missing[*]}" >&2
+  exit 1
+fi
+if [ "$(id -u)" -eq 0 ]; then
+  run=()
+elif command -v sudo >/dev/null 2>&1 && { [ -t 0 ] || sudo -n true 2>/dev/null; }; then
+  run=(sudo)
+else
+  echo "install-deps: missing ${missing[*]}; as root, run:" >&2
+  echo "    $command" >&2
+  exit 1
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+if ! "${run[@]}" apt-get update -qq || ! "${run[@]}" apt-get install -y -qq "${missing[@]}"; then
+  echo "install-deps: the installation failed; run it by hand:" >&2
+  echo "    ${run[*]:+${run[*]} }$command" >&2
+  exit 1
+fi
