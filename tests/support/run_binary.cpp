@@ -38,7 +38,7 @@ BinaryResult RunVorlaneBinary(const BinaryRun& run) {
   std::vector<char*> envp;
   for (auto& s : env_strings) envp.push_back(s.data());
   envp.push_back(nullptr);
-  std::vector<std::string> arg_strings = {VORLANE_BINARY};
+  std::vector<std::string> arg_strings = {run.binary};
   arg_strings.insert(arg_strings.end(), run.args.begin(), run.args.end());
   std::vector<char*> argv;
   for (auto& s : arg_strings) argv.push_back(s.data());

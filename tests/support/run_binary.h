@@ -8,6 +8,7 @@
 namespace vorlane::testing {
 
 struct BinaryRun {
+  std::string binary = VORLANE_BINARY;  // or VORLANE_FAULTY_BINARY
   std::vector<std::string> args;
   std::map<std::string, std::string> env;  // the whole environment, besides PATH
   std::string cwd;  // empty: the test's own

@@ -77,6 +77,8 @@ Dos::~Dos() {
 
 PathResolver& Dos::resolver() { return impl_->resolver; }
 
+DosFaults& Dos::faults() { return impl_->faults; }
+
 // ---- Program, command line, environment ----
 
 void Dos::SetCommandLine(std::string program_host_path, std::vector<std::string> args) {
@@ -110,6 +112,7 @@ std::string Dos::GetEnv(std::string_view name) const {
 DosError Dos::Open(std::string_view path, FileAccess access, int& handle) {
   CheckBreak();
   handle = -1;
+  if (DosError fault = impl_->faults.Check(DosOperation::Open); fault != DosError::None) return fault;
   if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
   ResolvedPath resolved;
   if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
@@ -137,6 +140,7 @@ DosError Dos::Open(std::string_view path, FileAccess access, int& handle) {
 DosError Dos::Create(std::string_view path, int& handle) {
   CheckBreak();
   handle = -1;
+  if (DosError fault = impl_->faults.Check(DosOperation::Create); fault != DosError::None) return fault;
   if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
   ResolvedPath resolved;
   if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
@@ -170,6 +174,7 @@ DosError Dos::Create(std::string_view path, int& handle) {
 DosError Dos::Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read) {
   CheckBreak();
   bytes_read = 0;
+  if (DosError fault = impl_->faults.Check(DosOperation::Read); fault != DosError::None) return fault;
   OpenFile* file = impl_->handles.Get(handle);
   if (file == nullptr) return DosError::InvalidHandle;
   if (file->access == FileAccess::Write) return DosError::AccessDenied;
@@ -187,6 +192,7 @@ DosError Dos::Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read) {
 
 DosError Dos::Write(int handle, std::span<const uint8_t> data) {
   CheckBreak();
+  if (DosError fault = impl_->faults.Check(DosOperation::Write); fault != DosError::None) return fault;
   OpenFile* file = impl_->handles.Get(handle);
   if (file == nullptr) return DosError::InvalidHandle;
   if (file->access == FileAccess::Read) return DosError::AccessDenied;
@@ -211,6 +217,7 @@ DosError Dos::Write(int handle, std::span<const uint8_t> data) {
 }
 
 DosError Dos::Seek(int handle, uint32_t position) {
+  if (DosError fault = impl_->faults.Check(DosOperation::Seek); fault != DosError::None) return fault;
   OpenFile* file = impl_->handles.Get(handle);
   if (file == nullptr) return DosError::InvalidHandle;
   if (lseek(file->fd, static_cast<off_t>(position), SEEK_SET) < 0) {
@@ -241,6 +248,7 @@ DosError Dos::Size(int handle, uint32_t& size) {
 
 DosError Dos::Commit(int handle) {
   CheckBreak();
+  if (DosError fault = impl_->faults.Check(DosOperation::Commit); fault != DosError::None) return fault;
   OpenFile* file = impl_->handles.Get(handle);
   if (file == nullptr) return DosError::InvalidHandle;
   if (fsync(file->fd) != 0) return DosErrorFromHost(errno, HostOperation::Write);
@@ -251,6 +259,10 @@ DosError Dos::Commit(int handle) {
 DosError Dos::Close(int handle) {
   std::optional<OpenFile> file = impl_->handles.Remove(handle);
   if (!file) return DosError::InvalidHandle;
+  if (DosError fault = impl_->faults.Check(DosOperation::Close); fault != DosError::None) {
+    close(file->fd);
+    return fault;
+  }
   // The descriptor is gone whatever close() says; EINTR is no failure.
   if (close(file->fd) != 0 && errno != EINTR) return DosErrorFromHost(errno, HostOperation::Close);
   return DosError::None;
@@ -261,6 +273,7 @@ DosError Dos::Close(int handle) {
 DosError Dos::GetAttributes(std::string_view path, uint8_t& attributes) {
   CheckBreak();
   attributes = 0;
+  if (DosError fault = impl_->faults.Check(DosOperation::Attributes); fault != DosError::None) return fault;
   ResolvedPath resolved;
   if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
     return error;
@@ -278,6 +291,7 @@ DosError Dos::GetAttributes(std::string_view path, uint8_t& attributes) {
 
 DosError Dos::Delete(std::string_view path) {
   CheckBreak();
+  if (DosError fault = impl_->faults.Check(DosOperation::Delete); fault != DosError::None) return fault;
   ResolvedPath resolved;
   if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
     return error;
@@ -298,6 +312,7 @@ DosError Dos::Delete(std::string_view path) {
 
 DosError Dos::Rename(std::string_view from, std::string_view to) {
   CheckBreak();
+  if (DosError fault = impl_->faults.Check(DosOperation::Rename); fault != DosError::None) return fault;
   ResolvedPath source;
   if (DosError error = impl_->resolver.Resolve(from, source); error != DosError::None) {
     return error;

@@ -17,6 +17,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos/dos_error.h"
+#include "platform/dos/dos_faults.h"
 #include "platform/dos/drives.h"
 
 namespace vorlane {
@@ -107,6 +108,8 @@ class Dos {
   DosError AllocateParagraphs(uint32_t paragraphs, uint8_t*& block);
 
   PathResolver& resolver();
+  // Fault injection for tests; does nothing unless a test arms it.
+  DosFaults& faults();
 
  private:
   struct Impl;

@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_faults.h"
 #include "platform/dos/dos_handles.h"
 #include "platform/dos/drives.h"
 
@@ -25,6 +26,7 @@ struct Dos::Impl {
   PathResolver resolver;  // refers to drives
   const Clock& clock;
   HandleTable handles{kMaxOpenFiles};
+  DosFaults faults;
 
   std::string program_host_path;
   std::vector<std::string> args;

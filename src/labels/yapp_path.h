@@ -1,0 +1,21 @@
+#pragma once
+// The YAPP form of a path: "B:\UTIL\ZIP" names the path UTIL\ZIP below the
+// second YAPP directory of INIT.SRV, whatever its real drive.
+
+#include <string>
+#include <string_view>
+
+namespace vorlane {
+
+struct Run;
+
+// Item j (from 1) of a YAPP directory list: the text before its j-th comma;
+// empty beyond the last comma (and for j 0).
+std::string YappItem(std::string_view yapp_drives, int j);
+
+// The DOS path of a YAPP path: the YAPP directory of its drive letter followed
+// by the rest after "X:\". A letter A to H sets YappDriveIndex (A is 1); any
+// other first character keeps the directory chosen for the path before.
+std::string ResolveYappPath(Run& run, std::string_view yapp_path);
+
+}  // namespace vorlane

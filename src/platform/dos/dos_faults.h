@@ -1,0 +1,61 @@
+#pragma once
+// Fault injection for tests: the n-th DOS operation of a kind fails with a
+// chosen DOS error, as a full disk, a removed medium or a refused rename
+// would make it fail. It does nothing until a test arms it; it counts the
+// operations of each kind either way, so a test can first count what a whole
+// run does and then fail each of those operations in turn.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/dos_error.h"
+
+namespace vorlane {
+
+enum class DosOperation {
+  Open,
+  Create,
+  Read,
+  Write,
+  Seek,
+  Close,
+  Rename,
+  Delete,
+  Attributes,
+  Search,  // find first
+  Commit,
+};
+inline constexpr size_t kDosOperationKinds = 11;
+
+// "open", "create", ... as a test names them.
+std::string_view DosOperationName(DosOperation operation);
+std::optional<DosOperation> DosOperationFromName(std::string_view name);
+
+class DosFaults {
+ public:
+  // The nth operation of this kind from now on (1 = the next one) fails with
+  // error; the counting starts afresh. One fault is armed at a time.
+  void Arm(DosOperation operation, size_t nth, DosError error);
+  void Disarm();
+  // "write:3:101" -> Arm(Write, 3, 101). False when the text is no such spec.
+  bool ArmFromSpec(std::string_view spec);
+
+  // Called by every DOS operation of the kind before it does anything:
+  // the error to fail with, or None.
+  DosError Check(DosOperation operation);
+  // Operations of the kind seen since the start (or the last Arm).
+  size_t Count(DosOperation operation) const { return counts_[static_cast<size_t>(operation)]; }
+  bool fired() const { return fired_; }
+
+ private:
+  std::array<size_t, kDosOperationKinds> counts_{};
+  std::optional<DosOperation> armed_;
+  size_t nth_ = 0;
+  DosError error_ = DosError::None;
+  bool fired_ = false;
+};
+
+}  // namespace vorlane

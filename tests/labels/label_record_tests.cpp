@@ -1,0 +1,87 @@
+#include "labels/label_record.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "labels/yapp_path.h"
+#include "support/test_machine.h"
+
+namespace vorlane::testing {
+namespace {
+
+TEST(LabelRecordTest, FieldsComeAndGoAtTheirOffsetsAndEveryOtherByteIsKept) {
+  std::array<uint8_t, kLabelRecordSize> bytes;
+  std::iota(bytes.begin(), bytes.end(), uint8_t{1});
+  bytes[3] = 0;  // Path "\x01\x02\x03", garbage after its NUL
+  bytes[128] = 0x78;  // Number 0x12345678, little-endian
+  bytes[129] = 0x56;
+  bytes[130] = 0x34;
+  bytes[131] = 0x12;
+  bytes[132] = 0xFF;  // Created 0xFFFFFFFF: unsigned
+  bytes[133] = 0xFF;
+  bytes[134] = 0xFF;
+  bytes[135] = 0xFF;
+  const LabelRecord record = LabelRecord::FromBytes(bytes);
+  EXPECT_EQ(record.Number, 0x12345678);
+  EXPECT_EQ(record.Created, 0xFFFFFFFFu);
+  EXPECT_EQ(record.LabelText[0], 81);
+  EXPECT_EQ(record.Creator[0], 121);
+  EXPECT_EQ(record.Tail[0], 137);
+  EXPECT_EQ(record.Tail[23], 160);
+  EXPECT_EQ(FieldText(record.Path, WithoutNul::Empty), "\x01\x02\x03");
+  EXPECT_EQ(record.Bytes(), bytes);
+
+  LabelRecord negative;
+  negative.Number = -2;
+  EXPECT_EQ(LabelRecord::FromBytes(negative.Bytes()).Number, -2);
+}
+
+TEST(LabelRecordTest, TextFieldsEndAtTheirNul) {
+  std::array<uint8_t, 8> field;
+  field.fill('x');
+  EXPECT_EQ(FieldText(field, WithoutNul::Empty), "");
+  EXPECT_EQ(FieldText(field, WithoutNul::WholeField), "xxxxxxxx");
+  SetFieldText(field, "AB");
+  EXPECT_EQ(FieldText(field, WithoutNul::Empty), "AB");
+  EXPECT_EQ(field[3], 'x');  // the bytes after the NUL stay
+  SetFieldText(field, "ABCDEFGHIJ");  // cut to the width less its NUL
+  EXPECT_EQ(FieldText(field, WithoutNul::Empty), "ABCDEFG");
+  CopyIntoField(field, "12345678");  // raw: no NUL is added
+  EXPECT_EQ(FieldText(field, WithoutNul::Empty), "");
+  EXPECT_EQ(FieldText(field, WithoutNul::WholeField), "12345678");
+}
+
+TEST(YappPathTest, ItemsAndResolvedPaths) {
+  EXPECT_EQ(YappItem("C:\\YAPP\\,D:\\PUB\\,", 1), "C:\\YAPP\\");
+  EXPECT_EQ(YappItem("C:\\YAPP\\,D:\\PUB\\,", 2), "D:\\PUB\\");
+  EXPECT_EQ(YappItem("C:\\YAPP\\,D:\\PUB\\,", 3), "");
+  EXPECT_EQ(YappItem("C:\\YAPP\\,D:\\PUB\\,", 0), "");
+  EXPECT_EQ(YappItem("C:\\YAPP\\", 1), "");  // no comma: no item
+
+  TestRun test;
+  vorlane::Run& run = test.run;
+  run.state.YappDrives = "C:\\YAPP\\,D:\\PUB\\,";
+  struct Case {
+    const char* yapp;
+    const char* dos;
+    int index_after;
+  };
+  // In this order: each case starts from the index the one before left.
+  const Case cases[] = {
+      {"a:\\X", "C:\\YAPP\\X", 0},          // no letter yet: the first item
+      {"B:\\UTIL\\ZIP", "D:\\PUB\\UTIL\\ZIP", 2},
+      {"1:\\NEXT", "D:\\PUB\\NEXT", 2},     // not a drive letter: kept from before
+      {"A:\\", "C:\\YAPP\\", 1},            // a root: the item alone
+      {"B:", "D:\\PUB\\", 2},
+      {"C:\\ETC", "ETC", 3},                // no third item: the rest alone
+      {"", "", 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResolveYappPath(run, c.yapp), c.dos) << c.yapp;
+    EXPECT_EQ(run.state.YappDriveIndex, c.index_after) << c.yapp;
+  }
+}
+
+}  // namespace
+}  // namespace vorlane::testing

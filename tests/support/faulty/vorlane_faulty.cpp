@@ -1,0 +1,38 @@
+// The program with DOS fault injection armed from the environment, built for
+// the tests only (the installed program never reads these variables):
+//   VORLANE_FAULT=write:3:101     the third write of the run fails with error 101
+//   VORLANE_FAULT_COUNTS=/path    afterwards, how many operations of each kind
+//                                 the run made ("open 12" lines) and whether the
+//                                 fault fired ("fired 1")
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "driver/driver.h"
+#include "platform/keyboard.h"
+
+int main(int argc, char** argv) {
+  using namespace vorlane;
+  InstallBreakHandlers();
+  Machine machine(MachineOptions::FromHost(argc, argv));
+  DosFaults& faults = machine.dos().faults();
+  if (const char* spec = std::getenv("VORLANE_FAULT"); spec != nullptr && *spec != '\0') {
+    if (!faults.ArmFromSpec(spec)) {
+      std::fprintf(stderr, "vorlane_faulty: bad VORLANE_FAULT '%s'\n", spec);
+      return 125;
+    }
+  }
+  const int code = RunVorlane(machine);
+  if (const char* path = std::getenv("VORLANE_FAULT_COUNTS"); path != nullptr && *path != '\0') {
+    if (FILE* out = std::fopen(path, "w")) {
+      for (size_t kind = 0; kind < kDosOperationKinds; ++kind) {
+        const auto operation = static_cast<DosOperation>(kind);
+        std::fprintf(out, "%.*s %zu\n", static_cast<int>(DosOperationName(operation).size()),
+                     DosOperationName(operation).data(), faults.Count(operation));
+      }
+      std::fprintf(out, "fired %d\n", faults.fired() ? 1 : 0);
+      std::fclose(out);
+    }
+  }
+  return code;
+}
