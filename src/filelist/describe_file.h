@@ -1,0 +1,18 @@
+#pragma once
+// The description of a file that has no label: DefaultDescription, replaced
+// by what the file itself tells (a GIF header, an archive's notable members)
+// and last by the extension table.
+
+#include <string>
+#include <string_view>
+
+namespace vorlane {
+
+struct Run;
+
+// yapp_name decides which sources are asked (substring tests on the whole
+// name); dos_path is the file they read. The result is at most 40 characters
+// and a NUL.
+std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path);
+
+}  // namespace vorlane

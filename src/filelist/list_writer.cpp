@@ -1,0 +1,178 @@
+#include "filelist/list_writer.h"
+
+#include <algorithm>
+
+#include "console/text_services.h"
+#include "platform/dos/dos_files.h"
+#include "platform/exit.h"
+#include "run/clock_text.h"
+#include "run/run.h"
+
+namespace vorlane {
+namespace {
+
+constexpr char kTopLeft = '\xC9';
+constexpr char kTopRight = '\xBB';
+constexpr char kBottomLeft = '\xC8';
+constexpr char kBottomRight = '\xBC';
+constexpr char kDoubleLine = '\xCD';
+constexpr char kSide = '\xBA';
+constexpr char kSingleLine = '\xC4';
+constexpr std::string_view kShadeIn = "\xDB\xB2\xB1\xB0";   // █▓▒░
+constexpr std::string_view kShadeOut = "\xB0\xB1\xB2\xDB";  // ░▒▓█
+constexpr size_t kFrameWidth = 78;
+constexpr size_t kTextColumn = 20;  // where the path and the label begin (from 1)
+
+// Writes one whole line under I/O checking.
+void Line(TextFile& list, std::string_view text) { CheckIo(list.WriteLine(text)); }
+
+// template with text laid over it from column 20; when the text runs past
+// column 78, the template's first 19 columns and the whole text.
+std::string OverlayFromTextColumn(std::string line, std::string_view text) {
+  const size_t start = kTextColumn - 1;
+  if (start + text.size() > kFrameWidth) return line.substr(0, start) + std::string(text);
+  std::copy(text.begin(), text.end(), line.begin() + static_cast<std::ptrdiff_t>(start));
+  return line;
+}
+
+std::string RightAligned(std::string_view text, size_t width) {
+  if (text.size() >= width) return std::string(text);
+  return std::string(width - text.size(), ' ') + std::string(text);
+}
+
+}  // namespace
+
+std::string GroupThousands(std::string_view text) {
+  constexpr int kMostCommas = 6;
+  std::string out(text);
+  int commas = 0;
+  for (size_t at = out.size(); at > 3 && commas < kMostCommas; at -= 3, ++commas) out.insert(at - 3, 1, ',');
+  return out;
+}
+
+std::string DirectoryLine(std::string_view fbb_path) {
+  std::string line = " ";
+  line += kSide;
+  line += ' ';
+  line += kShadeIn;
+  line += " Directory: ";
+  line += std::string(38, '\xB0');
+  line += "\xB1\xB2\xDB ";
+  line += kDirectoryMark;
+  line += ' ';
+  line += kShadeOut;
+  line += ' ';
+  line += kSide;
+  std::string text(fbb_path);
+  text += ' ';
+  return OverlayFromTextColumn(line, text);
+}
+
+std::string DirLabelLine(std::string_view label) {
+  std::string line = " ";
+  line += kSide;
+  line += ' ';
+  line += kShadeIn;
+  line += " DirLabel :";
+  line += std::string(54, ' ');
+  line += kShadeOut;
+  line += ' ';
+  line += kSide;
+  return OverlayFromTextColumn(line, label);
+}
+
+std::string FileLineText(std::string_view name, uint32_t size, const DosDateTime& date,
+                         std::string_view description) {
+  std::string line = " ";
+  line += RightAligned(name, 12);
+  line += ' ';
+  line += RightAligned(std::to_string(size), 9);
+  line += ' ';
+  line += TwoDigits(date.day) + "-" + TwoDigits(date.month) + "-" + std::to_string(date.year);
+  line += ' ';
+  line += description;
+  return line;
+}
+
+void WriteListHeader(Run& run, TextFile& list) {
+  const RunState& state = run.state;
+  Line(list, "");
+  Line(list, "       Vorlane V2.0\xE1 FileSorter and IndexProgram for FBB version 7.00 DOS.");
+  Line(list, std::string(21, ' ') + state.SysopCall + " SysOp of " + state.BbsCall);
+  StampTime(run);
+  Line(list, std::string(21, ' ') + "List created on " + state.DateText + "  " + state.TimeText);
+  Line(list, "");
+}
+
+void WriteDirectoryHead(TextFile& list, std::string_view fbb_path, std::string_view label) {
+  const std::string rule(kFrameWidth - 3, kDoubleLine);
+  Line(list, std::string(" ") + kTopLeft + rule + kTopRight);
+  Line(list, DirectoryLine(fbb_path));
+  Line(list, DirLabelLine(label));
+  std::string titles(kFrameWidth, ' ');
+  auto put = [&titles](size_t column, std::string_view text) {
+    std::copy(text.begin(), text.end(), titles.begin() + static_cast<std::ptrdiff_t>(column - 1));
+  };
+  put(2, std::string(1, kSide));
+  put(5, "FileName:");
+  put(19, "Size:");
+  put(30, "Date:");
+  put(36, "Description:");
+  put(78, std::string(1, kSide));
+  Line(list, titles);
+  Line(list, std::string(" ") + kBottomLeft + rule + kBottomRight);
+}
+
+void WriteFileLine(TextFile& list, std::string_view name, uint32_t size, const DosDateTime& date,
+                   std::string_view description) {
+  Line(list, FileLineText(name, size, date, description));
+}
+
+void WriteDirectoryTotals(TextFile& list, int64_t bytes, uint32_t files, int64_t free_bytes) {
+  Line(list, " " + std::string(kFrameWidth - 1, kSingleLine));
+  Line(list, "  " + GroupThousands(std::to_string(bytes)) + " Bytes in " + std::to_string(files) + " file(s)!");
+  Line(list, "  DiskFree : " + GroupThousands(std::to_string(free_bytes)) + " bytes");
+  Line(list, "");
+}
+
+void WriteListTotals(TextFile& list, uint32_t directories, int64_t files, int64_t bytes) {
+  Line(list, " " + std::string(kFrameWidth - 1, kDoubleLine));
+  Line(list, "   Directories: " + std::to_string(directories));
+  Line(list, "   Files      : " + std::to_string(files));
+  Line(list, "   Bytes      : " + GroupThousands(std::to_string(bytes)));
+  Line(list, "");
+  Line(list, "");
+}
+
+void WriteListTrailer(TextFile& list) {
+  for (std::string_view line : kListTrailer) Line(list, line);
+  Line(list, "");
+}
+
+void WriteListFooter(Run& run, TextFile& list) {
+  // The footer is optional: a footer that cannot be read ends its copy and
+  // the list goes on. A write that fails here is another matter: the list
+  // is closed with what it holds, and the run ends with the error.
+  DosError write_error = DosError::None;
+  TextFile footer(run.machine.dos());
+  if (footer.OpenRead(run.state.FooterPath) == DosError::None) {
+    std::string line;
+    while (!footer.AtEnd()) {
+      if (footer.ReadLine(line) != DosError::None) break;
+      write_error = list.WriteLine(line);
+      if (write_error != DosError::None) break;
+    }
+    footer.Close();
+  } else {
+    for (std::string_view line : {std::string_view(), std::string_view("                                -= ZeB RuLeZ =-"),
+                                  std::string_view()}) {
+      write_error = list.WriteLine(line);
+      if (write_error != DosError::None) break;
+    }
+  }
+  const DosError close_error = list.Close();
+  CheckIo(write_error);
+  CheckIo(close_error);
+}
+
+}  // namespace vorlane

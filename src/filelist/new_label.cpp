@@ -1,0 +1,74 @@
+#include "filelist/new_label.h"
+
+#include "labels/yapp_path.h"
+#include "platform/dos/dos_files.h"
+#include "platform/exit.h"
+#include "run/debug_log.h"
+#include "run/run.h"
+
+namespace vorlane {
+namespace {
+
+constexpr std::string_view kCreator("SYSOP  \0", 8);
+constexpr int kYappItemsSearched = 9;
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// The first YAPP item (its closing backslash dropped) that occurs in the
+// directory's path: the drive the file lives on, so its label names it.
+void ChooseDriveLetter(Run& run, std::string_view real_path, LabelRecord& record) {
+  RunState& state = run.state;
+  state.YappDriveIndex = 0;
+  for (int j = 1; j <= kYappItemsSearched; ++j) {
+    std::string item = YappItem(state.YappDrives, j);
+    if (!item.empty() && item.back() == '\\') item.pop_back();
+    if (!item.empty() && real_path.find(item) != std::string_view::npos) {
+      state.YappDriveIndex = static_cast<uint8_t>(j);
+      break;
+    }
+  }
+  if (state.YappDriveIndex >= 1 && state.YappDriveIndex <= 8) {
+    record.Path[0] = static_cast<uint8_t>('A' + state.YappDriveIndex - 1);
+  }
+}
+
+}  // namespace
+
+uint32_t ClockSeconds(int year, int month, int day, int hour, int minute) {
+  static constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int64_t days = 0;
+  for (int y = 1970; y < year; ++y) days += IsLeapYear(y) ? 366 : 365;
+  for (int m = 1; m < month && m <= 12; ++m) days += kMonthDays[m - 1] + (m == 2 && IsLeapYear(year) ? 1 : 0);
+  days += day - 1;
+  return static_cast<uint32_t>(days * 86400 + hour * 3600 + minute * 60);
+}
+
+void MakeNewLabel(Run& run, RecordFile& labels, std::string_view yapp_name, std::string_view real_path,
+                  std::string_view description, const LabelRecord& base) {
+  RunState& state = run.state;
+  WriteDebugLine(run, {"Nieuw label voor ", yapp_name, " maken!"});
+  LabelRecord record = base;
+  CopyIntoField(record.LabelText, description);
+  // A name that does not fit the field with its NUL cannot be stored: a cut
+  // one would label some other file. Such a file gets no label.
+  const bool fits = yapp_name.size() < kPathFieldSize;
+  SetFieldText(record.Path, yapp_name);
+  WriteDebugLine(run, {"DataBase.FileName voor ", yapp_name, std::string_view("\0", 1), " vullen!"});
+  const LocalTime now = run.machine.dos().Now();
+  record.Created = ClockSeconds(now.year, now.month, now.day, now.hour, now.minute);
+  WriteDebugLine(run, {"New label created on: ", state.DateText, " at ", state.TimeText});
+  ChooseDriveLetter(run, real_path, record);
+  CopyIntoField(record.Creator, kCreator);
+  ++state.LastLabelNumber;
+  record.Number = state.LastLabelNumber;
+
+  if (state.NewLabelsFlag != "Y") return;
+  int32_t count = 0;
+  CheckIo(labels.RecordCount(count));
+  if (count >= kNewLabelLimit || !fits) return;
+  CheckIo(labels.Seek(count));
+  WriteDebugLine(run, {"Writing new label for ", yapp_name, std::string_view("\0", 1)});
+  CheckIo(labels.Write(record.Bytes()));
+}
+
+}  // namespace vorlane

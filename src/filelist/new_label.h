@@ -1,0 +1,29 @@
+#pragma once
+// Labels made while the list is written: a file without a label gets the
+// description worked out for it as a new label, appended to YAPPLBL.DAT when
+// the sysop allows it, so that FBB shows it too.
+
+#include <cstdint>
+#include <string_view>
+
+#include "labels/label_record.h"
+
+namespace vorlane {
+
+struct Run;
+class RecordFile;
+
+// A label file this long takes no more new labels.
+inline constexpr int32_t kNewLabelLimit = 14900;
+
+// Builds the new label from base (the record the lookup read last) and
+// appends it when NewLabelsFlag is "Y" and the file holds fewer than 14900
+// records. LastLabelNumber advances for every call. description carries its
+// NUL unless it fills all 40 characters.
+void MakeNewLabel(Run& run, RecordFile& labels, std::string_view yapp_name, std::string_view real_path,
+                  std::string_view description, const LabelRecord& base);
+
+// Seconds from 1 January 1970 00:00 to a local date and time (no time zone).
+uint32_t ClockSeconds(int year, int month, int day, int hour, int minute);
+
+}  // namespace vorlane

@@ -1,0 +1,197 @@
+#include "filelist/list_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dos/dos_files.h"
+#include "platform/exit.h"
+#include "support/temp_dir.h"
+#include "support/test_machine.h"
+
+namespace vorlane {
+namespace {
+
+using testing::TempDir;
+using testing::TestRun;
+
+// Column n (from 1) of a line.
+char Column(const std::string& line, size_t n) { return line.at(n - 1); }
+
+TEST(GroupThousandsTest, CommasFromTheRightAtMostSix) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"0", "0"},
+      {"999", "999"},
+      {"1000", "1,000"},
+      {"123456", "123,456"},
+      {"1234567", "1,234,567"},
+      {"2147483648", "2,147,483,648"},
+      {"-1", "-1"},
+      {"-123", "-,123"},  // the sign counts as a character
+      {"-1000", "-1,000"},
+      {"1234567890123456789", "1,234,567,890,123,456,789"},          // 19: six commas
+      {"1234567890123456789012", "1234,567,890,123,456,789,012"},    // never more than six
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(GroupThousands(in), out) << in;
+}
+
+TEST(ListWriterTest, FileLineColumns) {
+  const DosDateTime march_fifth{1997, 3, 5};
+  struct Case {
+    const char* name;
+    uint32_t size;
+    const char* description;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"A.B", 0, "Text", "          A.B         0 05-03-1997 Text"},
+      {"ABCDEFGH.ZIP", 123456789, "x", " ABCDEFGH.ZIP 123456789 05-03-1997 x"},
+      // Ten digits push the rest one column to the right.
+      {"BIG.ISO", 3000000000u, "y", "      BIG.ISO 3000000000 05-03-1997 y"},
+      // An empty description leaves the blank in column 35 as the line's end.
+      {"E", 7, "", "            E         7 05-03-1997 "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileLineText(c.name, c.size, march_fifth, c.description), c.line) << c.name;
+  }
+  const std::string line = FileLineText("A.B", 0, march_fifth, std::string(40, 'd'));
+  EXPECT_EQ(Column(line, 13), 'B');
+  EXPECT_EQ(Column(line, 23), '0');
+  EXPECT_EQ(line.substr(24, 10), "05-03-1997");
+  EXPECT_EQ(line.size(), 75u);  // a 40-character description ends in column 75
+}
+
+TEST(ListWriterTest, DirectoryAndLabelLinesLayTheirTextFromColumnTwenty) {
+  const std::string plain = DirectoryLine("A:\\UTIL");
+  ASSERT_EQ(plain.size(), 78u);
+  EXPECT_EQ(plain.substr(0, 19), " \xBA \xDB\xB2\xB1\xB0 Directory: ");
+  EXPECT_EQ(plain.substr(19, 8), "A:\\UTIL ");
+  EXPECT_EQ(plain.substr(27, 30), std::string(30, '\xB0'));  // the rest of the 38
+  EXPECT_EQ(plain.substr(57, 4), "\xB1\xB2\xDB ");
+  EXPECT_EQ(plain.substr(61, 10), kDirectoryMark);
+  EXPECT_EQ(plain.substr(71), " \xB0\xB1\xB2\xDB \xBA");
+
+  // 58 characters and the blank fill columns 20 to 78, the closing frame too.
+  const std::string fill(58, 'p');
+  EXPECT_EQ(DirectoryLine(fill), plain.substr(0, 19) + fill + " ");
+  // One more: the template's first 19 columns and the whole text.
+  EXPECT_EQ(DirectoryLine(fill + "q"), plain.substr(0, 19) + fill + "q ");
+
+  const std::string label = DirLabelLine("Utilities");
+  ASSERT_EQ(label.size(), 78u);
+  EXPECT_EQ(label, " \xBA \xDB\xB2\xB1\xB0 DirLabel : Utilities" + std::string(44, ' ') + "\xB0\xB1\xB2\xDB \xBA");
+  EXPECT_EQ(DirLabelLine(std::string(40, 'L')).substr(19, 41), std::string(40, 'L') + " ");
+}
+
+class ListFileTest : public ::testing::Test {
+ protected:
+  ListFileTest() : test_(Options()) {
+    run().state.ListPath = "C:\\LIST.TXT";
+    EXPECT_EQ(list_.Create(run().state.ListPath), DosError::None);
+  }
+  MachineOptions Options() {
+    MachineOptions options;
+    options.drives.Map('C', dir_.path());
+    options.fixed_time = MakeLocalTime(1997, 7, 15, 9, 5, 3);
+    return options;
+  }
+  vorlane::Run& run() { return test_.run; }
+  std::string Written() {
+    EXPECT_EQ(list_.Close(), DosError::None);
+    return dir_.ReadFile("LIST.TXT");
+  }
+
+  TempDir dir_;
+  TestRun test_;
+  TextFile list_{test_.run.machine.dos()};
+};
+
+TEST_F(ListFileTest, HeaderHeadTotalsAndTrailer) {
+  run().state.DateText = "15-07-1997";
+  run().state.SysopCall = "PA3SYS";
+  run().state.BbsCall = "PI8ZEB";
+  WriteListHeader(run(), list_);
+  WriteDirectoryHead(list_, "A:\\", "ROOT");
+  WriteDirectoryTotals(list_, 1234567, 2, -1);
+  WriteListTotals(list_, 1, 2, 1234567);
+  WriteListTrailer(list_);
+  const std::string rule75(75, '\xCD');
+  const std::string expected =
+      "\r\n"
+      "       Vorlane V2.0\xE1 FileSorter and IndexProgram for FBB version 7.00 DOS.\r\n"
+      "                     PA3SYS SysOp of PI8ZEB\r\n"
+      "                     List created on 15-07-1997  09:05:03 \r\n"
+      "\r\n"
+      " \xC9" + rule75 + "\xBB\r\n" +
+      DirectoryLine("A:\\") + "\r\n" + DirLabelLine("ROOT") + "\r\n"
+      " \xBA  FileName:     Size:      Date: Description:" + std::string(30, ' ') + "\xBA\r\n"
+      " \xC8" + rule75 + "\xBC\r\n"
+      " " + std::string(77, '\xC4') + "\r\n"
+      "  1,234,567 Bytes in 2 file(s)!\r\n"
+      "  DiskFree : -1 bytes\r\n"
+      "\r\n"
+      " " + std::string(77, '\xCD') + "\r\n"
+      "   Directories: 1\r\n"
+      "   Files      : 2\r\n"
+      "   Bytes      : 1,234,567\r\n"
+      "\r\n"
+      "\r\n" +
+      std::string(kListTrailer[0]) + "\r\n" + std::string(kListTrailer[1]) + "\r\n"
+      "\r\n";
+  EXPECT_EQ(Written(), expected);
+}
+
+TEST_F(ListFileTest, ColumnTitlesEndWhereTheirFieldsEnd) {
+  WriteDirectoryHead(list_, "A:\\", "ROOT");
+  const std::string text = Written();
+  size_t start = 0;
+  for (int i = 0; i < 3; ++i) start = text.find("\r\n", start) + 2;
+  const std::string titles = text.substr(start, text.find("\r\n", start) - start);
+  ASSERT_EQ(titles.size(), 78u);
+  EXPECT_EQ(titles.substr(4, 9), "FileName:");  // ends in column 13, as the name does
+  EXPECT_EQ(titles.substr(18, 5), "Size:");     // ends in column 23, as the size does
+  EXPECT_EQ(titles.substr(29, 5), "Date:");     // ends in column 34, as the date does
+  EXPECT_EQ(titles.substr(35, 12), "Description:");
+}
+
+TEST_F(ListFileTest, FooterCopiedOrFixed) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> footer;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt, "\r\n                                -= ZeB RuLeZ =-\r\n\r\n"},
+      {"empty", "", ""},
+      {"two lines", "73 de PA3SYS\r\nBye\n", "73 de PA3SYS\r\nBye\r\n"},
+      {"long line cut at 255", std::string(300, 'x') + "\r\nend\r\n", std::string(255, 'x') + "\r\nend\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.footer) dir.WriteFile("FOOTER.TXT", *c.footer);
+    MachineOptions options;
+    options.drives.Map('C', dir.path());
+    TestRun t(std::move(options));
+    t.run.state.FooterPath = "C:\\FOOTER.TXT";
+    TextFile list(t.run.machine.dos());
+    ASSERT_EQ(list.Create("C:\\LIST.TXT"), DosError::None);
+    WriteListFooter(t.run, list);
+    EXPECT_FALSE(list.IsOpen()) << c.name;
+    EXPECT_EQ(dir.ReadFile("LIST.TXT"), c.expected) << c.name;
+  }
+}
+
+TEST_F(ListFileTest, AFailedFooterWriteClosesTheListAndEndsTheRun) {
+  run().state.FooterPath = "C:\\NONE.TXT";
+  CheckIo(list_.WriteLine("kept"));
+  run().machine.dos().faults().Arm(DosOperation::Write, 1, DosError::DiskWrite);
+  try {
+    WriteListFooter(run(), list_);
+    FAIL() << "the run went on";
+  } catch (const RunExit& exit) {
+    EXPECT_EQ(exit.code, 101);
+  }
+  EXPECT_FALSE(list_.IsOpen());
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,236 @@
+#include "filelist/new_label.h"
+
+#include <gtest/gtest.h>
+
+#include "filelist/label_lookup.h"
+#include "platform/dos/dos_files.h"
+#include "support/temp_dir.h"
+#include "support/test_machine.h"
+
+namespace vorlane {
+namespace {
+
+using testing::TempDir;
+using testing::TestRun;
+
+TEST(ClockSecondsTest, DaysSince1970OfTheLocalClock) {
+  struct Case {
+    int year, month, day, hour, minute;
+    uint32_t seconds;
+  };
+  const Case cases[] = {
+      {1970, 1, 1, 0, 0, 0},
+      {1980, 1, 1, 0, 0, 315532800},
+      {1996, 1, 1, 0, 0, 820454400},
+      {1996, 2, 29, 12, 0, 825595200},
+      {1996, 3, 1, 0, 0, 825638400},
+      {1997, 7, 15, 10, 15, 868961700},
+      {2000, 3, 1, 0, 0, 951868800},  // 2000 is a leap year
+      {2100, 3, 1, 0, 0, 4107542400u},  // 2100 is not
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClockSeconds(c.year, c.month, c.day, c.hour, c.minute), c.seconds) << c.year << "-" << c.month;
+  }
+}
+
+LabelRecord Label(std::string_view path, std::string_view text) {
+  LabelRecord record;
+  record.Path.fill('p');
+  record.LabelText.fill('t');
+  record.Tail.fill(0x5A);
+  SetFieldText(record.Path, path);
+  SetFieldText(record.LabelText, text);
+  return record;
+}
+
+class NewLabelTest : public ::testing::Test {
+ protected:
+  NewLabelTest() : test_(Options()) {
+    RunState& state = run().state;
+    state.YappDrives = "C:\\FBB\\YAPP\\,D:\\,";
+    state.NewLabelsFlag = "Y";
+    state.LastLabelNumber = 4;
+    state.DateText = "15-07-1997";
+    state.TimeText = "10:00:00 ";
+    WriteLabels(4);
+  }
+  MachineOptions Options() {
+    MachineOptions options;
+    options.drives.Map('C', dir_.path());
+    options.fixed_time = MakeLocalTime(1997, 7, 15, 10, 15, 59);
+    return options;
+  }
+  void WriteLabels(int count) {
+    labels_.Close();
+    std::string records;
+    for (int i = 0; i < count; ++i) records += ToString(Label("A:\\F" + std::to_string(i), "label"));
+    dir_.WriteFile("YAPPLBL.DAT", records);
+    EXPECT_EQ(labels_.Open("C:\\YAPPLBL.DAT"), DosError::None);
+  }
+  static std::string ToString(const LabelRecord& record) {
+    const auto bytes = record.Bytes();
+    return std::string(bytes.begin(), bytes.end());
+  }
+  vorlane::Run& run() { return test_.run; }
+  int32_t Count() {
+    int32_t count = 0;
+    EXPECT_EQ(labels_.RecordCount(count), DosError::None);
+    return count;
+  }
+  LabelRecord Record(int32_t index) {
+    LabelRecord record;
+    EXPECT_EQ(ReadLabelRecord(labels_, index, record), DosError::None);
+    return record;
+  }
+
+  TempDir dir_;
+  TestRun test_;
+  RecordFile labels_{test_.run.machine.dos(), kLabelRecordSize};
+};
+
+TEST_F(NewLabelTest, TheRecordIsBuiltFromTheBaseAndAppended) {
+  const LabelRecord base = Label("A:\\OTHER", "base text");
+  MakeNewLabel(run(), labels_, "B:\\GAMES\\DOOM.ZIP", "D:\\GAMES", std::string("Doom\0", 5), base);
+  ASSERT_EQ(Count(), 5);
+  const LabelRecord made = Record(4);
+  EXPECT_EQ(FieldText(made.Path, WithoutNul::Empty), "B:\\GAMES\\DOOM.ZIP");
+  EXPECT_EQ(FieldText(made.LabelText, WithoutNul::Empty), "Doom");
+  EXPECT_EQ(std::string(made.Creator.begin(), made.Creator.end()), std::string("SYSOP  \0", 8));
+  EXPECT_EQ(made.Number, 5);
+  EXPECT_EQ(run().state.LastLabelNumber, 5);
+  EXPECT_EQ(made.Created, 868961700u);  // 10:15:59 counts as 10:15
+  // What lies after the NULs and the tail come from the base record.
+  EXPECT_EQ(made.Tail, base.Tail);
+  EXPECT_EQ(made.Path[30], base.Path[30]);
+  EXPECT_EQ(made.LabelText[20], base.LabelText[20]);
+}
+
+TEST_F(NewLabelTest, DriveLetterIsTheFirstItemThatHoldsTheDirectory) {
+  struct Case {
+    const char* yapp;
+    const char* real_path;
+    char letter;
+    int index;
+  };
+  const Case cases[] = {
+      {"A:\\GAMES\\X.ZIP", "D:\\GAMES", 'B', 2},
+      {"B:\\UTIL\\Y.ZIP", "C:\\FBB\\YAPP\\UTIL", 'A', 1},
+      {"C:\\ELSE\\Z.ZIP", "E:\\ELSE", 'C', 0},  // under no item: the letter stays
+  };
+  int32_t index = 4;
+  for (const Case& c : cases) {
+    MakeNewLabel(run(), labels_, c.yapp, c.real_path, std::string("d\0", 2), Label("", ""));
+    EXPECT_EQ(Record(index++).Path[0], c.letter) << c.yapp;
+    EXPECT_EQ(run().state.YappDriveIndex, c.index) << c.yapp;
+  }
+}
+
+TEST_F(NewLabelTest, AFortyCharacterDescriptionFillsTheFieldWithoutNul) {
+  const std::string forty(40, 'D');
+  MakeNewLabel(run(), labels_, "A:\\X", "C:\\FBB\\YAPP", forty, Label("", ""));
+  const auto bytes = Record(4).Bytes();
+  EXPECT_EQ(std::string(bytes.begin() + 80, bytes.begin() + 128), forty + std::string("SYSOP  \0", 8));
+}
+
+TEST_F(NewLabelTest, NumbersAdvanceEvenWhenNothingIsWritten) {
+  run().state.NewLabelsFlag = "N";
+  MakeNewLabel(run(), labels_, "A:\\X", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  MakeNewLabel(run(), labels_, "A:\\Y", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  EXPECT_EQ(Count(), 4);
+  EXPECT_EQ(run().state.LastLabelNumber, 6);
+
+  // A name that does not fit the Path field with its NUL makes no label.
+  run().state.NewLabelsFlag = "Y";
+  MakeNewLabel(run(), labels_, "A:\\" + std::string(77, 'N'), "C:\\FBB\\YAPP", std::string("d\0", 2),
+               Label("", ""));
+  EXPECT_EQ(Count(), 4);
+  EXPECT_EQ(run().state.LastLabelNumber, 7);
+  MakeNewLabel(run(), labels_, "A:\\" + std::string(76, 'N'), "C:\\FBB\\YAPP", std::string("d\0", 2),
+               Label("", ""));
+  EXPECT_EQ(Count(), 5);
+}
+
+TEST_F(NewLabelTest, A14899RecordFileTakesExactlyOne) {
+  WriteLabels(14899);
+  MakeNewLabel(run(), labels_, "A:\\X", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  MakeNewLabel(run(), labels_, "A:\\Y", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  EXPECT_EQ(Count(), 14900);
+  EXPECT_EQ(FieldText(Record(14899).Path, WithoutNul::Empty), "A:\\X");
+  EXPECT_EQ(run().state.LastLabelNumber, 6);
+}
+
+TEST_F(NewLabelTest, DebugLinesWithTheirNulCharacters) {
+  run().state.DebugOn = true;
+  run().state.DebugLog = "C:\\VORLANE.LOG";
+  dir_.WriteFile("VORLANE.LOG", "");
+  MakeNewLabel(run(), labels_, "A:\\X.ZIP", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  using namespace std::string_literals;
+  EXPECT_EQ(dir_.ReadFile("VORLANE.LOG"),
+            "Nieuw label voor A:\\X.ZIP maken!\r\n"
+            "DataBase.FileName voor A:\\X.ZIP\0 vullen!\r\n"
+            "New label created on: 15-07-1997 at 10:00:00 \r\n"
+            "Writing new label for A:\\X.ZIP\0\r\n"s);
+}
+
+TEST(FindLabelTest, BinarySearchOverTheSortedRecords) {
+  TempDir dir;
+  std::string records;
+  for (const char* path : {"A:\\B", "A:\\D", "A:\\F", "A:\\H", "B:\\A"}) {
+    LabelRecord record;
+    SetFieldText(record.Path, path);
+    SetFieldText(record.LabelText, std::string("of ") + path);
+    const auto bytes = record.Bytes();
+    records.append(bytes.begin(), bytes.end());
+  }
+  LabelRecord appended;  // beyond the count searched, as a new label of this run
+  SetFieldText(appended.Path, "A:\\Z");
+  const auto bytes = appended.Bytes();
+  records.append(bytes.begin(), bytes.end());
+  dir.WriteFile("YAPPLBL.DAT", records);
+  MachineOptions options;
+  options.drives.Map('C', dir.path());
+  TestRun t(std::move(options));
+  RecordFile labels(t.run.machine.dos(), kLabelRecordSize);
+  ASSERT_EQ(labels.Open("C:\\YAPPLBL.DAT"), DosError::None);
+
+  struct Case {
+    const char* name;
+    bool found;
+    const char* read_last;
+  };
+  const Case cases[] = {
+      {"A:\\B", true, "A:\\B"}, {"A:\\F", true, "A:\\F"}, {"B:\\A", true, "B:\\A"},
+      {"A:\\A", false, "A:\\B"},  // before the first record: record 1 is read
+      {"a:\\d", false, "B:\\A"},  // letter case counts
+      {"A:\\E", false, "A:\\D"},
+      {"A:\\Z", false, "A:\\H"},  // appended labels are not searched
+  };
+  for (const Case& c : cases) {
+    LabelRecord record;
+    EXPECT_EQ(FindLabel(labels, 5, c.name, record), c.found) << c.name;
+    EXPECT_EQ(FieldText(record.Path, WithoutNul::Empty), c.read_last) << c.name;
+  }
+}
+
+TEST(MapYappLetterTest, TheLastItemHoldingThePathWins) {
+  TestRun t;
+  RunState& state = t.run.state;
+  state.YappDrives = "C:\\FBB\\YAPP\\,C:\\FBB\\YAPPX\\,D:\\,";
+  struct Case {
+    const char* real_path;
+    char letter_in;
+    char letter_out;
+  };
+  const Case cases[] = {
+      {"C:\\FBB\\YAPP", 'C', 'B'},         // inside both items: the last match
+      {"C:\\FBB\\YAPP\\GAMES", 'C', 'B'},  // inside none: the letter carries over
+      {"D:\\", 'D', 'C'},
+      {"D:\\UTIL", 'D', 'C'},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MapYappLetter(t.run, c.real_path, c.letter_in), c.letter_out) << c.real_path;
+  state.YappDriveIndex = 0;
+  EXPECT_EQ(MapYappLetter(t.run, "E:\\NOWHERE", 'E'), 'E');  // index 0: unchanged
+}
+
+}  // namespace
+}  // namespace vorlane
