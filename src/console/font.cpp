@@ -25,8 +25,8 @@ constexpr std::array<LookAlike, 4> kLookAlikes = {{
     {kNameMark, U'\u2248'},        // ≈ the two radio waves
 }};
 
-}  // namespace
-
+// Tells the display the character that shows each of the program's own glyphs
+// where it cannot show the glyph itself.
 void RegisterGlyphLookAlikes(Display& display) {
   const auto font = ScreenFont();
   for (const LookAlike& look : kLookAlikes) {
@@ -35,6 +35,8 @@ void RegisterGlyphLookAlikes(Display& display) {
     display.AddGlyphLookAlike(glyph, look.character);
   }
 }
+
+}  // namespace
 
 void LoadFont(Run& run) {
   RegisterGlyphLookAlikes(run.machine.display());

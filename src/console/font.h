@@ -6,7 +6,6 @@
 namespace vorlane {
 
 struct Run;
-class Display;
 
 // The program's own glyphs.
 inline constexpr uint8_t kVersionMark = 0xE1;    // after the version number
@@ -18,10 +17,6 @@ inline constexpr uint8_t kNameMark = 0xE4;       // after the program's name
 // with one BIOS call; FFh keeps the glyph it had. A display that cannot load
 // glyphs learns which characters show the program's own.
 void LoadFont(Run& run);
-
-// Tells the display the character that shows each of the program's own glyphs
-// where it cannot show the glyph itself.
-void RegisterGlyphLookAlikes(Display& display);
 
 // The video BIOS's border colour (the border in text modes).
 void SetBorderColour(Run& run, uint8_t colour);
