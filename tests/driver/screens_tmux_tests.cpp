@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ using Screen = std::vector<std::string>;
 struct PaneSize {
   int columns, rows;
 };
+
+void PrintTo(const PaneSize& size, std::ostream* out) { *out << size.columns << "x" << size.rows; }
 
 int RowHolding(const Screen& screen, const std::string& text) {
   for (size_t row = 0; row < screen.size(); ++row) {
