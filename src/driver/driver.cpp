@@ -5,8 +5,11 @@
 
 #include "config/init_srv.h"
 #include "config/own_config.h"
+#include "driver/closing_screen.h"
+#include "console/main_screen.h"
 #include "console/palette.h"
 #include "console/screen.h"
+#include "console/status_panel.h"
 #include "console/text_services.h"
 #include "console/windows.h"
 #include "run/clock_text.h"
@@ -65,8 +68,10 @@ void RunSteps(Run& run) {
   ReadOwnConfig(run);
   HideCursor(run);
   StampDate(run);
+  ShowMainScreen(run);
+  ShowStatusPanel(run);
   ReadInitSrv(run);
-  EndRun(0);
+  ShowClosingScreen(run);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "labels/dir_table.h"
@@ -39,6 +40,7 @@ struct RunState {
 
   // Screens.
   std::array<uint8_t, 768> SavedPalette{};
+  uint8_t FadeLevel = 0;  // the current brightness of a fade, 0 to 63
   uint8_t* WindowStore = nullptr;  // 16 slots of 4096 bytes
   int WindowCount = 0;
   uint16_t LastUnits = 0;  // the progress bar's last number of eighth-cells
@@ -48,6 +50,9 @@ struct Run {
   explicit Run(Machine& m) : machine(m) {}
   RunState state;
   Machine& machine;
+  // The console layer's millisecond delays go to the machine's console; a
+  // test that wants to see them (and not wait) records them here instead.
+  std::function<void(unsigned milliseconds)> delay_recorder;
 };
 
 }  // namespace vorlane

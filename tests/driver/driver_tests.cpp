@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/screen_assets.h"
 #include "run/clock_text.h"
 #include "run/debug_log.h"
 #include "platform/keyboard.h"
@@ -122,6 +123,28 @@ TEST(DriverTest, RefusedWindowStoreEndsSilentlyWithCodeZero) {
   TestMachine m(std::move(options));
   EXPECT_EQ(RunVorlane(m.machine()), 0);
   EXPECT_EQ(m.Output(), "");
+}
+
+// A run that reads both configuration files goes through the main screen and
+// the status panel to the closing show, and ends on the logo in text mode,
+// with the exit report's empty line under it.
+TEST(DriverTest, ANormalRunEndsOnTheLogoWithCodeZero) {
+  TempDir dir;
+  dir.WriteFile("c/fbb/VORLANE.CFG", "C:\\FILES.LST\r\nC:\\FOOTER.TXT\r\nNo description yet\r\nY\r\n");
+  dir.WriteFile("c/fbb/INIT.SRV", "PA0ZEB\r\n2\r\n3\r\n4\r\nC:\\FBB\\SYSTEM\r\n6\r\n7\r\nC:\\YAPP\\\r\n9\r\n10\r\n11\r\nPA3SYS\r\n");
+  ScopedEnv fbb("FBB", "C:\\FBB");
+  MachineOptions options;
+  options.drives.Map('C', dir.Path("c"));
+  TestMachine m(std::move(options));
+  EXPECT_EQ(RunVorlane(m.machine()), 0);
+  EXPECT_EQ(m.Output(), "\n");
+  VideoHardware& vga = m.machine().vga();
+  EXPECT_EQ(vga.Mode(), 3);
+  for (size_t i = 0; i < 4000; ++i) ASSERT_EQ(vga.TextByte(i), LogoPicture()[6 + i]) << i;
+  EXPECT_EQ(vga.CursorRow(), 22);
+  EXPECT_EQ(vga.CursorColumn(), 0);
+  EXPECT_TRUE(vga.CursorVisible());
+  EXPECT_EQ(vga.BorderColour(), 0) << "the mode sets of the show reset the blue border";
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Polls until the condition holds; false when it never does within 20 s.
-bool WaitUntil(const std::function<bool()>& condition) {
-  for (int attempt = 0; attempt < 400; ++attempt) {
+// Polls until the condition holds; false when it never does within the time.
+bool WaitUntil(const std::function<bool()>& condition, int seconds = 20) {
+  for (int attempt = 0; attempt < seconds * 20; ++attempt) {
     if (condition()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -121,8 +121,9 @@ class TerminalEndToEnd : public ::testing::Test {
     EXPECT_EQ(pane.Show("#{cursor_flag}"), "0") << "the cursor is hidden on the emulated screen";
   }
 
+  // A normal end shows the closing screen first (some 17 s).
   int WaitForExitCode() {
-    if (!WaitUntil([&] { return dir_.Exists("out/code"); })) return -1;
+    if (!WaitUntil([&] { return dir_.Exists("out/code"); }, 60)) return -1;
     return std::stoi(dir_.ReadFile("out/code"));
   }
 

@@ -1,0 +1,16 @@
+#pragma once
+// Palette fades: the screen dims to black or rises from black to the saved
+// palette in 64 steps, one per displayed frame at most.
+
+#include <cstdint>
+
+namespace vorlane {
+
+struct Run;
+
+// Levels 63 down to 0, each after a vertical retrace and followed by the delay.
+void FadeOut(Run& run, uint16_t delay_ms);
+// Levels 0 up to 63, likewise.
+void FadeIn(Run& run, uint16_t delay_ms);
+
+}  // namespace vorlane

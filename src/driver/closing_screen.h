@@ -1,0 +1,27 @@
+#pragma once
+// The closing show of a normal run: a blinking announcement, the credits
+// screen in VGA graphics mode, then the logo picture with the prompt under it.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace vorlane {
+
+struct Run;
+
+inline constexpr std::string_view kAnnouncement = "And now...   Some ZEB info!";
+
+// The credits screen's captions and the names under them, in the order they
+// are written (BIOS text coordinates of mode 12h, 80 columns by 30 rows).
+struct CreditsText {
+  uint8_t column, row;
+  uint16_t attribute;
+  std::string_view text;
+};
+extern const std::array<CreditsText, 8> kCreditsTexts;
+
+// Ends the program with exit code 0; does not return.
+[[noreturn]] void ShowClosingScreen(Run& run);
+
+}  // namespace vorlane
