@@ -9,6 +9,8 @@
 #include "console/screen.h"
 #include "console/text_services.h"
 #include "console/windows.h"
+#include "labels/dir_table_completion.h"
+#include "labels/sort_label_file.h"
 #include "run/clock_text.h"
 #include "run/debug_log.h"
 #include "platform/exit.h"
@@ -66,6 +68,9 @@ void RunSteps(Run& run) {
   HideCursor(run);
   StampDate(run);
   ReadInitSrv(run);
+  SortLabelFile(run);
+  AddRootEntries(run);
+  AddUnlabeledEntries(run);
   EndRun(0);
 }
 
