@@ -6,8 +6,6 @@
 
 #include "console/progress_bar.h"
 #include "console/screen.h"
-#include "console/text_services.h"
-#include "labels/dir_exists.h"
 #include "labels/label_file.h"
 #include "labels/label_record.h"
 #include "labels/path_order.h"
@@ -193,12 +191,17 @@ void CompactRecords(Run& run, const RecordsInMemory& records, const std::vector<
       PrevRealPath = std::move(real);
       continue;
     }
-    if (DirExists(run, real) && state.DirCount < kLabelledDirLimit) {
+    // These attributes are DirExists(real) and PathExists(real) already: DOS
+    // takes C:\PUB, C:\PUB\ and C:\PUB\. for the same directory, and a file's
+    // name followed by "\." for no path at all. Asking again would double the
+    // lookups of the pass, which is bound by them.
+    const bool is_directory = (attributes & kAttrDirectory) != 0;
+    if (is_directory && state.DirCount < kLabelledDirLimit) {
       ++state.DirCount;
       state.DirTable[static_cast<size_t>(state.DirCount)] =
           MakeDirEntry(real, yapp, FieldText(record.LabelText, WithoutNul::Empty));
       WriteAt(run, kValueColumn, kDirectoriesRow, kCounting, Decimal(state.DirCount));
-    } else if (PathExists(run, real)) {
+    } else {
       ++state.FilesCount;
       WriteAt(run, kValueColumn, kFilesRow, kCounting, Decimal(state.FilesCount));
     }
