@@ -64,6 +64,8 @@ TEST(ConfigEndToEnd, BothFilesReadAndLogged) {
   dir.WriteFile("c/fbb/vorlane.cfg", kValidConfig);
   dir.WriteFile("c/fbb/init.srv", "PA0ZEB\n2\n3\n4\nC:\\FBB\\SYSTEM\n6\n7\nC:\\YAPP\\,D:\\\n9\n10\n11\nSYSOP\n");
   BinaryRun run;
+  // Four labels of nothing: the sort drops them all and the run goes on.
+  dir.WriteFile("c/fbb/system/yapplbl.dat", std::string(4 * 160, '\0'));
   run.env = {{"VORLANE_DRIVE_C", dir.Path("c")}, {"FBB", "c:\\fbb"}};
   run.args = {"/debug"};
   const auto result = RunVorlaneBinary(run);

@@ -174,7 +174,9 @@ TEST_F(TerminalEndToEnd, CtrlCEndsTheRunWithCode255AndRestoresTheTerminal) {
 }
 
 TEST_F(TerminalEndToEnd, ANormalEndLeavesTheTerminalUsable) {
-  dir_.WriteFile("bbs/INIT.SRV", "PA0ZEB\r\n2\r\n3\r\n4\r\nC:\\FBB\\SYSTEM\r\n6\r\n7\r\nC:\\YAPP\\\r\n9\r\n10\r\n11\r\nPA3SYS\r\n");
+  dir_.WriteFile("bbs/INIT.SRV", "PA0ZEB\r\n2\r\n3\r\n4\r\nSYSTEM\r\n6\r\n7\r\nC:\\YAPP\\\r\n9\r\n10\r\n11\r\nPA3SYS\r\n");
+  // Four labels of nothing, beside INIT.SRV: the sort drops them and the run goes on.
+  dir_.WriteFile("bbs/SYSTEM/YAPPLBL.DAT", std::string(4 * 160, '\0'));
   TmuxPane pane(dir_.Path("bbs"), script_);
   EXPECT_EQ(WaitForExitCode(), 0);
   for (const auto& line : pane.Screen())
