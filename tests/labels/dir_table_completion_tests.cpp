@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "console/text_services.h"
+#include "labels/dir_exists.h"
 #include "labels/label_area.h"
 
 namespace vorlane::testing {
@@ -31,6 +33,25 @@ std::vector<Entry> Table(const RunState& state) {
 void Add(RunState& state, const Entry& e) {
   ++state.DirCount;
   state.DirTable[static_cast<size_t>(state.DirCount)] = MakeDirEntry(e.real, e.yapp, e.label);
+}
+
+TEST(DirExistsTest, TrailingBackslashesDoNotMatterAndFilesAreNoDirectories) {
+  LabelArea area;
+  area.MakeFile("c/YAPP/UTIL/ZIP.EXE");
+  const std::pair<const char*, bool> cases[] = {
+      {"C:\\YAPP\\UTIL", true},         {"C:\\YAPP\\UTIL\\", true},   {"C:\\YAPP\\UTIL\\\\", true},
+      {"C:\\YAPP\\util", true},         {"C:\\", true},                {"C:", true},
+      {"C:\\YAPP\\UTIL\\ZIP.EXE", false}, {"C:\\YAPP\\NONE", false},    {"Q:\\", false},
+  };
+  for (const auto& [path, is_directory] : cases) {
+    EXPECT_EQ(DirExists(area.run, path), is_directory) << path;
+    // The sort takes both answers from one attribute lookup: they must agree.
+    uint8_t attributes = 0;
+    if (area.run.machine.dos().GetAttributes(path, attributes) == DosError::None) {
+      EXPECT_EQ((attributes & kAttrDirectory) != 0, is_directory) << path;
+      EXPECT_TRUE(PathExists(area.run, path)) << path;
+    }
+  }
 }
 
 TEST(AddRootEntriesTest, OneEntryPerItemWithADrive) {

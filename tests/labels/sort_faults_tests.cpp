@@ -32,6 +32,8 @@ std::string Describe(const Case& c) {
   return std::string(DosOperationName(c.operation)) + ":" + std::to_string(c.nth);
 }
 
+void PrintTo(const Case& c, std::ostream* out) { *out << Describe(c); }
+
 class LabelsInReverse : public ::testing::Test {
  protected:
   void SetUp() override {
