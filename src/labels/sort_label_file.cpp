@@ -67,9 +67,10 @@ std::string Decimal(long value) { return std::to_string(value); }
   EndRun(1);
 }
 
+// In the places of the two bars.
 void ShowTooLarge(Run& run, int32_t count) {
-  WriteAt(run, 35, 4, kMessage, " \xFE UnAbLe To Sort Things Out! \xFE");
-  WriteAt(run, 35, 9, kMessage, " \xFE " + Decimal(count) + " Records?  Get Real Dude..:) \xFE");
+  WriteAt(run, kBarColumn, kSortBarRow, kMessage, " \xFE UnAbLe To Sort Things Out! \xFE");
+  WriteAt(run, kBarColumn, kCheckBarRow, kMessage, " \xFE " + Decimal(count) + " Records?  Get Real Dude..:) \xFE");
   WriteAt(run, kValueColumn, kRecordsRow, kFinal, Decimal(count));
 }
 
