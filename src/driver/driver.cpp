@@ -5,13 +5,16 @@
 
 #include "config/init_srv.h"
 #include "config/own_config.h"
-#include "driver/closing_screen.h"
 #include "console/main_screen.h"
 #include "console/palette.h"
 #include "console/screen.h"
 #include "console/status_panel.h"
 #include "console/text_services.h"
 #include "console/windows.h"
+#include "driver/closing_screen.h"
+#include "filelist/file_list.h"
+#include "labels/dir_table_completion.h"
+#include "labels/sort_label_file.h"
 #include "run/clock_text.h"
 #include "run/debug_log.h"
 #include "platform/exit.h"
@@ -71,6 +74,10 @@ void RunSteps(Run& run) {
   ShowMainScreen(run);
   ShowStatusPanel(run);
   ReadInitSrv(run);
+  SortLabelFile(run);
+  AddRootEntries(run);
+  AddUnlabeledEntries(run);
+  WriteFileList(run);
   ShowClosingScreen(run);
 }
 

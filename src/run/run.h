@@ -37,6 +37,8 @@ struct RunState {
   int DirCount = 0;
   int32_t LastLabelNumber = 0;
   uint8_t YappDriveIndex = 0;
+  uint16_t FilesCount = 0;  // labels of existing files, and directories beyond the table
+  uint16_t DeletedCount = 0;  // records the sort dropped
 
   // Screens.
   std::array<uint8_t, 768> SavedPalette{};

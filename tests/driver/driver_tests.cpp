@@ -7,6 +7,7 @@
 #include "run/debug_log.h"
 #include "platform/keyboard.h"
 #include "platform/exit.h"
+#include "support/installation.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_machine.h"
@@ -132,12 +133,19 @@ TEST(DriverTest, ANormalRunEndsOnTheLogoWithCodeZero) {
   TempDir dir;
   dir.WriteFile("c/fbb/VORLANE.CFG", "C:\\FILES.LST\r\nC:\\FOOTER.TXT\r\nNo description yet\r\nY\r\n");
   dir.WriteFile("c/fbb/INIT.SRV", "PA0ZEB\r\n2\r\n3\r\n4\r\nC:\\FBB\\SYSTEM\r\n6\r\n7\r\nC:\\YAPP\\\r\n9\r\n10\r\n11\r\nPA3SYS\r\n");
+  dir.WriteFile("c/fbb/system/YAPPLBL.DAT", testing::LabelFileBytes({{"A:\\F1", "1"}, {"A:\\F2", "2"},
+                                                                     {"A:\\F3", "3"}, {"A:\\F4", "4"}}));
+  for (const char* name : {"F1", "F2", "F3", "F4"}) dir.WriteFile(std::string("c/YAPP/") + name, name);
   ScopedEnv fbb("FBB", "C:\\FBB");
   MachineOptions options;
   options.drives.Map('C', dir.Path("c"));
   TestMachine m(std::move(options));
   EXPECT_EQ(RunVorlane(m.machine()), 0);
-  EXPECT_EQ(m.Output(), "\n");
+  // With no display the index window's console lines reach standard output
+  // too; the exit report adds only its empty line.
+  const std::string out = m.Output();
+  EXPECT_EQ(out.find("Run-Time Error"), std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with("\n\n")) << out;
   VideoHardware& vga = m.machine().vga();
   EXPECT_EQ(vga.Mode(), 3);
   for (size_t i = 0; i < 4000; ++i) ASSERT_EQ(vga.TextByte(i), LogoPicture()[6 + i]) << i;

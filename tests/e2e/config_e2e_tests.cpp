@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/installation.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -63,20 +64,22 @@ TEST(ConfigEndToEnd, BothFilesReadAndLogged) {
   TempDir dir;
   dir.WriteFile("c/fbb/vorlane.cfg", kValidConfig);
   dir.WriteFile("c/fbb/init.srv", "PA0ZEB\n2\n3\n4\nC:\\FBB\\SYSTEM\n6\n7\nC:\\YAPP\\,D:\\\n9\n10\n11\nSYSOP\n");
+  dir.WriteFile("c/fbb/system/yapplbl.dat", testing::LabelFileBytes({{"A:\\F1", "1"}, {"A:\\F2", "2"},
+                                                                    {"A:\\F3", "3"}, {"A:\\F4", "4"}}));
+  for (const char* name : {"F1", "F2", "F3", "F4"}) dir.WriteFile(std::string("c/yapp/") + name, name);
   BinaryRun run;
   run.env = {{"VORLANE_DRIVE_C", dir.Path("c")}, {"FBB", "c:\\fbb"}};
   run.args = {"/debug"};
   const auto result = RunVorlaneBinary(run);
-  EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.out, "\n");
-  // The log lies beside the program.
+  EXPECT_EQ(result.exit_code, 0) << result.out;
+  // The log lies beside the program, and its first line names the drives.
   const std::string log = std::string(VORLANE_BINARY).substr(0, std::string(VORLANE_BINARY).rfind('/')) + "/VORLANE.LOG";
   FILE* f = fopen(log.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   char buffer[256] = {};
   const size_t n = fread(buffer, 1, sizeof buffer - 1, f);
   fclose(f);
-  EXPECT_EQ(std::string(buffer, n), "Drives in INIT.SRV are: C:\\YAPP\\,D:\\,\r\n");
+  EXPECT_TRUE(std::string(buffer, n).starts_with("Drives in INIT.SRV are: C:\\YAPP\\,D:\\,\r\n")) << buffer;
 }
 
 }  // namespace

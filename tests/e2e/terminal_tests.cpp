@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/installation.h"
 #include "support/temp_dir.h"
 
 namespace vorlane {
@@ -175,7 +176,12 @@ TEST_F(TerminalEndToEnd, CtrlCEndsTheRunWithCode255AndRestoresTheTerminal) {
 }
 
 TEST_F(TerminalEndToEnd, ANormalEndLeavesTheTerminalUsable) {
-  dir_.WriteFile("bbs/INIT.SRV", "PA0ZEB\r\n2\r\n3\r\n4\r\nC:\\FBB\\SYSTEM\r\n6\r\n7\r\nC:\\YAPP\\\r\n9\r\n10\r\n11\r\nPA3SYS\r\n");
+  // A small installation on the current drive: four labelled files, the list beside them.
+  dir_.WriteFile("bbs/VORLANE.CFG", "YAPP\\FILES.LST\r\nFOOTER.TXT\r\nNo description yet\r\nY\r\n");
+  dir_.WriteFile("bbs/INIT.SRV", "PA0ZEB\r\n2\r\n3\r\n4\r\nSYSTEM\r\n6\r\n7\r\nYAPP\\\r\n9\r\n10\r\n11\r\nPA3SYS\r\n");
+  dir_.WriteFile("bbs/SYSTEM/YAPPLBL.DAT", testing::LabelFileBytes({{"A:\\F1", "one"}, {"A:\\F2", "two"},
+                                                                   {"A:\\F3", "three"}, {"A:\\F4", "four"}}));
+  for (const char* name : {"F1", "F2", "F3", "F4"}) dir_.WriteFile(std::string("bbs/YAPP/") + name, name);
   TmuxPane pane(dir_.Path("bbs"), script_);
   EXPECT_EQ(WaitForExitCode(), 0);
   for (const auto& line : pane.Screen())

@@ -1,0 +1,191 @@
+#include "filelist/file_list.h"
+
+#include "console/delay.h"
+#include "console/progress_bar.h"
+#include "console/screen.h"
+#include "console/windows.h"
+#include "filelist/describe_file.h"
+#include "filelist/label_lookup.h"
+#include "filelist/list_writer.h"
+#include "filelist/new_label.h"
+#include "filelist/own_size.h"
+#include "platform/dos/dos_files.h"
+#include "platform/exit.h"
+#include "run/debug_log.h"
+#include "run/run.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int32_t kFewestLabels = 4;
+constexpr uint8_t kFilesOnly = kAttrArchive;
+constexpr int kLastFreeSpaceDrive = 23;  // W:
+
+// The first "\\" of a joined path reduced to one backslash.
+std::string Joined(std::string_view dir, std::string_view name) {
+  std::string path(dir);
+  path += '\\';
+  path += name;
+  if (const size_t twice = path.find("\\\\"); twice != std::string::npos) path.erase(twice, 1);
+  return path;
+}
+
+std::string PaddedTo(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+// A line of the index window, in its colours, at a 1-based console position.
+void IndexWindowLine(Run& run, uint8_t colour, int row, const std::string& text) {
+  Crt& crt = run.machine.crt();
+  crt.TextColor(colour);
+  crt.TextBackground(1);
+  crt.GotoXY(22, row);
+  crt.WriteLine(text);
+}
+
+[[noreturn]] void TooFewLabels(Run& run) {
+  Crt& crt = run.machine.crt();
+  ClearTextScreen(run);
+  crt.NormVideo();
+  crt.ClrScr();
+  crt.WriteLine();
+  WriteDebugLineUnchecked(run, {"Not enough information in YAPPLBL.DAT left. Needs at least 4 labels!"});
+  SetVideoMode(run, 3);
+  crt.NormVideo();
+  crt.WriteLine("\xFE YAPPLBL.DAT contains not enough information!");
+  crt.WriteLine("\xFE VORLANE aborted. :-(");
+  ShowCursor(run);
+  EndRun(1);
+}
+
+[[noreturn]] void ListNotCreated(Run& run, DosError error) {
+  Crt& crt = run.machine.crt();
+  WriteDebugLine(run, {"Unable to open ", run.state.ListPath, " for output. Check your VORLANE.CFG..."});
+  SetVideoMode(run, 3);
+  crt.NormVideo();
+  crt.WriteLine("Error nr." + std::to_string(ErrorNumber(error)) + " creating file-list");
+  crt.WriteLine("\xFE Please edit allfiles path in VORLANE.CFG.");
+  EndRun(1);
+}
+
+[[noreturn]] void DirectoryLogFailed(Run& run, const std::string& real_path, DosError error) {
+  Crt& crt = run.machine.crt();
+  ClearTextScreen(run);
+  crt.NormVideo();
+  crt.ClrScr();
+  WriteDebugLineUnchecked(run, {"Directory ", real_path, " does NOT exist???"});
+  crt.WriteLine("List-Error nr." + std::to_string(ErrorNumber(error)) + " changing to " + real_path);
+  crt.WriteLine("\xFE Cannot find directory of FBB user. Check your userdirectorys");
+  crt.WriteLine("\xFE Maybe CD-ROM not on line");
+  EndRun(ErrorNumber(error));
+}
+
+struct ListingPass {
+  Run& run;
+  RecordFile& labels;
+  TextFile& list;
+  uint16_t label_count;  // the records the lookup searches
+  int64_t byte_total = 0;
+  int64_t file_total = 0;
+  uint8_t drive_number = 0;  // 0: the current drive, until a path names one
+
+  void Directory(const DirTableEntry& entry);
+  void File(const DirTableEntry& entry, const SearchRec& file, int64_t& bytes, uint32_t& files);
+};
+
+void ListingPass::Directory(const DirTableEntry& entry) {
+  const std::string& real_path = entry.RealPath;
+  IndexWindowLine(run, 14, 19,
+                  real_path.size() > 60 ? real_path.substr(0, 57) + "..." : PaddedTo(" " + real_path, 53));
+
+  int64_t bytes = 0;
+  std::string fbb_path = entry.YappPath;
+  const char letter = MapYappLetter(run, real_path, fbb_path.empty() ? '\0' : fbb_path[0]);
+  if (!fbb_path.empty()) fbb_path[0] = letter;
+  WriteDirectoryHead(list, fbb_path, entry.DirLabel);
+  if (DosError error = WriteDebugLineUnchecked(run, {"Processing directory: ", real_path});
+      error != DosError::None) {
+    DirectoryLogFailed(run, real_path, error);
+  }
+
+  uint32_t files = 0;
+  SearchRec found;
+  for (DosError error = run.machine.dos().FindFirst(Joined(real_path, "*.*"), kFilesOnly, found);
+       error == DosError::None; error = run.machine.dos().FindNext(found)) {
+    File(entry, found, bytes, files);
+  }
+  file_total += files;
+
+  if (!real_path.empty() && real_path[0] >= 'A' && real_path[0] < 'A' + kLastFreeSpaceDrive) {
+    drive_number = static_cast<uint8_t>(real_path[0] - 'A' + 1);
+  }
+  WriteDirectoryTotals(list, bytes, files, run.machine.dos().FreeSpace(drive_number));
+  byte_total += bytes;
+}
+
+void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_t& bytes, uint32_t& files) {
+  std::string yapp_name = Joined(entry.YappPath, file.name);
+  while (!yapp_name.empty() && yapp_name.back() == ' ') yapp_name.pop_back();
+  WriteDebugText(run, {"Searching for: ", yapp_name, " "});
+  if (!yapp_name.empty()) yapp_name[0] = MapYappLetter(run, entry.RealPath, yapp_name[0]);
+
+  LabelRecord record;
+  std::string description;
+  if (FindLabel(labels, label_count, yapp_name, record)) {
+    description = FieldText(record.LabelText, WithoutNul::WholeField);
+    IndexWindowLine(run, 13, 20, PaddedTo(" " + description, 54));
+    WriteDebugLine(run, {"---> Okay!"});
+  } else {
+    WriteDebugLine(run, {"-----> NOT found!"});
+    description = DescribeFile(run, yapp_name, Joined(entry.RealPath, file.name));
+    MakeNewLabel(run, labels, yapp_name, entry.RealPath, description, record);
+  }
+  description.resize(std::min(description.find('\0'), description.size()));
+  WriteFileLine(list, file.name, file.size, file.time, description);
+  bytes += file.size;
+  ++files;
+}
+
+}  // namespace
+
+void WriteFileList(Run& run) {
+  RunState& state = run.state;
+  RecordFile labels(run.machine.dos(), kLabelRecordSize);
+  CheckIo(labels.Open(state.UserDirPath + "YAPPLBL.DAT"));
+  int32_t count = 0;
+  CheckIo(labels.RecordCount(count));
+  if (count < kFewestLabels) TooFewLabels(run);
+
+  TextFile list(run.machine.dos());
+  if (DosError error = list.Create(state.ListPath); error != DosError::None) ListNotCreated(run, error);
+  WriteListHeader(run, list);
+
+  OpenWindow(run, 3, 18, 77, 21, 4, 0x27, "[ Index-Info ]");
+  WriteAt(run, 4, 18, 0x23, "Processing Dir.: ");
+  WriteAt(run, 4, 19, 0x23, "File Label     : ");
+
+  ListingPass pass{run, labels, list, static_cast<uint16_t>(count)};
+  for (int k = 1; k <= state.DirCount; ++k) {
+    WaitRetrace(run);
+    std::string bar;
+    if (ProgressBar(run, static_cast<uint16_t>(k), static_cast<uint16_t>(state.DirCount), 40, bar)) {
+      WriteAt(run, 35, 14, 0x09, bar);
+    }
+    pass.Directory(state.DirTable[k]);
+  }
+
+  WriteListTotals(list, static_cast<uint32_t>(state.DirCount), pass.file_total, pass.byte_total);
+  for (int i = 0; i < 5; ++i) {
+    CloseWindow(run);
+    Delay(run, 300);
+  }
+  OpenWindow(run, 20, 9, 60, 15, 4, 0x71, "[ FINAL INFO ]");
+  WriteAt(run, 30, 11, 0x78, "Vorlane is ready!");
+  WriteListTrailer(list);
+  CheckIo(labels.Close());
+  WriteListFooter(run, list);
+  PatchOwnSize(run);
+}
+
+}  // namespace vorlane

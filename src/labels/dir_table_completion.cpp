@@ -1,0 +1,109 @@
+#include "labels/dir_table_completion.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/screen.h"
+#include "labels/dir_exists.h"
+#include "labels/path_order.h"
+#include "run/run.h"
+
+namespace vorlane {
+namespace {
+
+constexpr uint8_t kValueColumn = 17;
+constexpr uint8_t kDirectoriesRow = 6;
+constexpr uint16_t kFinal = 0x1E;
+
+// Removes one backslash of the first pair, where a path that ended in a
+// backslash was joined to another piece.
+void RemoveDoubleBackslash(std::string& path) {
+  if (const size_t pair = path.find("\\\\"); pair != std::string::npos) path.erase(pair, 1);
+}
+
+bool EndsWithColon(const std::string& text) { return !text.empty() && text.back() == ':'; }
+
+// A text stored into a DirTable field is cut to the field's limit.
+void AppendCut(std::string& field, std::string_view text) {
+  field += text;
+  if (field.size() > kDirPathLimit) field.resize(kDirPathLimit);
+}
+
+bool AddEntry(RunState& state, std::string_view real, std::string_view yapp, std::string_view label) {
+  if (state.DirCount >= kDirTableCapacity) return false;
+  ++state.DirCount;
+  state.DirTable[static_cast<size_t>(state.DirCount)] = MakeDirEntry(real, yapp, label);
+  return true;
+}
+
+}  // namespace
+
+void AddRootEntries(Run& run) {
+  RunState& state = run.state;
+  std::string s = state.YappDrives;
+  do {
+    // From the drive letter before the first ":" on.
+    if (const size_t colon = s.find(':'); colon != std::string::npos && colon > 0) s.erase(0, colon - 1);
+    // The item before the first comma, without its last character (the
+    // backslash C:\YAPP\ ends in); nothing when there is no comma.
+    const size_t comma = s.find(',');
+    const std::string root = comma != std::string::npos && comma >= 2 ? s.substr(0, comma - 1) : std::string();
+    AddEntry(state, root, root.substr(0, std::min<size_t>(2, root.size())), "ROOT");
+    // Without a comma there is no next item (YappDrives always ends in one).
+    if (comma == std::string::npos) break;
+    s.erase(0, comma);
+  } while (s.find(':') != std::string::npos);
+}
+
+void AddUnlabeledEntries(Run& run) {
+  RunState& state = run.state;
+  Dos& dos = run.machine.dos();
+  const int searched = state.DirCount;
+  for (int i = 1; i <= searched; ++i) {
+    // Copies: adding entries below must not touch what is being searched.
+    const std::string parent_real = state.DirTable[static_cast<size_t>(i)].RealPath;
+    const std::string parent_yapp = state.DirTable[static_cast<size_t>(i)].YappPath;
+    std::string pattern = parent_real;
+    if (EndsWithColon(pattern)) pattern += '\\';
+    pattern += "\\*.*";
+    RemoveDoubleBackslash(pattern);
+
+    SearchRec match;
+    for (DosError found = dos.FindFirst(pattern, kAttrDirectory, match); found == DosError::None;
+         found = dos.FindNext(match)) {
+      if ((match.attributes & kAttrDirectory) == 0 || match.name.find("..") != std::string::npos ||
+          match.name == ".") {
+        continue;
+      }
+      std::string child = parent_real + "\\" + match.name;
+      RemoveDoubleBackslash(child);
+      bool listed = false;
+      for (int j = 1; j <= searched && !listed; ++j) listed = state.DirTable[static_cast<size_t>(j)].RealPath == child;
+      if (listed) continue;
+      if (!DirExists(run, child) || state.DirCount >= kDirTableCapacity) continue;
+      // The entry names the path just tested, without the doubled backslash
+      // of a parent that ended in one (A:\PUB\ gives A:\PUB\UTIL).
+      std::string child_yapp = parent_yapp + "\\" + match.name;
+      RemoveDoubleBackslash(child_yapp);
+      AddEntry(state, child, child_yapp, "Unlabeled directory");
+      WriteAt(run, kValueColumn, kDirectoriesRow, kFinal, std::to_string(state.DirCount));
+    }
+  }
+
+  // Stable: entries with equal RealPath keep their order.
+  auto first = state.DirTable.begin() + 1;
+  std::stable_sort(first, first + state.DirCount, [](const DirTableEntry& a, const DirTableEntry& b) {
+    return PathLess(a.RealPath, b.RealPath);
+  });
+
+  for (int j = 1; j <= state.DirCount; ++j) {
+    DirTableEntry& entry = state.DirTable[static_cast<size_t>(j)];
+    if (EndsWithColon(entry.RealPath)) {
+      AppendCut(entry.RealPath, "\\");
+      AppendCut(entry.YappPath, "\\");
+    }
+    if (EndsWithColon(entry.YappPath)) AppendCut(entry.YappPath, "\\");
+  }
+}
+
+}  // namespace vorlane
