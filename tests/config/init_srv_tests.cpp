@@ -60,10 +60,11 @@ TEST(InitSrvTest, DebugLineNamesTheDrives) {
   dir.WriteFile("FBB/INIT.SRV", InitSrv("C:\\FBB\\SYSTEM", "C:\\YAPP\\,D:\\"));
   MachineOptions options;
   options.drives.Map('C', dir.path());
+  options.program_host_path = dir.Path("vorlane");  // the log lies beside it
   TestRun t(std::move(options));
   t.run.state.FbbDir = "C:\\FBB\\";
   t.run.state.DebugOn = true;
-  t.run.state.DebugLog = dir.Path("VORLANE.LOG");
+  t.run.state.DebugLog = "C:\\VORLANE.LOG";
   dir.WriteFile("VORLANE.LOG", "");
   ReadInitSrv(t.run);
   EXPECT_EQ(dir.ReadFile("VORLANE.LOG"), "Drives in INIT.SRV are: C:\\YAPP\\,D:\\,\r\n");
