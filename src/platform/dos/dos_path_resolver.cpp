@@ -84,9 +84,11 @@ const PathResolver::FolderChain* PathResolver::CurrentDrive(int& drive) {
         for (const std::string& part : location->parts) {
           current_folders_.push_back(JoinHostPath(current_folders_.back(), part));
         }
-      } else {
+      } else if (auto root = CanonicalHostPath(*start_directory_); root && *root != "/") {
+        // Started in the host's root (a service's default), an unnamed drive
+        // would be the whole host: there is no current drive then.
         current_drive_ = 0;
-        current_folders_.push_back(CanonicalHostPath(*start_directory_).value_or(*start_directory_));
+        current_folders_.push_back(*root);
       }
     }
   }

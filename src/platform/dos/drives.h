@@ -76,7 +76,8 @@ class PathResolver {
   // a path without a drive letter is on the current drive: the mapped drive
   // whose folder holds the host's current directory (a relative path starts
   // in that subfolder), else an unnamed drive whose root is the host's current
-  // directory. No path leaves its drive's root, and every part is looked up
+  // directory (none when that is the host's root "/": InvalidDrive). No path
+  // leaves its drive's root, and every part is looked up
   // by its DOS name (or alias) only. Every directory on the way must exist
   // (else PathNotFound, or InvalidDrive for an unmapped drive); the last part
   // may be missing, in which case host_path names the file to create (its

@@ -210,6 +210,37 @@ TEST(CurrentDriveTest, WithoutAHostDirectoryThereIsNoCurrentDrive) {
   EXPECT_EQ(dos->GetAttributes("C:\\X.TXT", attributes), DosError::None);
 }
 
+// Started in the host's root, an unnamed drive would be the whole host.
+TEST(CurrentDriveTest, TheHostsRootIsNoUnnamedDrive) {
+  TempDir temp;
+  temp.WriteFile("c/X.TXT", "x");
+  Clock clock;
+  DriveMap drives;
+  drives.Map('C', temp.Path("c"));
+  std::unique_ptr<Dos> dos;
+  {
+    ScopedCurrentDirectory here("/");
+    dos = std::make_unique<Dos>(std::move(drives), clock);
+  }
+  uint8_t attributes = 0;
+  EXPECT_EQ(dos->GetAttributes("\\etc\\passwd", attributes), DosError::InvalidDrive);
+  EXPECT_EQ(SearchNames(*dos, "\\*.*", kAttrDirectory), std::vector<std::string>{});
+  EXPECT_EQ(dos->FreeSpace(0), -1);
+  EXPECT_EQ(dos->GetAttributes("C:\\X.TXT", attributes), DosError::None);
+
+  // A drive the sysop mapped to "/" is another matter: it is the current
+  // drive then.
+  DriveMap whole;
+  whole.Map('R', "/");
+  {
+    ScopedCurrentDirectory here("/");
+    dos = std::make_unique<Dos>(std::move(whole), clock);
+  }
+  ResolvedPath resolved;
+  ASSERT_EQ(dos->resolver().Resolve("\\", resolved), DosError::None);
+  EXPECT_EQ(resolved.drive, 18);
+}
+
 // Random walks of parent steps, separators and names, with and without a
 // letter, from a current directory deep inside a drive and from one outside
 // every drive: nothing resolves outside the drive's folder.
