@@ -7,15 +7,25 @@
 namespace vorlane {
 namespace {
 
-// The log is one of the program's own files: opened by its name in the
-// program's own folder, never as a DOS path, so it works where that folder
-// lies outside every drive, and no path from data can reach that folder.
-OwnFile LogFile(const Run& run) { return OwnFile::NamedAfter(run.state.DebugLog); }
+// DebugLog is the program's own path as DOS reports it, with LOG for EXE.
+// In drive form ("C:\FBB\VORLANE.LOG") it is a DOS path like any other. A
+// program folder outside every drive has no DOS path: the log is then the
+// program's own file, opened by its name in that folder, which no path from
+// data can name.
+bool InDriveForm(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+DosError OpenLog(TextFile& log, const std::string& path) {
+  if (InDriveForm(path)) return log.OpenAppend(path);
+  return log.OpenAppend(OwnFile::NamedAfter(path));
+}
 
 DosError AppendToLog(Run& run, std::initializer_list<std::string_view> pieces, bool end_line) {
   if (!run.state.DebugOn) return DosError::None;
   TextFile log(run.machine.dos());
-  if (DosError e = log.OpenAppend(LogFile(run)); e != DosError::None) return e;
+  if (DosError e = OpenLog(log, run.state.DebugLog); e != DosError::None) return e;
   for (std::string_view piece : pieces) {
     if (DosError e = log.Write(piece); e != DosError::None) return e;
   }
@@ -41,7 +51,8 @@ DosError WriteDebugLineUnchecked(Run& run, std::initializer_list<std::string_vie
 
 void CreateDebugLog(Run& run) {
   TextFile log(run.machine.dos());
-  CheckIo(log.Create(LogFile(run)));
+  const std::string& path = run.state.DebugLog;
+  CheckIo(InDriveForm(path) ? log.Create(path) : log.Create(OwnFile::NamedAfter(path)));
   CheckIo(log.Close());
 }
 

@@ -60,7 +60,6 @@ TEST(InitSrvTest, DebugLineNamesTheDrives) {
   dir.WriteFile("FBB/INIT.SRV", InitSrv("C:\\FBB\\SYSTEM", "C:\\YAPP\\,D:\\"));
   MachineOptions options;
   options.drives.Map('C', dir.path());
-  options.program_host_path = dir.Path("vorlane");  // the log lies beside it
   TestRun t(std::move(options));
   t.run.state.FbbDir = "C:\\FBB\\";
   t.run.state.DebugOn = true;
