@@ -7,10 +7,25 @@
 namespace vorlane {
 namespace {
 
+// DebugLog is the program's own path as DOS reports it, with LOG for EXE.
+// In drive form ("C:\FBB\VORLANE.LOG") it is a DOS path like any other. A
+// program folder outside every drive has no DOS path: the log is then the
+// program's own file, opened by its name in that folder, which no path from
+// data can name.
+bool InDriveForm(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+DosError OpenLog(TextFile& log, const std::string& path) {
+  if (InDriveForm(path)) return log.OpenAppend(path);
+  return log.OpenAppend(OwnFile::NamedAfter(path));
+}
+
 DosError AppendToLog(Run& run, std::initializer_list<std::string_view> pieces, bool end_line) {
   if (!run.state.DebugOn) return DosError::None;
   TextFile log(run.machine.dos());
-  if (DosError e = log.OpenAppend(run.state.DebugLog); e != DosError::None) return e;
+  if (DosError e = OpenLog(log, run.state.DebugLog); e != DosError::None) return e;
   for (std::string_view piece : pieces) {
     if (DosError e = log.Write(piece); e != DosError::None) return e;
   }
@@ -36,7 +51,8 @@ DosError WriteDebugLineUnchecked(Run& run, std::initializer_list<std::string_vie
 
 void CreateDebugLog(Run& run) {
   TextFile log(run.machine.dos());
-  CheckIo(log.Create(run.state.DebugLog));
+  const std::string& path = run.state.DebugLog;
+  CheckIo(InDriveForm(path) ? log.Create(path) : log.Create(OwnFile::NamedAfter(path)));
   CheckIo(log.Close());
 }
 

@@ -36,8 +36,9 @@ TEST(ConfigFuzzTest, RandomFilesNeverCrash) {
     dir.WriteFile("VORLANE.CFG", RandomConfigBytes(random));
     dir.WriteFile("INIT.SRV", RandomConfigBytes(random));
     MachineOptions options;
+    options.drives.Map('C', dir.path());
     TestRun t(std::move(options));
-    t.run.state.FbbDir = dir.path() + "\\";
+    t.run.state.FbbDir = "C:\\";
     for (auto phase : {ReadOwnConfig, ReadInitSrv}) {
       try {
         phase(t.run);

@@ -63,7 +63,7 @@ TEST(InitSrvTest, DebugLineNamesTheDrives) {
   TestRun t(std::move(options));
   t.run.state.FbbDir = "C:\\FBB\\";
   t.run.state.DebugOn = true;
-  t.run.state.DebugLog = dir.Path("VORLANE.LOG");
+  t.run.state.DebugLog = "C:\\VORLANE.LOG";
   dir.WriteFile("VORLANE.LOG", "");
   ReadInitSrv(t.run);
   EXPECT_EQ(dir.ReadFile("VORLANE.LOG"), "Drives in INIT.SRV are: C:\\YAPP\\,D:\\,\r\n");

@@ -33,7 +33,7 @@ TEST(TextServicesTest, PathExistsForFilesAndDirectoriesOnly) {
   EXPECT_TRUE(PathExists(t.run, "C:\\FBB\\INIT.SRV"));
   EXPECT_TRUE(PathExists(t.run, "c:\\fbb\\init.srv"));
   EXPECT_TRUE(PathExists(t.run, "C:\\FBB"));
-  EXPECT_TRUE(PathExists(t.run, dir.Path("FBB")));
+  EXPECT_FALSE(PathExists(t.run, dir.Path("FBB"))) << "a host path is no DOS path";
   EXPECT_FALSE(PathExists(t.run, "C:\\FBB\\MISSING.TXT"));
   EXPECT_FALSE(PathExists(t.run, "Q:\\FBB"));
 }

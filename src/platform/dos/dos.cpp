@@ -16,6 +16,7 @@
 
 #include "platform/video/cp437.h"
 #include "platform/dos/dos_host_paths.h"
+#include "platform/dos/dos_names.h"
 #include "platform/dos/dos_state.h"
 #include "platform/keyboard.h"
 
@@ -24,13 +25,25 @@ namespace {
 
 constexpr uint64_t kLargestDosPosition = 0xFFFFFFFFu;
 
-// Opens a regular file. O_NONBLOCK keeps a FIFO that appeared under the name
-// since it was looked up from hanging the run; it is refused as soon as it is
-// seen.
-DosError OpenRegular(const std::string& host_path, int flags, HostOperation operation,
-                     DosError not_regular, int& fd, struct stat& st) {
-  fd = open(host_path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) return DosErrorFromHost(errno, operation);
+// Opens the regular file at a resolved host path. Reading follows a link in
+// its place (a sysop's link works like a mount); writing never does: the last
+// part is opened with O_NOFOLLOW, and a link there is refused. O_NONBLOCK
+// stays on: a regular file ignores it, and a FIFO put under the name since it
+// was looked up, or a pseudo-file that calls itself regular, can make neither
+// the open nor a read wait.
+DosError OpenHostFile(const std::string& host_path, int flags, HostOperation operation,
+                      DosError not_regular, int& fd, struct stat& st) {
+  const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+  fd = open(host_path.c_str(),
+            flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (writing ? O_NOFOLLOW : 0), 0666);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat link;
+    if (writing && error == ELOOP && lstat(host_path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      return DosError::AccessDenied;
+    }
+    return DosErrorFromHost(error, operation);
+  }
   if (fstat(fd, &st) != 0) {
     const int error = errno;
     close(fd);
@@ -42,8 +55,12 @@ DosError OpenRegular(const std::string& host_path, int flags, HostOperation oper
     fd = -1;
     return not_regular;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return DosError::None;
+}
+
+void CloseQuietly(int& fd) {
+  close(fd);
+  fd = -1;
 }
 
 // rename() that never replaces an existing target, as DOS's rename never
@@ -68,6 +85,12 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+OwnFile OwnFile::NamedAfter(std::string_view path) {
+  const size_t last_separator = path.find_last_of("\\/:");
+  return OwnFile(std::string(last_separator == std::string_view::npos ? path
+                                                                      : path.substr(last_separator + 1)));
+}
+
 Dos::Dos(DriveMap drives, const Clock& clock)
     : impl_(std::make_unique<Impl>(std::move(drives), clock)) {}
 
@@ -84,7 +107,11 @@ DosFaults& Dos::faults() { return impl_->faults; }
 void Dos::SetCommandLine(std::string program_host_path, std::vector<std::string> args) {
   impl_->program_host_path = std::move(program_host_path);
   impl_->args = std::move(args);
+  const std::string dir = HostParent(impl_->program_host_path);
+  impl_->own_file_folder = CanonicalHostPath(dir).value_or(dir);
 }
+
+void Dos::SetOwnFileFolder(std::string host_dir) { impl_->own_file_folder = std::move(host_dir); }
 
 std::string Dos::ProgramPath() const {
   const std::string dir = HostParent(impl_->program_host_path);
@@ -109,6 +136,26 @@ std::string Dos::GetEnv(std::string_view name) const {
 
 // ---- Handles ----
 
+namespace {
+
+// Where an own file lies: its name, upper-cased as DOS stores it, in the own
+// folder. The name must be one 8.3 name: no separator, no way up or out.
+DosError ResolveOwnFile(const std::string& folder, const OwnFile& file, ResolvedPath& out) {
+  out = ResolvedPath{};
+  if (folder.empty() || !IsShortName(file.name())) return DosError::PathNotFound;
+  out.host_dir = folder;
+  out.host_path = JoinHostPath(folder, Cp437ToUtf8(DosUpper(file.name())));
+  out.can_create = true;
+  struct stat st;
+  if (stat(out.host_path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+    out.exists = true;
+    out.is_directory = S_ISDIR(st.st_mode);
+  }
+  return DosError::None;
+}
+
+}  // namespace
+
 DosError Dos::Open(std::string_view path, FileAccess access, int& handle) {
   CheckBreak();
   handle = -1;
@@ -118,20 +165,39 @@ DosError Dos::Open(std::string_view path, FileAccess access, int& handle) {
   if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
     return error;
   }
+  return OpenResolved(resolved, access, handle);
+}
+
+DosError Dos::Open(const OwnFile& file, FileAccess access, int& handle) {
+  CheckBreak();
+  handle = -1;
+  if (DosError fault = impl_->faults.Check(DosOperation::Open); fault != DosError::None) return fault;
+  if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
+  ResolvedPath resolved;
+  if (DosError error = ResolveOwnFile(impl_->own_file_folder, file, resolved);
+      error != DosError::None) {
+    return error;
+  }
+  return OpenResolved(resolved, access, handle);
+}
+
+DosError Dos::OpenResolved(const ResolvedPath& resolved, FileAccess access, int& handle) {
   if (!resolved.exists) return DosError::FileNotFound;
   if (resolved.is_directory) return DosError::AccessDenied;
-  struct stat st;
-  if (stat(resolved.host_path.c_str(), &st) != 0) return DosErrorFromHost(errno, HostOperation::Open);
-  if (access != FileAccess::Read && IsReadOnly(st)) return DosError::AccessDenied;
-
   const int flags = access == FileAccess::Read    ? O_RDONLY
                     : access == FileAccess::Write ? O_WRONLY
                                                   : O_RDWR;
   int fd;
-  if (DosError error = OpenRegular(resolved.host_path, flags, HostOperation::Open,
+  struct stat st;
+  if (DosError error = OpenHostFile(resolved.host_path, flags, HostOperation::Open,
                                    DosError::FileNotFound, fd, st);
       error != DosError::None) {
     return error;
+  }
+  // Whoever runs the program, a read-only file stays unwritten.
+  if (access != FileAccess::Read && IsReadOnly(st)) {
+    CloseQuietly(fd);
+    return DosError::AccessDenied;
   }
   handle = impl_->handles.Add({fd, access, st.st_dev, st.st_ino, DosSize(st.st_size), 0});
   return DosError::None;
@@ -146,27 +212,60 @@ DosError Dos::Create(std::string_view path, int& handle) {
   if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
     return error;
   }
-  int flags = O_RDWR | O_CREAT | O_TRUNC;
-  struct stat st;
-  if (resolved.exists) {
-    if (resolved.is_directory) return DosError::AccessDenied;
-    if (stat(resolved.host_path.c_str(), &st) != 0) {
-      return DosErrorFromHost(errno, HostOperation::Create);
-    }
-    if (IsReadOnly(st)) return DosError::AccessDenied;
-  } else {
-    if (!resolved.can_create) return DosError::PathNotFound;
-    // Something DOS cannot see may hold the name (a FIFO, a dangling link):
-    // never create through it.
-    flags |= O_EXCL;
-  }
-  int fd;
-  if (DosError error = OpenRegular(resolved.host_path, flags, HostOperation::Create,
-                                   DosError::AccessDenied, fd, st);
+  return CreateResolved(resolved, handle);
+}
+
+DosError Dos::Create(const OwnFile& file, int& handle) {
+  CheckBreak();
+  handle = -1;
+  if (DosError fault = impl_->faults.Check(DosOperation::Create); fault != DosError::None) return fault;
+  if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
+  ResolvedPath resolved;
+  if (DosError error = ResolveOwnFile(impl_->own_file_folder, file, resolved);
       error != DosError::None) {
     return error;
   }
-  if (!resolved.exists) impl_->resolver.Invalidate(resolved.host_dir);
+  return CreateResolved(resolved, handle);
+}
+
+// DOS's create: an existing file is cut to nothing, a missing one is made.
+// The existing file is opened without following a link in its place and cut
+// only after that open, so a link's target is never touched; a new file is
+// made with O_EXCL, so nothing that appeared under the name since it was
+// looked up (a link, a FIFO) is written through either.
+DosError Dos::CreateResolved(const ResolvedPath& resolved, int& handle) {
+  int fd = -1;
+  struct stat st;
+  bool made = false;
+  if (resolved.exists) {
+    if (resolved.is_directory) return DosError::AccessDenied;
+    DosError error = OpenHostFile(resolved.host_path, O_RDWR, HostOperation::Create,
+                                  DosError::AccessDenied, fd, st);
+    if (error == DosError::FileNotFound) {
+      made = true;  // gone since it was listed: make it afresh
+    } else if (error != DosError::None) {
+      return error;
+    } else if (IsReadOnly(st)) {
+      CloseQuietly(fd);
+      return DosError::AccessDenied;
+    } else if (ftruncate(fd, 0) != 0) {
+      const int truncate_error = errno;
+      CloseQuietly(fd);
+      return DosErrorFromHost(truncate_error, HostOperation::Create);
+    }
+  } else {
+    if (!resolved.can_create) return DosError::PathNotFound;
+    made = true;
+  }
+  if (made) {
+    if (DosError error = OpenHostFile(resolved.host_path, O_RDWR | O_CREAT | O_EXCL,
+                                     HostOperation::Create, DosError::AccessDenied, fd, st);
+        error != DosError::None) {
+      // Nothing to create in: a directory on the way is missing.
+      return error == DosError::FileNotFound ? DosError::PathNotFound : error;
+    }
+    impl_->resolver.Invalidate(resolved.host_dir);
+  }
   handle = impl_->handles.Add({fd, FileAccess::ReadWrite, st.st_dev, st.st_ino, 0, 0});
   return DosError::None;
 }
@@ -321,9 +420,7 @@ DosError Dos::Rename(std::string_view from, std::string_view to) {
   if (DosError error = impl_->resolver.Resolve(to, target); error != DosError::None) {
     return error;
   }
-  if (source.drive != 0 && target.drive != 0 && source.drive != target.drive) {
-    return DosError::NotSameDevice;
-  }
+  if (source.drive != target.drive) return DosError::NotSameDevice;
   if (!source.exists) return DosError::FileNotFound;
   if (source.is_root) return DosError::AccessDenied;
   if (target.exists) return DosError::AccessDenied;  // DOS never replaces a file
@@ -356,16 +453,20 @@ DosError Dos::CommitDirectory(std::string_view path) {
 
 int64_t Dos::FreeSpace(uint8_t drive) {
   CheckBreak();
-  std::string host_dir = ".";
-  if (drive != 0) {
+  std::string host_dir;
+  if (drive == 0) {
+    auto root = impl_->resolver.CurrentDriveRoot();
+    if (!root) return -1;
+    host_dir = *root;
+  } else {
     const std::string* root = impl_->drives.Root(drive);
     if (root == nullptr) return -1;
     host_dir = *root;
-    // A drive whose root is no directory does not exist for its paths; the
-    // file system it lies on is no answer for it either.
-    struct stat st;
-    if (stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
   }
+  // A drive whose root is no directory does not exist for its paths; the
+  // file system it lies on is no answer for it either.
+  struct stat st;
+  if (stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
   struct statvfs vfs;
   if (statvfs(host_dir.c_str(), &vfs) != 0) return -1;
   constexpr uint64_t kLargest = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());

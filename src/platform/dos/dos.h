@@ -2,7 +2,8 @@
 // The DOS services of the emulated PC, over host directories: the program's
 // command line and path, the environment, file handles, attributes, directory
 // search, delete and rename, free space, date and time, and the one memory
-// block the program asks for.
+// block the program asks for. Every path is a DOS path on a drive (see
+// PathResolver); the program's own files are reached only as OwnFile.
 //
 // Every operation returns the DOS error number of its failure ("unchecked");
 // callers that run under I/O checking pass it to CheckIo (platform/exit.h).
@@ -54,6 +55,23 @@ struct SearchRec {
 
 enum class FileAccess { Read, Write, ReadWrite };
 
+// One of the program's own files (its debug log), by its name alone
+// ("VORLANE.LOG"). It lies in the program's own folder, which may lie outside
+// every drive and which no DOS path reaches: only this type opens it, and no
+// text (a path from a label or a configuration file) turns into one by
+// itself.
+class OwnFile {
+ public:
+  explicit OwnFile(std::string name) : name_(std::move(name)) {}
+  // The own file named like the last part of a path: "C:\BIN\VORLANE.LOG"
+  // and "/opt/vorlane/VORLANE.LOG" both give VORLANE.LOG.
+  static OwnFile NamedAfter(std::string_view path);
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
 class Dos {
  public:
   Dos(DriveMap drives, const Clock& clock);
@@ -64,17 +82,27 @@ class Dos {
   // Program, command line, environment.
   // program_host_path is the executable; DOS reports the program as
   // VORLANE.EXE in that directory (in drive form when the directory lies on a
-  // mapped drive).
+  // mapped drive, else the host's path, for the record only: a path without
+  // a drive letter is on the current drive). The executable's directory
+  // becomes the folder of the program's own files.
   void SetCommandLine(std::string program_host_path, std::vector<std::string> args);
   std::string ProgramPath() const;
+  // Puts the program's own files in another host folder (a writable place
+  // for an installed program).
+  void SetOwnFileFolder(std::string host_dir);
   int ParamCount() const;
   std::string ParamStr(int index) const;  // 1-based; empty beyond the count
   std::string GetEnv(std::string_view name) const;  // empty when unset
 
   // Handles. At most kMaxOpenFiles handles are open at once (TooManyOpenFiles).
+  // Reading follows links; a file opened for writing, or created, is never
+  // reached through a link in its place (AccessDenied, the link's target
+  // untouched). No open or read ever waits on the host.
   static constexpr int kMaxOpenFiles = 15;
   DosError Open(std::string_view path, FileAccess access, int& handle);
   DosError Create(std::string_view path, int& handle);  // truncates an existing file
+  DosError Open(const OwnFile& file, FileAccess access, int& handle);
+  DosError Create(const OwnFile& file, int& handle);
   DosError Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read);
   DosError Write(int handle, std::span<const uint8_t> data);  // short write: DiskWrite
   DosError Seek(int handle, uint32_t position);
@@ -95,8 +123,8 @@ class Dos {
   DosError Delete(std::string_view path);
   DosError Rename(std::string_view from, std::string_view to);
   DosError CommitDirectory(std::string_view path);  // flush a directory's entries
-  // Free bytes of a drive (0 = the current directory's drive, 1 = A); -1 when
-  // the drive does not exist.
+  // Free bytes of a drive (0 = the current drive, 1 = A); -1 when the drive
+  // does not exist.
   int64_t FreeSpace(uint8_t drive);
 
   // Date and time.
@@ -112,6 +140,9 @@ class Dos {
   DosFaults& faults();
 
  private:
+  DosError OpenResolved(const ResolvedPath& resolved, FileAccess access, int& handle);
+  DosError CreateResolved(const ResolvedPath& resolved, int& handle);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

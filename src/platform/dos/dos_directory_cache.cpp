@@ -101,8 +101,8 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out) {
   closedir(dir);
   if (read_error != 0) return DosErrorFromHost(read_error, HostOperation::Query);
 
-  // Aliases depend on the order the names are taken in: byte order of the
-  // host names, whatever order the file system lists them in.
+  // Where two names meet on one alias, the one first in byte order of the
+  // host names keeps it, whatever order the file system lists them in.
   std::sort(host_entries.begin(), host_entries.end(),
             [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
   // A name removed and made again while the directory was read can come twice.
@@ -117,6 +117,7 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out) {
   out = DirectoryListing{};
   out.entries.reserve(host_entries.size());
   for (size_t i = 0; i < host_entries.size(); ++i) {
+    if (dos_names[i].empty()) continue;
     out.entries.push_back(
         {std::move(dos_names[i]), std::move(host_entries[i].name), host_entries[i].is_directory});
   }

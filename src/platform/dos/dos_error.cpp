@@ -40,6 +40,8 @@ constexpr HostErrorRow kHostErrors[] = {
     {ENXIO, DosError::DriveNotReady, DosError::DriveNotReady},
     {ENODEV, DosError::DriveNotReady, DosError::DriveNotReady},
     {ENOMEDIUM, DosError::DriveNotReady, DosError::DriveNotReady},
+    // A read or write that would have to wait (files are never opened to wait).
+    {EAGAIN, DosError::DriveNotReady, DosError::DriveNotReady},
     {EIO, DosError::DeviceReadFault, DosError::DeviceWriteFault},
 };
 

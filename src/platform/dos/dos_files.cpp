@@ -54,8 +54,34 @@ DosError TextFile::OpenRead(std::string_view path) {
 
 DosError TextFile::Create(std::string_view path) {
   CloseQuietly();
-  int handle;
-  if (DosError error = dos_.Create(path, handle); error != DosError::None) return error;
+  int handle = -1;
+  const DosError opened = dos_.Create(path, handle);
+  return StartWriting(opened, handle);
+}
+
+DosError TextFile::Create(const OwnFile& file) {
+  CloseQuietly();
+  int handle = -1;
+  const DosError opened = dos_.Create(file, handle);
+  return StartWriting(opened, handle);
+}
+
+DosError TextFile::OpenAppend(std::string_view path) {
+  CloseQuietly();
+  int handle = -1;
+  const DosError opened = dos_.Open(path, FileAccess::ReadWrite, handle);
+  return StartAppending(opened, handle);
+}
+
+DosError TextFile::OpenAppend(const OwnFile& file) {
+  CloseQuietly();
+  int handle = -1;
+  const DosError opened = dos_.Open(file, FileAccess::ReadWrite, handle);
+  return StartAppending(opened, handle);
+}
+
+DosError TextFile::StartWriting(DosError opened, int handle) {
+  if (opened != DosError::None) return opened;
   handle_ = handle;
   writing_ = true;
   buffer_.assign(kTextBufferSize, 0);
@@ -64,12 +90,8 @@ DosError TextFile::Create(std::string_view path) {
   return DosError::None;
 }
 
-DosError TextFile::OpenAppend(std::string_view path) {
-  CloseQuietly();
-  int handle;
-  if (DosError error = dos_.Open(path, FileAccess::ReadWrite, handle); error != DosError::None) {
-    return error;
-  }
+DosError TextFile::StartAppending(DosError opened, int handle) {
+  if (opened != DosError::None) return opened;
   // Append after the text, over any run of Ctrl-Z that ends the file.
   uint32_t size = 0;
   DosError error = dos_.Size(handle, size);
@@ -90,12 +112,7 @@ DosError TextFile::OpenAppend(std::string_view path) {
     dos_.Close(handle);
     return error;
   }
-  handle_ = handle;
-  writing_ = true;
-  buffer_.assign(kTextBufferSize, 0);
-  pos_ = end_ = 0;
-  eof_ = false;
-  return DosError::None;
+  return StartWriting(DosError::None, handle);
 }
 
 DosError TextFile::Fill() {

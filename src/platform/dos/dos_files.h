@@ -23,6 +23,9 @@ class TextFile {
   DosError OpenRead(std::string_view path);  // Reset
   DosError Create(std::string_view path);  // Rewrite: created empty
   DosError OpenAppend(std::string_view path);  // Append: must exist
+  // The same for one of the program's own files (the debug log).
+  DosError Create(const OwnFile& file);
+  DosError OpenAppend(const OwnFile& file);
   bool IsOpen() const { return handle_ >= 0; }
 
   // Reads one line without its end. A line ends at CR LF, a lone LF or a lone
@@ -37,6 +40,8 @@ class TextFile {
   DosError Close();  // writes what is buffered
 
  private:
+  DosError StartWriting(DosError opened, int handle);
+  DosError StartAppending(DosError opened, int handle);
   DosError Fill();
   DosError Flush();
   void CloseQuietly();  // for the destructor and a reopen: no error, no break

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <cstdint>
 #include <set>
 #include <utility>
 
@@ -14,8 +14,14 @@ namespace {
 
 constexpr size_t kBaseLength = 8;
 constexpr size_t kExtensionLength = 3;
-// An alias keeps at most this many characters of the name before "~N".
-constexpr size_t kAliasPrefixLength = 6;
+// An alias is PREFIX~HHHH.EXT: up to 3 characters of the name, a tilde and 4
+// base-36 digits of a hash of the whole host name.
+constexpr size_t kAliasPrefixLength = 3;
+constexpr size_t kAliasDigits = 4;
+constexpr uint64_t kAliasHashValues = 36ULL * 36 * 36 * 36;
+// A name whose first alias is taken tries the next ones of its own sequence;
+// this many tries end in a free one unless the folder was built to collide.
+constexpr unsigned kAliasTries = 16;
 
 // The host name in CP437 as far as it converts: characters CP437 lacks and
 // bytes that are no UTF-8 are dropped, so an alias still shows what it can of
@@ -56,12 +62,11 @@ std::string AllowedPrefix(std::string_view part, size_t limit) {
 }
 
 // The two parts an alias is made of, from the upper-cased CP437 remains of the
-// host name: up to 6 characters of the base (everything before the last dot),
+// host name: up to 3 characters of the base (everything before the last dot),
 // up to 3 of the last extension.
 struct AliasParts {
   std::string prefix;
   std::string extension;
-  auto operator<=>(const AliasParts&) const = default;
 };
 
 AliasParts PartsForAlias(std::string_view host_name) {
@@ -77,13 +82,29 @@ AliasParts PartsForAlias(std::string_view host_name) {
   return parts;
 }
 
-std::string MakeAlias(const AliasParts& parts, unsigned n) {
-  std::string number(1, '~');
-  number += std::to_string(n);
-  // A large N takes room from the prefix so the base stays 8 characters.
-  const size_t keep =
-      kBaseLength > number.size() ? std::min(parts.prefix.size(), kBaseLength - number.size()) : 0;
-  std::string alias = parts.prefix.substr(0, keep) + number;
+// FNV-1a (64 bits) over the host name's bytes, then over the number of the
+// try: written out here, so an alias is the same on every machine and in
+// every version of the program (a library's hash may change its seed).
+uint64_t AliasHash(std::string_view host_name, unsigned attempt) {
+  uint64_t hash = 0xCBF29CE484222325ULL;
+  auto mix = [&hash](uint8_t byte) {
+    hash ^= byte;
+    hash *= 0x100000001B3ULL;
+  };
+  for (char c : host_name) mix(static_cast<uint8_t>(c));
+  if (attempt > 0) {
+    mix(0);
+    for (unsigned n = attempt; n != 0; n >>= 8) mix(static_cast<uint8_t>(n & 0xFF));
+  }
+  return hash;
+}
+
+std::string MakeAlias(const AliasParts& parts, uint64_t hash) {
+  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string digits(kAliasDigits, '0');
+  uint64_t value = hash % kAliasHashValues;
+  for (size_t i = kAliasDigits; i-- > 0; value /= 36) digits[i] = kDigits[value % 36];
+  std::string alias = parts.prefix + '~' + digits;
   if (!parts.extension.empty()) {
     alias += '.';
     alias += parts.extension;
@@ -220,17 +241,25 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_nam
     need_alias.push_back(i);
   }
 
-  // Every alias with the same parts below the last one handed out is taken,
-  // since names are only ever claimed: start the search there.
-  std::map<AliasParts, unsigned> next_number;
-  for (size_t i : need_alias) {
-    const AliasParts parts = PartsForAlias(host_names[i]);
-    unsigned& n = next_number.try_emplace(parts, 1).first->second;
-    std::string alias = MakeAlias(parts, n);
-    while (claimed.contains(alias)) alias = MakeAlias(parts, ++n);
-    claimed.insert(alias);
-    dos_names[i] = std::move(alias);
+  // Each other name's first alias comes from its own name alone. Only where
+  // two names meet on the same alias does the one later in byte order try
+  // the next alias of its own sequence; every first alias is claimed before
+  // any second one, so a name never loses its alias to another's retry.
+  std::vector<AliasParts> parts(host_names.size());
+  for (size_t i : need_alias) parts[i] = PartsForAlias(host_names[i]);
+  for (unsigned attempt = 0; attempt < kAliasTries && !need_alias.empty(); ++attempt) {
+    std::vector<size_t> still_needed;
+    for (size_t i : need_alias) {
+      std::string alias = MakeAlias(parts[i], AliasHash(host_names[i], attempt));
+      if (claimed.insert(alias).second) {
+        dos_names[i] = std::move(alias);
+      } else {
+        still_needed.push_back(i);
+      }
+    }
+    need_alias = std::move(still_needed);
   }
+  // What is left stays nameless, and so out of DOS's sight.
   return dos_names;
 }
 

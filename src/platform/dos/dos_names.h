@@ -31,9 +31,13 @@ std::optional<std::string> ShortNameForCreate(std::string_view cp437);
 
 // The DOS names of a directory's visible host names. host_names must be in
 // ascending byte order; the result holds one DOS name for each, in the same
-// order. Names that are valid 8.3 names in CP437 keep them (upper-cased); the
-// first host name to claim an upper-cased name keeps it, later ones and all
-// other names get the alias BASE~N.EXT with the lowest free N.
+// order. Names that are valid 8.3 names in CP437 keep them (upper-cased; the
+// first host name to claim an upper-cased name keeps it). Every other name
+// gets the alias PRE~HHHH.EXT, made from the host name alone (HHHH: 4 base-36
+// digits of its hash), so it does not change when other files come and go.
+// Where two names meet on one alias, the one later in byte order takes the
+// next alias of its own sequence. A name left without a free alias after a
+// few tries (only in a folder made to collide) gets "": DOS cannot see it.
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names);
 
 }  // namespace vorlane

@@ -1,16 +1,15 @@
 // PathResolver: DOS paths to host paths, one part at a time.
 //
-// A drive path ("C:\FBB\INIT.SRV") lives entirely inside its drive: every
-// part is looked up among the DOS names of the directory's visible entries,
-// and ".." never climbs above the drive's root. A host path (no drive letter)
-// names a host location; its parts are tried as the host's own names first,
-// then as DOS names, so both "/srv/bbs/LongName.txt" and a path written in
-// DOS's upper case work.
+// Every path lives inside one drive: a mapped drive ("C:\FBB\INIT.SRV"), or,
+// without a drive letter, the current drive. Every part is looked up among
+// the DOS names of the directory's visible entries, and ".." never climbs
+// above the drive's root. A path is data (a label, a configuration line), so
+// it never names a host location by itself: host names are not looked up,
+// and every host path built here is a drive's folder followed by names the
+// host listed in it.
 
 #include <sys/stat.h>
 
-#include <cctype>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/video/cp437.h"
@@ -23,6 +22,13 @@ namespace vorlane {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Only the 26 ASCII letters are drive letters, whatever the host's locale.
+int DriveOfLetter(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 1;
+  if (c >= 'a' && c <= 'z') return c - 'a' + 1;
+  return 0;
+}
 
 std::vector<std::string_view> SplitParts(std::string_view path) {
   std::vector<std::string_view> parts;
@@ -42,38 +48,17 @@ std::string LookupKey(std::string_view part) {
   return DosUpper(part);
 }
 
-struct Found {
-  std::string host_name;
-  bool is_directory = false;
-};
-
-// A regular file or directory at a host path (links followed).
-bool StatVisible(const std::string& path, bool& is_directory) {
+bool IsDirectory(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return false;
-  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return false;
-  is_directory = S_ISDIR(st.st_mode);
-  return true;
-}
-
-// The name a new file gets on the host. On a drive path DOS's own rules
-// shape it; on a host path it is kept as written: host bytes when they are
-// UTF-8, else CP437 text turned into the host's UTF-8.
-std::optional<std::string> HostNameForCreate(std::string_view part, bool drive_path) {
-  if (drive_path) {
-    auto short_name = ShortNameForCreate(part);
-    if (!short_name) return std::nullopt;
-    return Cp437ToUtf8(*short_name);
-  }
-  if (part == "." || part == ".." || IsHiddenHostName(part)) return std::nullopt;
-  if (IsValidUtf8(part)) return std::string(part);
-  return Cp437ToUtf8(part);
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
 
 PathResolver::PathResolver(const DriveMap& drives)
-    : drives_(drives), cache_(std::make_shared<DirectoryCache>()) {}
+    : drives_(drives),
+      cache_(std::make_shared<DirectoryCache>()),
+      start_directory_(CurrentHostDirectory()) {}
 
 DosError PathResolver::List(const std::string& host_dir, std::vector<DosName>& out) {
   std::shared_ptr<const DirectoryListing> listing;
@@ -86,118 +71,122 @@ void PathResolver::Invalidate(const std::string& host_dir) { cache_->Invalidate(
 
 size_t PathResolver::listings_read() const { return cache_->listings_read(); }
 
+// Found once, at the first path that needs it: the drives are all mapped by
+// then, and DOS's current drive does not change during a run.
+const PathResolver::FolderChain* PathResolver::CurrentDrive(int& drive) {
+  if (!current_known_) {
+    current_known_ = true;
+    current_folders_.clear();
+    if (start_directory_) {
+      if (auto location = drives_.Locate(*start_directory_); location && IsDirectory(location->root)) {
+        current_drive_ = location->drive;
+        current_folders_.push_back(location->root);
+        for (const std::string& part : location->parts) {
+          current_folders_.push_back(JoinHostPath(current_folders_.back(), part));
+        }
+      } else if (auto root = CanonicalHostPath(*start_directory_); root && *root != "/") {
+        // Started in the host's root (a service's default), an unnamed drive
+        // would be the whole host: there is no current drive then.
+        current_drive_ = 0;
+        current_folders_.push_back(*root);
+      }
+    }
+  }
+  drive = current_drive_;
+  return current_folders_.empty() ? nullptr : &current_folders_;
+}
+
+std::optional<std::string> PathResolver::CurrentDriveRoot() {
+  int drive = 0;
+  const FolderChain* folders = CurrentDrive(drive);
+  if (folders == nullptr) return std::nullopt;
+  return folders->front();
+}
+
 DosError PathResolver::Resolve(std::string_view dos_path, ResolvedPath& out) {
   out = ResolvedPath{};
   // DOS paths are NUL-terminated: nothing after a NUL is part of the path.
   std::string_view rest = dos_path.substr(0, dos_path.find('\0'));
-  std::string dir;
-  bool drive_path = false;
-  if (rest.size() >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':') {
-    const int drive = std::toupper(static_cast<unsigned char>(rest[0])) - 'A' + 1;
-    const std::string* root = drives_.Root(drive);
-    struct stat st;
-    // A drive whose host directory is gone is as absent as an unmapped one.
-    if (root == nullptr || stat(root->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      return DosError::InvalidDrive;
-    }
-    out.drive = drive;
-    dir = *root;
-    drive_path = true;
-    rest.remove_prefix(2);
-  } else if (!rest.empty() && IsSeparator(rest.front())) {
-    dir = "/";
-  } else if (rest.empty()) {
-    return DosError::PathNotFound;
-  } else {
-    auto cwd = CurrentHostDirectory();
-    if (!cwd) return DosError::PathNotFound;
-    dir = *cwd;
-  }
+  if (rest.empty()) return DosError::PathNotFound;
 
-  // The directories above the current one on a drive path; ".." pops them
-  // and stops at the root.
-  std::vector<std::string> above;
+  int current = 0;
+  const FolderChain* current_folders = CurrentDrive(current);
+  FolderChain folders;
+  int drive = 0;
+  if (rest.size() >= 2 && rest[1] == ':' && DriveOfLetter(rest[0]) != 0) {
+    drive = DriveOfLetter(rest[0]);
+    rest.remove_prefix(2);
+    const std::string* root = drives_.Root(drive);
+    // A drive whose host directory is gone is as absent as an unmapped one.
+    if (root == nullptr || !IsDirectory(*root)) return DosError::InvalidDrive;
+    // Only the current drive has a current directory below its root.
+    if (current_folders != nullptr && current == drive) {
+      folders = *current_folders;
+    } else {
+      folders = {*root};
+    }
+  } else {
+    if (current_folders == nullptr) return DosError::InvalidDrive;
+    drive = current;
+    folders = *current_folders;
+    if (drive != 0 && !IsDirectory(folders.front())) return DosError::InvalidDrive;
+  }
+  if (!rest.empty() && IsSeparator(rest.front())) folders.resize(1);
+  return Walk(drive, std::move(folders), rest, out);
+}
+
+DosError PathResolver::Walk(int drive, FolderChain folders, std::string_view rest,
+                            ResolvedPath& out) {
+  out.drive = drive;
   const std::vector<std::string_view> parts = SplitParts(rest);
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string_view part = parts[i];
     const bool last = i + 1 == parts.size();
     if (part == ".") continue;
     if (part == "..") {
-      if (drive_path) {
-        if (!above.empty()) {
-          dir = std::move(above.back());
-          above.pop_back();
-        }
-      } else {
-        // On the host, ".." is the physical parent, as the host would take it.
-        const auto parent = CanonicalHostPath(JoinHostPath(dir, ".."));
-        dir = parent ? *parent : HostParent(dir);
-      }
+      if (folders.size() > 1) folders.pop_back();
       continue;
     }
 
-    std::optional<Found> found;
-    if (!drive_path) {
-      // The host's own name first. Directories on the way may be hidden ones
-      // (a host path may well pass through "~/.local"); the target may not.
-      // The part may hold the host's bytes, or CP437 text standing for them.
-      std::vector<std::string> names{std::string(part)};
-      if (std::string as_utf8 = Cp437ToUtf8(part); as_utf8 != part) names.push_back(as_utf8);
-      for (const std::string& name : names) {
-        bool is_directory = false;
-        if ((!last || !IsHiddenHostName(name)) &&
-            StatVisible(JoinHostPath(dir, name), is_directory)) {
-          found = Found{name, is_directory};
-          break;
-        }
-      }
+    const std::string& dir = folders.back();
+    std::shared_ptr<const DirectoryListing> listing;
+    if (DosError error = cache_->Get(dir, listing); error != DosError::None) {
+      return error == DosError::FileNotFound ? DosError::PathNotFound : error;
     }
-    if (!found) {
-      std::shared_ptr<const DirectoryListing> listing;
-      DosError error = cache_->Get(dir, listing);
-      if (error != DosError::None && drive_path) {
-        return error == DosError::FileNotFound ? DosError::PathNotFound : error;
-      }
-      if (error == DosError::None) {
-        const DosName* entry = listing->FindDosName(LookupKey(part));
-        if (entry == nullptr) entry = listing->FindHostName(part);
-        if (entry == nullptr) entry = listing->FindHostName(Cp437ToUtf8(part));
-        if (entry == nullptr && drive_path) {
-          // DOS cuts a long name to 8.3 before it looks: "LONGFILENAME.TXT"
-          // finds the LONGFILE.TXT it created.
-          if (auto short_name = ShortNameForCreate(part)) entry = listing->FindDosName(*short_name);
-        }
-        if (entry != nullptr) found = Found{entry->host_name, entry->is_directory};
-      }
-    }
+    const DosName* entry = listing->FindDosName(LookupKey(part));
+    // DOS cuts a long name to 8.3 before it looks: "LONGFILENAME.TXT" finds
+    // the LONGFILE.TXT it created.
+    const std::optional<std::string> short_name = ShortNameForCreate(part);
+    if (entry == nullptr && short_name) entry = listing->FindDosName(*short_name);
 
-    if (!found) {
+    if (entry == nullptr) {
       if (!last) return DosError::PathNotFound;
-      auto host_name = HostNameForCreate(part, drive_path);
       out.host_dir = dir;
-      out.host_path = JoinHostPath(dir, host_name ? *host_name : Cp437ToUtf8(part));
-      out.can_create = host_name.has_value();
+      // A name DOS would refuse to create names no host file at all.
+      if (short_name) {
+        out.can_create = true;
+        out.host_path = JoinHostPath(dir, Cp437ToUtf8(*short_name));
+      }
       return DosError::None;
     }
     if (!last) {
-      if (!found->is_directory) return DosError::PathNotFound;
-      above.push_back(dir);
-      dir = JoinHostPath(dir, found->host_name);
+      if (!entry->is_directory) return DosError::PathNotFound;
+      folders.push_back(JoinHostPath(dir, entry->host_name));
       continue;
     }
     out.host_dir = dir;
-    out.host_path = JoinHostPath(dir, found->host_name);
+    out.host_path = JoinHostPath(dir, entry->host_name);
     out.exists = true;
-    out.is_directory = found->is_directory;
+    out.is_directory = entry->is_directory;
     return DosError::None;
   }
 
   // The path ends in a directory itself ("C:\", "C:\PUB\.", "..").
   out.exists = true;
   out.is_directory = true;
-  out.is_root = drive_path ? above.empty() : dir == "/";
-  out.host_path = dir;
-  out.host_dir = out.is_root ? dir : (drive_path ? above.back() : HostParent(dir));
+  out.is_root = folders.size() == 1;
+  out.host_path = folders.back();
+  out.host_dir = out.is_root ? folders.back() : folders[folders.size() - 2];
   return DosError::None;
 }
 

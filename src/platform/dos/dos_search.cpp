@@ -56,7 +56,7 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec&
   if (DosError fault = impl_->faults.Check(DosOperation::Search); fault != DosError::None) return fault;
 
   // "C:\PUB\*.ZIP" -> "C:\PUB\" and "*.ZIP"; "C:*.*" -> "C:" and "*.*";
-  // "*.*" searches the current host directory.
+  // "*.*" searches the current directory of the current drive.
   size_t name_start = 0;
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (IsSeparator(pattern[i])) name_start = i + 1;

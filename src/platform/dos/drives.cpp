@@ -38,42 +38,47 @@ const std::string* DriveMap::Root(int drive) const {
   return it == roots_.end() ? nullptr : &it->second;
 }
 
-std::optional<std::string> DriveMap::DosPathForHost(std::string_view host_path) const {
+std::optional<DriveMap::Location> DriveMap::Locate(std::string_view host_path) const {
   const auto target = CanonicalHostPath(std::string(host_path));
   if (!target) return std::nullopt;
 
-  // The drive whose root holds the path most closely (drives may nest).
-  int best_drive = 0;
-  std::string best_root;
+  std::optional<Location> best;
+  size_t best_length = 0;
   for (const auto& [drive, root] : roots_) {
     const auto canonical_root = CanonicalHostPath(root);
     if (!canonical_root) continue;
     const std::string& r = *canonical_root;
     const bool inside = *target == r || r == "/" ||
                         (target->starts_with(r) && (*target)[r.size()] == '/');
-    if (inside && (best_drive == 0 || r.size() > best_root.size())) {
-      best_drive = drive;
-      best_root = r;
+    if (inside && (!best || r.size() > best_length)) {
+      best = Location{drive, root, {}};
+      best_length = r.size();
+      std::string_view rest = std::string_view(*target).substr(r == "/" ? 0 : r.size());
+      while (!rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        if (!part.empty()) best->parts.emplace_back(part);
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+      }
     }
   }
-  if (best_drive == 0) return std::nullopt;
+  return best;
+}
+
+std::optional<std::string> DriveMap::DosPathForHost(std::string_view host_path) const {
+  const auto location = Locate(host_path);
+  if (!location) return std::nullopt;
 
   std::string dos_path;
-  dos_path += static_cast<char>('A' + best_drive - 1);
+  dos_path += static_cast<char>('A' + location->drive - 1);
   dos_path += ":\\";
   // Each part as the directory shows it, so the DOS form resolves back to the
   // same host file (an alias for a long name); a part DOS cannot see, or that
   // does not exist yet, is written as DOS would name it.
-  std::string dir = best_root;
-  std::string_view rest = std::string_view(*target).substr(best_root.size());
+  std::string dir = location->root;
   bool first = true;
-  while (!rest.empty()) {
-    while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
-    if (rest.empty()) break;
-    const size_t slash = rest.find('/');
-    const std::string_view part = rest.substr(0, slash);
-    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
-
+  for (const std::string& part : location->parts) {
     DirectoryListing listing;
     const DosName* entry = nullptr;
     if (ReadHostDirectory(dir, listing) == DosError::None) entry = listing.FindHostName(part);

@@ -1,7 +1,8 @@
 #pragma once
-// DOS paths over host directories: drive letters, case-insensitive 8.3 names in
-// CP437, short aliases for host names that are no 8.3 names, hidden and
-// invisible host entries, and the rule that a drive path never leaves its root.
+// DOS paths over host directories: drive letters and the current drive,
+// case-insensitive 8.3 names in CP437, short aliases for host names that are
+// no 8.3 names, hidden and invisible host entries, and the rule that a path
+// never leaves its drive's root.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,16 @@ class DriveMap {
   // ("C:\FBB\VORLANE.EXE"), nullopt otherwise.
   std::optional<std::string> DosPathForHost(std::string_view host_path) const;
 
+  // Where an absolute host path lies: the drive whose folder holds it most
+  // closely (drives may nest; compared after realpath), that folder as it was
+  // mapped, and the path's parts below it. nullopt when no drive holds it.
+  struct Location {
+    int drive = 0;
+    std::string root;
+    std::vector<std::string> parts;
+  };
+  std::optional<Location> Locate(std::string_view host_path) const;
+
  private:
   std::map<int, std::string> roots_;
 };
@@ -40,15 +51,17 @@ struct DosName {
 
 // The outcome of resolving a DOS path.
 struct ResolvedPath {
-  std::string host_path;  // full host path of the target, existing or not
+  // Full host path of the target: what exists, or the file a create would
+  // make; empty for a missing name that DOS would refuse to create.
+  std::string host_path;
   bool exists = false;
   bool is_directory = false;
-  int drive = 0;  // 1 = A; 0 for a host path (no drive letter)
-  bool is_root = false;  // the path names a drive's root or "/"
+  int drive = 0;  // 1 = A; 0 for the unnamed current drive
+  bool is_root = false;  // the path names its drive's root
   // The host directory that holds the target (for a root: the root itself).
   std::string host_dir;
-  // For a missing target: whether its name may be created (a drive path
-  // refuses names with characters DOS forbids).
+  // For a missing target: whether its name may be created (DOS refuses names
+  // with characters it forbids).
   bool can_create = false;
 };
 
@@ -56,14 +69,24 @@ class DirectoryCache;
 
 class PathResolver {
  public:
+  // The host's current directory at this moment sets the current drive.
   explicit PathResolver(const DriveMap& drives);
 
-  // Resolves a DOS path (drive path or host path, "\" or "/" separators).
-  // Every directory on the way must exist (else PathNotFound, or InvalidDrive
-  // for an unmapped drive); the last part may be missing, in which case
-  // host_path names the file to create (upper-cased 8.3 name on a drive path,
-  // the name as written on a host path) and exists is false.
+  // Resolves a DOS path ("\" or "/" separators). "X:" selects a mapped drive;
+  // a path without a drive letter is on the current drive: the mapped drive
+  // whose folder holds the host's current directory (a relative path starts
+  // in that subfolder), else an unnamed drive whose root is the host's current
+  // directory (none when that is the host's root "/": InvalidDrive). No path
+  // leaves its drive's root, and every part is looked up
+  // by its DOS name (or alias) only. Every directory on the way must exist
+  // (else PathNotFound, or InvalidDrive for an unmapped drive); the last part
+  // may be missing, in which case host_path names the file to create (its
+  // upper-cased 8.3 name) and exists is false.
   DosError Resolve(std::string_view dos_path, ResolvedPath& out);
+
+  // The host folder of the current drive's root; nullopt when there is none
+  // (the host's current directory could not be read).
+  std::optional<std::string> CurrentDriveRoot();
 
   // The visible entries of a host directory, in ascending byte order of their
   // DOS names. Regular files and directories only (links followed); names
@@ -79,8 +102,17 @@ class PathResolver {
   size_t listings_read() const;
 
  private:
+  // A drive's folders from its root down to its current directory.
+  using FolderChain = std::vector<std::string>;
+  const FolderChain* CurrentDrive(int& drive);
+  DosError Walk(int drive, FolderChain folders, std::string_view rest, ResolvedPath& out);
+
   const DriveMap& drives_;
   std::shared_ptr<DirectoryCache> cache_;
+  std::optional<std::string> start_directory_;  // the host's, when the resolver was made
+  bool current_known_ = false;
+  int current_drive_ = 0;
+  FolderChain current_folders_;  // empty: no current drive
 };
 
 // DOS 8.3 wildcard match of an upper-cased pattern ("*.*", "FOO?.TXT") against

@@ -31,8 +31,10 @@ TEST(DosErrorTest, HostErrorsMapToDosNumbers) {
       // A device failure is a read fault on the way in, a write fault out.
       {EIO, HostOperation::Read, 161},        {EIO, HostOperation::Open, 161},
       {EIO, HostOperation::Write, 160},       {EIO, HostOperation::Close, 160},
+      // A read that would have to wait is a device that is not ready.
+      {EAGAIN, HostOperation::Read, 152},
       // Whatever the table does not know is a refusal.
-      {EAGAIN, HostOperation::Read, 5},       {EPIPE, HostOperation::Write, 5},
+      {EPIPE, HostOperation::Write, 5},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorNumber(DosErrorFromHost(c.host_errno, c.operation)), c.dos_number)

@@ -70,12 +70,6 @@ TEST_F(DosHandlesTest, CreateStoresTheDosNameAndTruncates) {
   ASSERT_EQ(dos_->Create("C:\\NewFile.Tex", handle), DosError::None);
   ASSERT_EQ(dos_->Close(handle), DosError::None);
   EXPECT_EQ(Read("NEWFILE.TEX"), "");
-
-  // On a host path the name is the one written.
-  const std::string host = Host("Mixed Case.txt");
-  ASSERT_EQ(dos_->Create(host, handle), DosError::None);
-  ASSERT_EQ(dos_->Close(handle), DosError::None);
-  EXPECT_TRUE(temp_.Exists("c/Mixed Case.txt"));
 }
 
 TEST_F(DosHandlesTest, RefusalsAndTheirErrorNumbers) {
@@ -109,11 +103,6 @@ TEST_F(DosHandlesTest, RefusalsAndTheirErrorNumbers) {
        DosError::AccessDenied},
       {"open a FIFO", [](Dos& d, int& h) { return d.Open("C:\\PIPE.TXT", FileAccess::Read, h); },
        DosError::FileNotFound},
-      {"open a FIFO by host path",
-       [this](Dos& d, int& h) { return d.Open(Host("PIPE.TXT"), FileAccess::ReadWrite, h); },
-       DosError::FileNotFound},
-      {"create over a FIFO by host path",
-       [this](Dos& d, int& h) { return d.Create(Host("PIPE.TXT"), h); }, DosError::AccessDenied},
       {"create over read-only", [](Dos& d, int& h) { return d.Create("C:\\RO.TXT", h); },
        DosError::AccessDenied},
       {"create a directory", [](Dos& d, int& h) { return d.Create("C:\\PUB", h); },
@@ -244,9 +233,6 @@ TEST_F(DosNamesOpsTest, Attributes) {
     EXPECT_EQ(dos_->GetAttributes(c.path, attributes), c.error) << c.path;
     EXPECT_EQ(attributes, c.attributes) << c.path;
   }
-  uint8_t attributes = 0;
-  ASSERT_EQ(dos_->GetAttributes(Host("PUB") + "/.", attributes), DosError::None);
-  EXPECT_EQ(attributes, kAttrDirectory);
 }
 
 TEST_F(DosNamesOpsTest, Delete) {

@@ -60,39 +60,76 @@ TEST(DosNamesTest, NameStoredOnCreate) {
   for (const Case& c : cases) EXPECT_EQ(ShortNameForCreate(c.written), c.stored) << c.written;
 }
 
-TEST(DosNamesTest, AliasAssignment) {
+// Each alias comes from its host name alone (an FNV-1a hash written out in
+// the code), so this table holds on every machine and for every neighbour.
+TEST(DosNamesTest, AliasTable) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"My Document.txt", "MYD~XXQE.TXT"},
+      {"My Document A.zip", "MYD~XU66.ZIP"},
+      {"My Document B.zip", "MYD~UVS7.ZIP"},
+      {"Long File Name.txt", "LON~04ZC.TXT"},
+      {"a.b.c.d", "ABC~46XX.D"},  // dots of the base are dropped
+      {"archive.tar.gz", "ARC~NJ7J.GZ"},
+      {"noextension-but-long", "NOE~J5AA"},
+      {"x.jpeg", "X~VZ0P.JPE"},
+      {"+++.txt", "_~IIWU.TXT"},  // nothing allowed left of the base
+      {"trailing.", "TRA~3BUP"},
+      {"\xC3\xA9t\xC3\xA9 long.txt", "\x90T\x90~DPFP.TXT"},  // CP437 where it can
+      {"\xE2\x82\xAC-price.txt", "-PR~9RMD.TXT"},  // the euro sign is not in CP437
+      {"\xE6\x97\xA5\xE6\x9C\xAC.doc", "_~R74T.DOC"},
+      {"bad\xFFname.txt", "BAD~CPWG.TXT"},  // a byte that is no UTF-8 is left out
+  };
+  for (const auto& [host_name, alias] : cases) {
+    EXPECT_EQ(AssignDosNames({host_name}), std::vector<std::string>{alias}) << host_name;
+    EXPECT_TRUE(IsShortName(alias)) << alias;
+  }
+}
+
+TEST(DosNamesTest, PlainNamesAndAliasesInOneDirectory) {
   struct Case {
     std::vector<std::string> host_names;  // ascending byte order
     std::vector<std::string> dos_names;
   };
   const Case cases[] = {
-      {{"README.TXT", "readme.txt"}, {"README.TXT", "README~1.TXT"}},
-      {{"ReadMe.Txt", "readme.txt"}, {"README.TXT", "README~1.TXT"}},
-      {{"My Document.txt"}, {"MYDOCU~1.TXT"}},
-      {{"a.b.c.d"}, {"ABC~1.D"}},
-      {{"noextension-but-long"}, {"NOEXTE~1"}},
-      {{"x.jpeg"}, {"X~1.JPE"}},
-      {{"+++.txt"}, {"_~1.TXT"}},
-      {{"trailing."}, {"TRAILI~1"}},
-      {{"ab cd", "ab ce"}, {"ABCD~1", "ABCE~1"}},
-      {{"ABC~1", "ab c", "abc d"}, {"ABC~1", "ABC~2", "ABCD~1"}},
-      {{"caf\xC3\xA9 au lait.txt"}, {"CAF\x90" "AU~1.TXT"}},
-      {{"\xE2\x82\xAC-price.txt"}, {"-PRICE~1.TXT"}},  // euro sign: not in CP437
+      // On a case-sensitive host both exist; the first in byte order keeps
+      // the plain name.
+      {{"README.TXT", "readme.txt"}, {"README.TXT", "REA~7TWH.TXT"}},
+      {{"ReadMe.Txt", "readme.txt"}, {"README.TXT", "REA~7TWH.TXT"}},
+      {{"ab cd", "ab ce"}, {"ABC~WH4P", "ABC~2F46"}},
+      {{"ABC~1", "ab c", "abc d"}, {"ABC~1", "ABC~19C7", "ABC~TUOF"}},
+      // A plain name that happens to be another name's alias keeps it; the
+      // long name takes the next alias of its own sequence.
+      {{"MYD~XXQE.TXT", "My Document.txt"}, {"MYD~XXQE.TXT", "MYD~AMQX.TXT"}},
+      // Two long names that meet on one alias (1 in 1,679,616 for two names
+      // with the same prefix and extension): the first in byte order keeps it.
+      {{"report 1230.txt", "report 385.txt"}, {"REP~4PLN.TXT", "REP~1BMO.TXT"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(AssignDosNames(c.host_names), c.dos_names) << c.host_names.front();
+    EXPECT_EQ(AssignDosNames(c.host_names), c.dos_names) << c.host_names.back();
   }
 }
 
-TEST(DosNamesTest, AliasesNeverRepeatInALargeDirectory) {
+TEST(DosNamesTest, AnAliasDoesNotDependOnItsNeighbours) {
   std::vector<std::string> host_names;
-  for (int i = 1000; i < 1200; ++i) host_names.push_back("report " + std::to_string(i) + ".txt");
+  for (int i = 10000; i < 15000; ++i) host_names.push_back("report " + std::to_string(i) + ".txt");
   const auto dos_names = AssignDosNames(host_names);
-  EXPECT_EQ(dos_names[0], "REPORT~1.TXT");
-  EXPECT_EQ(dos_names[9], "REPOR~10.TXT");
-  EXPECT_EQ(dos_names[99], "REPO~100.TXT");
   EXPECT_EQ(std::set<std::string>(dos_names.begin(), dos_names.end()).size(), dos_names.size());
   for (const auto& name : dos_names) EXPECT_TRUE(IsShortName(name)) << name;
+  // Each name alone gets the alias it has among 5000 others, unless one of
+  // the few that met another name's alias.
+  size_t moved = 0;
+  for (size_t i = 0; i < host_names.size(); ++i) {
+    if (AssignDosNames({host_names[i]})[0] != dos_names[i]) ++moved;
+  }
+  EXPECT_LE(moved, 25u) << "5000 names with one prefix expect about 7 meetings";
+  // Without the names before it, a name keeps its alias too.
+  const std::vector<std::string> later(host_names.begin() + 2500, host_names.end());
+  const auto later_names = AssignDosNames(later);
+  for (size_t i = 0; i < later.size(); ++i) {
+    if (AssignDosNames({later[i]})[0] == dos_names[2500 + i]) {
+      EXPECT_EQ(later_names[i], dos_names[2500 + i]) << later[i];
+    }
+  }
 }
 
 TEST(DosWildcardTest, FcbStyleMatching) {

@@ -70,7 +70,7 @@ class DosSearchTest : public DosOnTempDrive {
 TEST_F(DosSearchTest, DotEntriesFirstThenByteOrder) {
   const std::vector<Entry> expected = {
       {".", kAttrDirectory},         {"..", kAttrDirectory},       {"A.TXT", kAttrArchive},
-      {"AREA.OLD", kAttrDirectory},  {"B.TXT", kAttrArchive},      {"LONGFI~1.TXT", kAttrArchive},
+      {"AREA.OLD", kAttrDirectory},  {"B.TXT", kAttrArchive},      {"LON~04ZC.TXT", kAttrArchive},
       {"README", kAttrArchive},      {"SUB", kAttrDirectory},      {"ZIP.ZIP", kAttrArchive},
       {"_X.TXT", kAttrArchive},      {"\x90T\x90.TXT", kAttrArchive},
   };
@@ -80,7 +80,7 @@ TEST_F(DosSearchTest, DotEntriesFirstThenByteOrder) {
 
 TEST_F(DosSearchTest, DirectoriesOnlyWithTheDirectoryAttribute) {
   const std::vector<Entry> files = {
-      {"A.TXT", kAttrArchive},  {"B.TXT", kAttrArchive},  {"LONGFI~1.TXT", kAttrArchive},
+      {"A.TXT", kAttrArchive},  {"B.TXT", kAttrArchive},  {"LON~04ZC.TXT", kAttrArchive},
       {"README", kAttrArchive}, {"ZIP.ZIP", kAttrArchive}, {"_X.TXT", kAttrArchive},
       {"\x90T\x90.TXT", kAttrArchive},
   };
@@ -103,12 +103,12 @@ TEST_F(DosSearchTest, Patterns) {
     std::vector<std::string> names;
   };
   const Case cases[] = {
-      {"C:\\PUB\\*.TXT", 0, {"A.TXT", "B.TXT", "LONGFI~1.TXT", "_X.TXT", "\x90T\x90.TXT"}},
+      {"C:\\PUB\\*.TXT", 0, {"A.TXT", "B.TXT", "LON~04ZC.TXT", "_X.TXT", "\x90T\x90.TXT"}},
       {"C:\\PUB\\?.TXT", 0, {"A.TXT", "B.TXT"}},
       {"C:\\PUB\\*", kAttrDirectory, {".", "..", "README", "SUB"}},
       {"C:\\PUB\\*.OLD", kAttrDirectory, {"AREA.OLD"}},
       {"C:\\PUB\\b.TXT", 0, {"B.TXT"}},
-      {"C:\\PUB\\LONGFI~1.TXT", 0, {"LONGFI~1.TXT"}},
+      {"C:\\PUB\\LON~04ZC.TXT", 0, {"LON~04ZC.TXT"}},
       {"C:\\PUB\\\x82T\x82.*", 0, {"\x90T\x90.TXT"}},  // lower-case é finds É
       {"C:\\PUB\\SUB\\*.*", kAttrDirectory, {".", ".."}},
       {"C:\\PUB\\.", kAttrDirectory, {"."}},
@@ -142,7 +142,7 @@ TEST_F(DosSearchTest, AFileReplacedByADirectoryDuringASearchForFilesIsPassedOver
   std::vector<Entry> rest;
   while (dos_->FindNext(rec) == DosError::None) rest.push_back({rec.name, rec.attributes});
   const std::vector<Entry> files = {
-      {"LONGFI~1.TXT", kAttrArchive}, {"_X.TXT", kAttrArchive}, {"\x90T\x90.TXT", kAttrArchive}};
+      {"LON~04ZC.TXT", kAttrArchive}, {"_X.TXT", kAttrArchive}, {"\x90T\x90.TXT", kAttrArchive}};
   EXPECT_EQ(rest, files);
 }
 
@@ -166,18 +166,6 @@ TEST_F(DosSearchTest, Errors) {
   }
   SearchRec never_started;
   EXPECT_EQ(dos_->FindNext(never_started), DosError::NoMoreFiles);
-}
-
-TEST_F(DosSearchTest, HostPathPatterns) {
-  std::vector<std::string> names;
-  for (const Entry& entry : Search(Host("PUB") + "/?.TXT", 0)) names.push_back(entry.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT"}));
-  // A host directory that is not a drive's root still has its "." and "..".
-  names.clear();
-  for (const Entry& entry : Search(Host("PUB/SUB") + "/*.*", kAttrDirectory)) {
-    names.push_back(entry.name);
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{".", ".."}));
 }
 
 TEST_F(DosSearchTest, ReadOnlyFilesAreNormalFiles) {
@@ -256,10 +244,9 @@ TEST_F(DosSearchTest, FileOpenForWritingShowsItsSizeAtOpening) {
   ASSERT_EQ(dos_->Seek(writer, 5), DosError::None);
   ASSERT_EQ(dos_->Write(writer, Bytes("67890")), DosError::None);
   EXPECT_EQ(shown_size("C:\\PUB\\ALLFILES.TXT"), 5u);
-  // Through another name of the same host file too (a host path).
-  SearchRec rec;
-  ASSERT_EQ(dos_->FindFirst(Host("PUB/ALLFILES.TXT"), 0, rec), DosError::None);
-  EXPECT_EQ(rec.size, 5u);
+  // Through another name of the same host file too (a hard link).
+  ASSERT_EQ(link(Host("PUB/ALLFILES.TXT").c_str(), Host("PUB/SAME.TXT").c_str()), 0);
+  EXPECT_EQ(shown_size("C:\\PUB\\SAME.TXT"), 5u);
   ASSERT_EQ(dos_->Close(writer), DosError::None);
   EXPECT_EQ(shown_size("C:\\PUB\\ALLFILES.TXT"), 10u);
   ASSERT_EQ(dos_->Close(reader), DosError::None);

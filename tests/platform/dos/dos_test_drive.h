@@ -7,11 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
-
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/dos/dos.h"
@@ -44,6 +45,32 @@ class DosOnTempDrive : public ::testing::Test {
   Clock clock_;
   std::unique_ptr<Dos> dos_;
 };
+
+// The host's current directory is `dir` while this lives: a Dos made
+// meanwhile takes its current drive from there, and keeps it.
+class ScopedCurrentDirectory {
+ public:
+  explicit ScopedCurrentDirectory(const std::string& dir) : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  ~ScopedCurrentDirectory() { std::filesystem::current_path(saved_); }
+  ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
+  ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
+
+ private:
+  std::filesystem::path saved_;
+};
+
+// Every DOS name a search returns (or the search's error when none).
+inline std::vector<std::string> SearchNames(Dos& dos, std::string_view pattern, uint8_t attributes,
+                                            DosError* first_error = nullptr) {
+  std::vector<std::string> names;
+  SearchRec rec;
+  DosError error = dos.FindFirst(pattern, attributes, rec);
+  if (first_error != nullptr) *first_error = error;
+  for (; error == DosError::None; error = dos.FindNext(rec)) names.push_back(rec.name);
+  return names;
+}
 
 // Runs `body` in a forked child and returns its exit code (-1 when it died
 // by a signal). The child does no test assertions; it reports through the

@@ -78,7 +78,7 @@ TEST(DriveMapTest, DosPathForHostTakesTheLongestRootAndDosNames) {
   const Case cases[] = {
       {temp.Path("c/fbb/vorlane.exe"), "C:\\FBB\\VORLANE.EXE"},
       {temp.Path("c/fbb/NEW.LOG"), "C:\\FBB\\NEW.LOG"},  // not there yet
-      {temp.Path("c/fbb/Long Folder Name/x.txt"), "C:\\FBB\\LONGFO~1\\X.TXT"},
+      {temp.Path("c/fbb/Long Folder Name/x.txt"), "C:\\FBB\\LON~KSDS\\X.TXT"},
       {temp.Path("c/deep/inner/file.dat"), "D:\\INNER\\FILE.DAT"},
       {temp.Path("c/deep"), "D:\\"},
       {temp.Path("c"), "C:\\"},
@@ -124,8 +124,8 @@ TEST_F(DriveResolveTest, ExistingTargets) {
       {"C:\\..\\..\\PUB\\README.TXT", "c/PUB/README.TXT", false},
       {"C:\\PUB\\..\\..\\..\\NOTES.TXT", "c/notes.txt", false},
       {"C:\\PUB\\.\\DOCS\\MANUAL.TXT", "c/PUB/docs/Manual.txt", false},
-      {"C:\\LONGDI~1\\FILE.TXT", "c/LongDirectoryName/file.txt", false},
-      {"C:\\LongDirectoryName\\file.txt", "c/LongDirectoryName/file.txt", false},
+      {"C:\\LON~JFVD\\FILE.TXT", "c/LongDirectoryName/file.txt", false},
+      {"c:\\lon~jfvd\\file.txt", "c/LongDirectoryName/file.txt", false},
       {"C:\\CAF\x90.TXT", "c/caf\xC3\xA9.txt", false},
       {"C:\\caf\x82.txt", "c/caf\xC3\xA9.txt", false},
       {"C:\\PUB", "c/PUB", true},
@@ -158,6 +158,10 @@ TEST_F(DriveResolveTest, NoDrivePathLeavesTheDriveRoot) {
     for (int n = length(random); n > 0; --n) path += std::string(parts[pick(random)]) + (n % 3 ? "\\" : "/");
     ResolvedPath resolved;
     if (resolver_.Resolve(path, resolved) != DosError::None) continue;
+    if (resolved.host_path.empty()) {
+      EXPECT_FALSE(resolved.exists || resolved.can_create) << path;
+      continue;
+    }
     EXPECT_TRUE(resolved.host_path == root || resolved.host_path.rfind(root + "/", 0) == 0) << path;
     EXPECT_EQ(resolved.host_path.find("outside"), std::string::npos) << path;
   }
@@ -165,7 +169,7 @@ TEST_F(DriveResolveTest, NoDrivePathLeavesTheDriveRoot) {
 
 TEST_F(DriveResolveTest, APathEndsAtItsFirstNul) {
   for (const std::string& path : {std::string("C:\\PUB\\README.TXT\0..\\..", 24),
-                                 temp_.Path("c/PUB/README.TXT") + std::string("\0/../x", 7)}) {
+                                 std::string("C:PUB/README.TXT\0/../x", 23)}) {
     ResolvedPath resolved;
     ASSERT_EQ(resolver_.Resolve(path, resolved), DosError::None);
     EXPECT_EQ(resolved.host_path, temp_.Path("c/PUB/README.TXT"));
@@ -193,6 +197,11 @@ TEST_F(DriveResolveTest, MissingTargetsAndErrors) {
       {"C:\\PUB\\newfile.text", DosError::None, "c/PUB/NEWFILE.TEX", true},
       {"C:\\PUB\\LONGFILENAME", DosError::None, "c/PUB/LONGFILE", true},
       {"C:\\PUB\\neu\x94.txt", DosError::None, "c/PUB/NEU\xC3\x96.TXT", true},  // ö -> Ö
+      // A DOS path is CP437 text, even where it holds the host's UTF-8 bytes.
+      {"C:\\caf\xC3\xA9.txt", DosError::None, "c/CAF\xE2\x94\x9C\xE2\x8C\x90.TXT", true},
+      // Host names are no DOS names: only the alias finds a long name.
+      {"C:\\LongDirectoryName", DosError::None, "c/LONGDIRE", true},
+      {"C:\\LongDirectoryName\\file.txt", DosError::PathNotFound, "", false},
       {"C:\\PUB\\A B.TXT", DosError::None, "", false},
       {"C:\\PUB\\A+B.TXT", DosError::None, "", false},
       {"C:\\PUB\\A.B.C", DosError::None, "", false},
@@ -213,61 +222,8 @@ TEST_F(DriveResolveTest, MissingTargetsAndErrors) {
     if (c.error != DosError::None) continue;
     EXPECT_FALSE(resolved.exists) << c.dos_path;
     EXPECT_EQ(resolved.can_create, c.can_create) << c.dos_path;
-    if (c.can_create) {
-      EXPECT_EQ(resolved.host_path, temp_.Path(c.host)) << c.dos_path;
-    }
+    EXPECT_EQ(resolved.host_path, c.can_create ? temp_.Path(c.host) : "") << c.dos_path;
   }
-}
-
-TEST_F(DriveResolveTest, HostPathsWithoutDriveLetter) {
-  struct Case {
-    std::string path;  // appended to the temporary directory
-    std::string host;
-    bool exists;
-  };
-  const Case cases[] = {
-      {"/c/PUB/README.TXT", "c/PUB/README.TXT", true},
-      {"/c/pub/readme.txt", "c/PUB/README.TXT", true},  // by DOS name
-      {"\\c\\PUB\\docs\\Manual.txt", "c/PUB/docs/Manual.txt", true},
-      {"/c/LongDirectoryName/file.txt", "c/LongDirectoryName/file.txt", true},
-      {"/c/caf\xC3\xA9.txt", "c/caf\xC3\xA9.txt", true},  // the host's own bytes
-      {"/c/caf\x82.txt", "c/caf\xC3\xA9.txt", true},      // CP437 from the environment
-      {"/c/PUB/../notes.txt", "c/notes.txt", true},
-      {"/c/.secret/inside.txt", "c/.secret/inside.txt", true},
-      {"/c/PUB/New Long Name.txt", "c/PUB/New Long Name.txt", false},  // kept as written
-  };
-  for (const Case& c : cases) {
-    ResolvedPath resolved;
-    const std::string path = temp_.path() + c.path;
-    ASSERT_EQ(resolver_.Resolve(path, resolved), DosError::None) << path;
-    EXPECT_EQ(resolved.exists, c.exists) << path;
-    EXPECT_EQ(resolved.host_path, temp_.Path(c.host)) << path;
-    EXPECT_EQ(resolved.drive, 0) << path;
-    if (!c.exists) {
-      EXPECT_TRUE(resolved.can_create) << path;
-    }
-  }
-  ResolvedPath hidden;
-  ASSERT_EQ(resolver_.Resolve(temp_.path() + "/c/.hidden", hidden), DosError::None);
-  EXPECT_FALSE(hidden.exists) << "a hidden name is never the target";
-}
-
-TEST_F(DriveResolveTest, HostPathRelativeToTheCurrentDirectory) {
-  const std::string saved = std::filesystem::current_path();
-  ASSERT_EQ(chdir(temp_.Path("c/PUB").c_str()), 0);
-  ResolvedPath here, up, root;
-  const DosError here_error = resolver_.Resolve("readme.txt", here);
-  const DosError up_error = resolver_.Resolve("..\\NOTES.TXT", up);
-  const DosError root_error = resolver_.Resolve("/", root);
-  ASSERT_EQ(chdir(saved.c_str()), 0);
-
-  ASSERT_EQ(here_error, DosError::None);
-  EXPECT_EQ(here.host_path, temp_.Path("c/PUB/README.TXT"));
-  ASSERT_EQ(up_error, DosError::None);
-  EXPECT_EQ(up.host_path, temp_.Path("c/notes.txt"));
-  ASSERT_EQ(root_error, DosError::None);
-  EXPECT_TRUE(root.is_root && root.is_directory);
-  EXPECT_EQ(root.host_path, "/");
 }
 
 TEST_F(DriveResolveTest, DriveWhoseDirectoryIsGoneIsInvalid) {
@@ -297,77 +253,63 @@ TEST(DriveNamesTest, ListingShowsCp437UpperCaseAndAliases) {
   for (const DosName& entry : entries) seen.emplace_back(entry.dos_name, entry.host_name);
 
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"ARCHIV~1.GZ", "archive.tar.gz"},
-      {"AVERYL~1.TEX", "a very long name.text"},
-      {"BADNAM~1.TXT", "bad\xFFname.txt"},
+      {"ARC~NJ7J.GZ", "archive.tar.gz"},
+      {"AVE~RHN2.TEX", "a very long name.text"},
+      {"BAD~CPWG.TXT", "bad\xFFname.txt"},
       {"CAF\x90.TXT", "caf\xC3\xA9.txt"},
       {"LINK", "LINK"},
       {"OK", "ok"},
       {"README.TXT", "README.TXT"},
-      {"README~1.TXT", "readme.txt"},
-      {"SUBDIR~1", "Sub Dir"},
-      {"X~1.HTM", "x.html"},
-      {"_~1.DOC", "\xE6\x97\xA5\xE6\x9C\xAC.doc"},
+      {"REA~7TWH.TXT", "readme.txt"},
+      {"SUB~T2HA", "Sub Dir"},
+      {"X~8IZQ.HTM", "x.html"},
+      {"_~R74T.DOC", "\xE6\x97\xA5\xE6\x9C\xAC.doc"},
   };
   EXPECT_EQ(seen, expected);
 }
 
-TEST(DriveNamesTest, AliasesStayWhenTheDirectoryGrows) {
+// A label stores a file's alias: the alias must name the same file whatever
+// comes and goes beside it.
+TEST(DriveNamesTest, AliasesStayWhenNeighboursComeAndGo) {
   TempDir temp;
-  temp.WriteFile("d/Long File Name One.txt", "1");
-  temp.WriteFile("d/Long File Name Two.txt", "2");
+  temp.WriteFile("d/My Document B.zip", "B");
   DriveMap drives;
-  drives.Map('C', temp.Path(""));
+  drives.Map('C', temp.path());
   PathResolver resolver(drives);
-  const auto before = DosNamesOf(resolver, temp.Path("d"));
-  EXPECT_EQ(before, (std::vector<std::string>{"LONGFI~1.TXT", "LONGFI~2.TXT"}));
+  EXPECT_EQ(DosNamesOf(resolver, temp.Path("d")), (std::vector<std::string>{"MYD~UVS7.ZIP"}));
 
-  // A later long name sorts after the others and takes the next number;
-  // the first two keep theirs.
-  temp.WriteFile("d/Long File Name Zero.txt", "0");
+  temp.WriteFile("d/My Document A.zip", "A");  // sorts before B
+  temp.WriteFile("d/My Document.zip", "");
   temp.WriteFile("d/plain.txt", "p");
   resolver.Invalidate(temp.Path("d"));
   EXPECT_EQ(DosNamesOf(resolver, temp.Path("d")),
-            (std::vector<std::string>{"LONGFI~1.TXT", "LONGFI~2.TXT", "LONGFI~3.TXT", "PLAIN.TXT"}));
-
+            (std::vector<std::string>{"MYD~FGJL.ZIP", "MYD~UVS7.ZIP", "MYD~XU66.ZIP", "PLAIN.TXT"}));
   ResolvedPath resolved;
-  ASSERT_EQ(resolver.Resolve("C:\\D\\LONGFI~2.TXT", resolved), DosError::None);
-  EXPECT_EQ(resolved.host_path, temp.Path("d/Long File Name Two.txt"));
-}
+  ASSERT_EQ(resolver.Resolve("C:\\D\\MYD~UVS7.ZIP", resolved), DosError::None);
+  EXPECT_EQ(resolved.host_path, temp.Path("d/My Document B.zip"));
 
-TEST(DriveNamesTest, AliasNumbersGrowIntoThePrefix) {
-  TempDir temp;
-  for (int i = 0; i < 11; ++i) temp.WriteFile("d/longname " + std::to_string(100 + i) + ".txt", "");
-  DriveMap drives;
-  PathResolver resolver(drives);
-  const auto names = DosNamesOf(resolver, temp.Path("d"));
-  ASSERT_EQ(names.size(), 11u);
-  // The tenth name in host byte order is the first with two digits.
-  // Byte order of DOS names puts "LONGNA~9" before "LONGN~10".
-  EXPECT_EQ(names[0], "LONGNA~1.TXT");
-  EXPECT_EQ(names[8], "LONGNA~9.TXT");
-  EXPECT_EQ(names[9], "LONGN~10.TXT");
-  EXPECT_EQ(names[10], "LONGN~11.TXT");
-  drives.Map('C', temp.path());
-  ResolvedPath resolved;
-  ASSERT_EQ(resolver.Resolve("C:\\D\\LONGN~10.TXT", resolved), DosError::None);
-  EXPECT_EQ(resolved.host_path, temp.Path("d/longname 109.txt"));
+  std::filesystem::remove(temp.Path("d/My Document A.zip"));
+  resolver.Invalidate(temp.Path("d"));
+  ASSERT_EQ(resolver.Resolve("C:\\D\\MYD~UVS7.ZIP", resolved), DosError::None);
+  EXPECT_EQ(resolved.host_path, temp.Path("d/My Document B.zip"));
+  ASSERT_EQ(resolver.Resolve("C:\\D\\MYD~XU66.ZIP", resolved), DosError::None);
+  EXPECT_FALSE(resolved.exists) << "A's alias went with it, to no other file";
 }
 
 TEST(DriveNamesTest, PlainNamesKeepTheirNamesBeforeAliases) {
   TempDir temp;
-  // "longna~1.txt" is a plain name: the long name sorts before it, yet its
-  // alias must not take LONGNA~1.TXT.
-  temp.WriteFile("d/longna~1.txt", "plain");
+  // "lon~5ta0.txt" is a plain name and the alias the long name would get:
+  // the long name takes the next alias of its own.
+  temp.WriteFile("d/lon~5ta0.txt", "plain");
   temp.WriteFile("d/Longname file.txt", "long");
   DriveMap drives;
   PathResolver resolver(drives);
   std::vector<DosName> entries;
   ASSERT_EQ(resolver.List(temp.Path("d"), entries), DosError::None);
   ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].dos_name, "LONGNA~1.TXT");
-  EXPECT_EQ(entries[0].host_name, "longna~1.txt");
-  EXPECT_EQ(entries[1].dos_name, "LONGNA~2.TXT");
+  EXPECT_EQ(entries[0].dos_name, "LON~5TA0.TXT");
+  EXPECT_EQ(entries[0].host_name, "lon~5ta0.txt");
+  EXPECT_EQ(entries[1].dos_name, "LON~QK8B.TXT");
   EXPECT_EQ(entries[1].host_name, "Longname file.txt");
 }
 
