@@ -165,22 +165,23 @@ class ScopedCurrentDirectory {
   std::filesystem::path old_;
 };
 
+// An empty YAPP value gives one root entry with empty paths, and its scan
+// searches "\*.*" on the current drive: here the unnamed drive of a start
+// folder outside every mapped drive, never the host's root.
 TEST(AddUnlabeledEntriesTest, EmptyYappValueSearchesTheCurrentDrivesRoot) {
-  LabelArea area;
-  area.MakeDir("c/ONLYHERE");
-  ScopedCurrentDirectory cwd(area.dir.Path("c/YAPP"));  // on drive C:
-  uint8_t attributes = 0;
-  if (area.run.machine.dos().GetAttributes("\\ONLYHERE", attributes) != DosError::None) {
-    GTEST_SKIP() << "a path without a drive letter does not yet name the current drive";
-  }
+  TempDir start;
+  start.MakeDir("ONLYHERE");
+  start.MakeDir("SUB/DEEPER");
+  start.WriteFile("FILE.TXT", "x");
+  ScopedCurrentDirectory cwd(start.path());
+  LabelArea area;  // its drives lie elsewhere; the DOS starts in `start`
   area.run.state.YappDrives = ",";
   AddRootEntries(area.run);
   AddUnlabeledEntries(area.run);
   const std::string unlabeled = "Unlabeled directory";
   EXPECT_EQ(Table(area.run.state), (std::vector<Entry>{{"", "", "ROOT"},
-                                                       {"\\FBB", "\\FBB", unlabeled},
                                                        {"\\ONLYHERE", "\\ONLYHERE", unlabeled},
-                                                       {"\\YAPP", "\\YAPP", unlabeled}}));
+                                                       {"\\SUB", "\\SUB", unlabeled}}));
 }
 
 }  // namespace

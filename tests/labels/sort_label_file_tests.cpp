@@ -122,7 +122,8 @@ TEST(SortLabelFileTest, FourRecordsAreEnoughAndThreeEndTheRunUntouched) {
   {
     LabelArea area;
     area.run.state.DebugOn = true;
-    area.run.state.DebugLog = area.dir.WriteFile("VORLANE.LOG", "");
+    area.dir.WriteFile("c/VORLANE.LOG", "");
+    area.run.state.DebugLog = "C:\\VORLANE.LOG";
     const std::string three = LabelBytes("A:\\C", "", 1) + LabelBytes("A:\\B", "", 2) +
                               LabelBytes("A:\\A", "", 3) + std::string(159, 'x');
     area.WriteDat(three);
@@ -133,7 +134,7 @@ TEST(SortLabelFileTest, FourRecordsAreEnoughAndThreeEndTheRunUntouched) {
     EXPECT_EQ(area.test.test_machine.Output(),
               "\n\xE2\x96\xA0 YAPPLBL.DAT contains not enough information!\n"
               "\xE2\x96\xA0 VORLANE aborted. :-(\n");
-    EXPECT_EQ(area.dir.ReadFile("VORLANE.LOG"),
+    EXPECT_EQ(area.dir.ReadFile("c/VORLANE.LOG"),
               "Not enough information in YAPPLBL.DAT left. Needs at least 4 labels!\r\n");
     EXPECT_TRUE(area.run.machine.vga().CursorVisible());
   }
