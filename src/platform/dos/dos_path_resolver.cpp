@@ -117,8 +117,9 @@ DosError PathResolver::Resolve(std::string_view dos_path, ResolvedPath& out) {
     drive = DriveOfLetter(rest[0]);
     rest.remove_prefix(2);
     const std::string* root = drives_.Root(drive);
-    // A drive whose host directory is gone is as absent as an unmapped one.
-    if (root == nullptr || !IsDirectory(*root)) return DosError::InvalidDrive;
+    // A drive whose host directory is gone is as absent as an unmapped one;
+    // the walk finds that out at its first look into the drive.
+    if (root == nullptr) return DosError::InvalidDrive;
     // Only the current drive has a current directory below its root.
     if (current_folders != nullptr && current == drive) {
       folders = *current_folders;
@@ -129,7 +130,6 @@ DosError PathResolver::Resolve(std::string_view dos_path, ResolvedPath& out) {
     if (current_folders == nullptr) return DosError::InvalidDrive;
     drive = current;
     folders = *current_folders;
-    if (drive != 0 && !IsDirectory(folders.front())) return DosError::InvalidDrive;
   }
   if (!rest.empty() && IsSeparator(rest.front())) folders.resize(1);
   return Walk(drive, std::move(folders), rest, out);
@@ -138,6 +138,14 @@ DosError PathResolver::Resolve(std::string_view dos_path, ResolvedPath& out) {
 DosError PathResolver::Walk(int drive, FolderChain folders, std::string_view rest,
                             ResolvedPath& out) {
   out.drive = drive;
+  // Every listing taken from the cache has just been checked against its
+  // folder's status, so the folders on the way need no look of their own;
+  // only a drive's root that is gone must answer "invalid drive".
+  const auto missing_folder = [&](DosError error) {
+    if (drive != 0 && folders.size() == 1) return DosError::InvalidDrive;
+    return error == DosError::FileNotFound ? DosError::PathNotFound : error;
+  };
+  bool looked = false;
   const std::vector<std::string_view> parts = SplitParts(rest);
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string_view part = parts[i];
@@ -150,9 +158,8 @@ DosError PathResolver::Walk(int drive, FolderChain folders, std::string_view res
 
     const std::string& dir = folders.back();
     std::shared_ptr<const DirectoryListing> listing;
-    if (DosError error = cache_->Get(dir, listing); error != DosError::None) {
-      return error == DosError::FileNotFound ? DosError::PathNotFound : error;
-    }
+    if (DosError error = cache_->Get(dir, listing); error != DosError::None) return missing_folder(error);
+    looked = true;
     const DosName* entry = listing->FindDosName(LookupKey(part));
     // DOS cuts a long name to 8.3 before it looks: "LONGFILENAME.TXT" finds
     // the LONGFILE.TXT it created.
@@ -181,7 +188,9 @@ DosError PathResolver::Walk(int drive, FolderChain folders, std::string_view res
     return DosError::None;
   }
 
-  // The path ends in a directory itself ("C:\", "C:\PUB\.", "..").
+  // The path ends in a directory itself ("C:\", "C:\PUB\.", ".."); one
+  // that was never looked into is looked at now.
+  if (!looked && !IsDirectory(folders.back())) return missing_folder(DosError::PathNotFound);
   out.exists = true;
   out.is_directory = true;
   out.is_root = folders.size() == 1;
