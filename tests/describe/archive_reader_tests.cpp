@@ -88,6 +88,11 @@ TEST_F(ArchiveReaderTest, LayoutsNoPackerHereWritesAnyMore) {
   // ZOO: the deleted entry is skipped, and so is the empty one that ends the
   // chain (lsar lists the other two of this archive the same).
   EXPECT_EQ(WalkArchive(Put("BUILT.ZOO", BuildZoo(kMembers))).names, (Names{"PROG.EXE", "README.TXT"}));
+  // Directory (3) and volume label (4) entries of ARJ have no member name.
+  std::string arj = BuildClassicArj(kMembers);
+  const size_t first_file = arj.find("\x60\xEA", 2);
+  arj.insert(first_file, ArjHeader(3, "DOCS", 0, 0) + ArjHeader(4, "VOLUME", 0, 0));
+  EXPECT_EQ(WalkArchive(Put("DIRS.ARJ", arj)).names, kAllNames);
   EXPECT_EQ(WalkArchive(Put("LEVEL0.LZH", BuildLzh(kMembers, 0))).names, kAllNames);
   EXPECT_EQ(WalkArchive(Put("LEVEL1.LZH", BuildLzh(kMembers, 1))).names, kAllNames);
 
