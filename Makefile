@@ -30,5 +30,27 @@ bench:
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	for b in $(BUILD)-bench/bench/*_bench; do $$b; done
 
+# Every libFuzzer target for FUZZ_SECONDS each (clang from Debian), one after
+# the other; what they find is kept in $(BUILD)-fuzz/corpus, and a crash
+# input as $(BUILD)-fuzz/NAME-crash-... . The archive and GIF fuzzers start
+# from the real archives and pictures of the tests; fuzz/NAME.dict, where
+# there is one, lends a fuzzer the signatures of its formats.
+FUZZ_SECONDS ?= 60
+FUZZERS = $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
+archive_fuzz_SEEDS = tests/describe/fixtures
+gif_fuzz_SEEDS = tests/describe/fixtures
+
+fuzz:
+	@bash tools/install-deps.sh build fuzz
+	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_FUZZ=ON -DVORLANE_TESTS=OFF
+	cmake --build $(BUILD)-fuzz -j $(JOBS)
+	@set -e; $(foreach f,$(FUZZERS), \
+	  mkdir -p $(BUILD)-fuzz/corpus/$(f); \
+	  echo "fuzz: $(f) for $(FUZZ_SECONDS) s"; \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $(BUILD)-fuzz/fuzz/$(f) \
+	    -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    $(addprefix -dict=,$(wildcard fuzz/$(f).dict)) \
+	    -artifact_prefix=$(BUILD)-fuzz/$(f)- $(BUILD)-fuzz/corpus/$(f) $($(f)_SEEDS);)
+
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz

@@ -14,7 +14,7 @@ packages_for() {
   case "$1" in
     build) echo "cmake make g++" ;;
     test) echo "pkg-config libgtest-dev libgmock-dev libvterm-dev tmux" ;;
-    bench) echo "libbenchmark-dev" ;;
+    bench) echo "libbenchmark-dev libarchive-dev" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     *)
       echo "install-deps: unknown group '$1' (build, test, bench or fuzz)" >&2

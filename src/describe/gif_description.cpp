@@ -1,0 +1,59 @@
+#include "describe/gif_description.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/dos/dos_files.h"
+
+namespace vorlane {
+
+namespace {
+
+constexpr size_t kDescriptionWidth = 40;
+constexpr size_t kSignatureSize = 6;  // "GIF" and the version
+constexpr size_t kScreenSize = 5;  // width, height, flags
+using GifHeader = std::array<uint8_t, kSignatureSize + kScreenSize>;
+
+// The header as read: 6 and then 5 bytes. False when DOS failed to open or
+// read the file (a short file is no failure: bytes_read tells).
+bool ReadGifHeader(Dos& dos, std::string_view path, GifHeader& header, size_t& bytes_read) {
+  ByteFile file(dos);
+  if (file.Open(path, FileAccess::Read) != DosError::None) return false;
+  size_t first = 0;
+  size_t second = 0;
+  const std::span<uint8_t> bytes(header);
+  if (file.Read(bytes.first(kSignatureSize), first) != DosError::None) return false;
+  if (file.Read(bytes.subspan(kSignatureSize), second) != DosError::None) return false;
+  file.Close();
+  bytes_read = first + second;
+  return true;
+}
+
+}  // namespace
+
+void GifDescription(Run& run, std::string_view path, std::string& description) {
+  GifHeader header{};
+  size_t bytes_read = 0;
+  if (ReadGifHeader(run.machine.dos(), path, header, bytes_read)) {
+    const bool gif = bytes_read >= 3 && header[0] == 'G' && header[1] == 'I' && header[2] == 'F';
+    // A file that starts with "GIF" but ends before its screen descriptor has
+    // no size to show: it is no valid picture either.
+    if (!gif || bytes_read < header.size()) {
+      description.assign("Not a Valid .GIF File!\0", 23);
+    } else {
+      const unsigned width = header[6] | header[7] << 8;
+      const unsigned height = header[8] | header[9] << 8;
+      const unsigned colours = 2u << (header[10] & 0x07);
+      description = "CompuServe ";
+      description.append(reinterpret_cast<const char*>(header.data()), kSignatureSize);
+      description += ",  " + std::to_string(width) + "*" + std::to_string(height) + "*" +
+                     std::to_string(colours);
+      description.push_back('\0');
+    }
+  }
+  if (description.empty()) description = run.state.DefaultDescription + '\0';
+  if (description.size() > kDescriptionWidth) description.resize(kDescriptionWidth);
+}
+
+}  // namespace vorlane

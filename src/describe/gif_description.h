@@ -1,0 +1,18 @@
+#pragma once
+// Describes a GIF picture by its header: version, screen width and height and
+// the size of its colour table, as "CompuServe GIF89a,  640*480*256". Only the
+// first 11 bytes of the file are read.
+
+#include <string>
+#include <string_view>
+
+#include "run/run.h"
+
+namespace vorlane {
+
+// path: the picture's DOS path. A file that cannot be opened or read leaves
+// description as it was; one that is no GIF (or too short to hold the
+// header) becomes "Not a Valid .GIF File!". The result ends with a NUL.
+void GifDescription(Run& run, std::string_view path, std::string& description);
+
+}  // namespace vorlane

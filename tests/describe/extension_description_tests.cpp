@@ -1,0 +1,187 @@
+#include "describe/extension_description.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "describe/extension_table.h"
+#include "describe_test.h"
+
+namespace vorlane::testing {
+namespace {
+
+using namespace std::string_literals;
+
+class ExtensionDescriptionTest : public DescribeTest {
+ protected:
+  std::string Describe(std::string_view path, std::string description = std::string(kDefault) + '\0') {
+    ExtensionDescription(run(), path, description);
+    return description;
+  }
+};
+
+TEST_F(ExtensionDescriptionTest, PathsAndTheirDescriptions) {
+  const std::string handed_in = "From the archive\0"s;
+  const struct {
+    const char* path;
+    std::string description;
+  } cases[] = {
+      {"C:\\FILES\\NOTES.TXT", "Normal ASCII text file.\0"s},  // a path test, no extension test
+      {"C:\\FILES\\PHOTO.JPG", "JPeg picture\0"s},  // row 346 after row 2
+      {"C:\\FILES\\SOUND.WAV", "Windows Wave SoundFile\0"s},
+      {"C:\\FILES\\VOICE.VOC", "SoundBlaster SoundFile\0"s},
+      {"C:\\FILES\\IMAGE.BMP", "Windows Bitmap image\0"s},
+      {"C:\\FILES\\ALBUM.PCD", "Kodak Photo CD image\0"s},
+      {"C:\\FILES\\MAIN.C", "C language source\0"s},
+      {"C:\\FILES\\DATA.Z", "compressed file (Unix)\0"s},
+      {"C:\\FILES\\SONG.AU", "Sun/NeXT/DEC Audio file\0"s},
+      {"C:\\FILES\\OLD.MAR", "Macro assembly language source  (VAX VMS\0"s},  // 41 cut to 40
+      {"C:\\FILES\\MODEM.VOX", "Dialogic adpcm file \0"s},
+      {"C:\\FILES\\PROG.XRF", "Cross-Reference file (various compilers)\0"s},
+      {"C:\\FILES\\PROG.COM", "Executable file\0"s},
+      {"C:\\FILES\\PROG.EXE", "Executable file\0"s},
+      {"C:\\FILES\\BOOK.DOC", "Text Document\0"s},
+      {"C:\\FILES\\PICTURE.GIF", handed_in},  // no row: what came in stays
+      {"C:\\FILES\\ARCHIVE.ZIP", handed_in},
+      {"C:\\FILES\\read.me", handed_in},  // lower case matches no key
+      {"C:\\FILES\\UPLOAD", handed_in},  // no ".": "C:\" is no key
+      {"C:\\FBB.V7\\X.DOC", handed_in},  // the first "." decides: "V7\"
+      {"C:\\OLD.TXT\\A.ZIP", "Normal ASCII text file.\0"s},  // a path test anywhere in the path
+      {"C:\\FILES\\A.C  ", "C language source\0"s},  // blanks trimmed
+      {"C:\\FILES\\A. C", "C language source\0"s},
+      {"C:\\FILES\\A.CPPX", "C++ language source\0"s},  // three characters at most
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Describe(c.path, handed_in), c.description) << c.path;
+  }
+}
+
+TEST_F(ExtensionDescriptionTest, TheDescriptionAlwaysEndsWithOneNul) {
+  EXPECT_EQ(Describe("C:\\X.ZIP", ""), std::string(kDefault) + '\0');
+  run().state.DefaultDescription = std::string(40, 'D');
+  EXPECT_EQ(Describe("C:\\X.ZIP", ""), std::string(40, 'D') + '\0');  // 41 in all
+  const std::string cut(40, 'x');  // an archive or GIF text that was cut
+  EXPECT_EQ(Describe("C:\\X.ZIP", cut), cut + '\0');
+  EXPECT_EQ(Describe("C:\\X.ZIP", "short\0"s), "short\0"s);  // no second NUL
+  EXPECT_EQ(Describe("C:\\X.ZIP", std::string(50, 'y')), std::string(40, 'y') + '\0');
+}
+
+TEST_F(ExtensionDescriptionTest, TableRowsInTheirOrder) {
+  ASSERT_EQ(ExtensionTable.size(), 351u);
+  // Rows whose place and text are fixed, numbered from 1.
+  const struct {
+    size_t row;
+    const char* key;
+    std::string text;
+  } fixed[] = {
+      {1, ".BMP", "Windows Bitmap image\0"s},
+      {2, ".JPG", "A nice looking JPG image\0"s},
+      {3, ".WAV", "Windows Wave SoundFile.\0"s},
+      {4, ".VOC", "Sound Blaster Voice File.\0"s},
+      {5, ".TXT", "Normal ASCII text file.\0"s},
+      {6, ".PCD", "Kodak Photo CD image.\0"s},
+      {7, "A86", "Assembler source"},
+      {8, "ADA", "ADA language source"},
+      {9, "ADD", "ADD-in menu (Lotus Manuscript)"},
+      {26, "AU", "Sun/NeXT/DEC Audio file"},
+      {29, "AVI", "Movie clip"},
+      {37, "BGI", "Borland Garphic Interface"},
+      {41, "C", "C language source"},
+      {53, "COM", "Executable file"},
+      {56, "CRT", "Internet Security Certificate"},
+      {66, "DER", "Internet Security Certificate"},
+      {67, "DEW", "Machintosh SoundCap recorded inst."},
+      {68, "DIC", "Text Document"},
+      {69, "DOC", "Text Document"},
+      {91, "EXC", "Text Document"},
+      {89, "ENC", "Movie Clip"},
+      {150, "M1V", "Movie Clip"},
+      {165, "MOV", "Movie Clip"},
+      {169, "MPE", "Movie Clip"},
+      {170, "MPG", "Movie Clip"},
+      {223, "QT", "Movie Clip"},
+      {97, "FON", "Font file"},
+      {98, "FNT", "Font file"},
+      {99, "FLC", "Movie file"},
+      {100, "FLI", "Movie file"},
+      {112, "H", "C language Header include file"},
+      {125, "IN", "Input"},
+      {129, "INP", "Input"},
+      {127, "INF", "Setup Information or 7+ Info-file"},
+      {131, "INS", "Ensoniq EPS family intrument file"},
+      {137, "L2", "MPEG audio file"},
+      {138, "L3", "MPEG audio file"},
+      {166, "MP2", "MPEG audio file"},
+      {167, "MP3", "MPEG audio file"},
+      {142, "LIS", "Listing"},
+      {147, "LST", "Listing"},
+      {148, "LTG", "Listing"},
+      {151, "M3U", "museArc playlist file"},
+      {203, "PLS", "museArc playlist file"},
+      {155, "MAR", "Macro assembly language source  (VAX VMS)"},
+      {163, "MNF", "Studio 4.0"},
+      {260, "SNG", "Studio 4.0"},
+      {168, "MPA", "Media Clip"},
+      {171, "MPV", "Media Clip"},
+      {180, "O01", "Typhoon vOice file"},
+      {197, "PFM", "Pagemaker-related"},
+      {212, "PSP", "Pagemaker-related"},
+      {201, "PIF", "PIFEX"},
+      {224, "RA", "RealAudio File"},
+      {225, "RAM", "RealAudio File"},
+      {273, "TAB", "Table"},
+      {277, "TBL", "Table"},
+      {274, "TAR", "Tape Archive (Unix)"},
+      {319, "VOX", "Dialogic adpcm file "},
+      {321, "WK1", "Worksheet 123"},
+      {334, "XLB", "Microsoft Excel table"},
+      {339, "XLS", "Microsoft Excel table"},
+      {341, "XRF", "Cross-Reference file (various compilers)"},
+      {342, "Z", "compressed file (Unix)"},
+      {343, "Z80", "Z80 assembly source (CP/M)"},
+      {344, "BMP", "Windows Bitmap image"},
+      {345, "PCX", "PCX picture"},
+      {346, "JPG", "JPeg picture"},
+      {347, "WAV", "Windows Wave SoundFile"},
+      {348, "VOC", "SoundBlaster SoundFile"},
+      {349, "PCD", "Kodak Photo CD image"},
+      {350, "EXE", "Executable file"},
+      {351, "COM", "Executable file"},
+  };
+  for (const auto& f : fixed) {
+    const ExtensionRow& row = ExtensionTable[f.row - 1];
+    EXPECT_EQ(row.key, f.key) << "row " << f.row;
+    EXPECT_EQ(row.text, f.text) << "row " << f.row;
+    EXPECT_EQ(row.kind, f.row <= 6 ? TestKind::PathTest : TestKind::ExtensionTest) << "row " << f.row;
+  }
+
+  // The texts left to us: one short phrase each, never a key the archive or
+  // GIF sources handle, 344 distinct keys with COM twice.
+  std::set<std::string_view> keys;
+  size_t short_keys = 0;
+  for (size_t i = 6; i < ExtensionTable.size(); ++i) {
+    const ExtensionRow& row = ExtensionTable[i];
+    EXPECT_GE(row.key.size(), 1u);
+    EXPECT_LE(row.key.size(), 3u);
+    EXPECT_FALSE(row.text.empty()) << row.key;
+    EXPECT_EQ(row.text.find('\0'), std::string_view::npos) << row.key;
+    EXPECT_LE(row.text.size(), row.key == "MAR" ? 41u : 40u) << row.key;
+    for (std::string_view taken : {"GIF", "ARJ", "ZIP", "ARC", "LZH", "PAK", "ZOO"}) EXPECT_NE(row.key, taken);
+    keys.insert(row.key);
+    if (row.key.size() < 3) ++short_keys;
+  }
+  EXPECT_EQ(keys.size(), 344u);
+  EXPECT_EQ(short_keys, 36u);
+}
+
+TEST(TableExtensionTest, FromTheFirstDot) {
+  EXPECT_EQ(TableExtension("C:\\FILES\\A.TXT"), "TXT");
+  EXPECT_EQ(TableExtension("C:\\FBB.V7\\X.DOC"), "V7\\");
+  EXPECT_EQ(TableExtension("C:\\UPLOAD"), "C:\\");
+  EXPECT_EQ(TableExtension("C:\\A."), "");
+  EXPECT_EQ(TableExtension("A. B "), "B");
+  EXPECT_EQ(TableExtension(""), "");
+}
+
+}  // namespace
+}  // namespace vorlane::testing
