@@ -156,7 +156,8 @@ TEST(CurrentDriveTest, MappedDriveHoldingTheStartFolderIsCurrent) {
   }
   EXPECT_EQ(SearchNames(*dos, "*.*", kAttrDirectory),
             (std::vector<std::string>{".", "..", "INIT.SRV"}));
-  EXPECT_EQ(dos->FreeSpace(0), dos->FreeSpace(3));
+  // The same disk; other programs may write to it between the two looks.
+  EXPECT_NEAR(static_cast<double>(dos->FreeSpace(0)), static_cast<double>(dos->FreeSpace(3)), 64.0 * 1024 * 1024);
   EXPECT_EQ(dos->Rename("INIT.SRV", "C:\\FBB\\INIT.OLD"), DosError::None);
   EXPECT_TRUE(temp.Exists("c/FBB/INIT.OLD"));
 

@@ -1,0 +1,157 @@
+// Whole runs of the binary on small installations, with no display: the list
+// compared byte for byte with an expected list written by hand from the
+// list's layout (tests/e2e/fixtures, UTF-8 there for reading, CP437 with CR LF
+// here), and the label file record by record.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "platform/video/cp437.h"
+#include "support/installation.h"
+
+namespace vorlane {
+namespace {
+
+using testing::Installation;
+using testing::LabelSpec;
+using testing::LabelsOf;
+using testing::MaskList;
+
+// An expected list: its UTF-8 text as the list's CP437 bytes with CR LF.
+std::string ExpectedList(const std::string& name) {
+  std::ifstream in(std::string(VORLANE_SOURCE_DIR) + "/tests/e2e/fixtures/" + name + ".txt", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string out;
+  std::istringstream lines(text.str());
+  for (std::string line; std::getline(lines, line);) {
+    const auto cp437 = Utf8ToCp437(line);
+    EXPECT_TRUE(cp437.has_value()) << line;
+    out += cp437.value_or(line) + "\r\n";
+  }
+  return out;
+}
+
+// The list as run, with what differs from day to day masked: the creation
+// time, free space, and the list's own line (its date is today's; its size
+// is checked on its own).
+std::string Masked(const std::string& list) {
+  return std::regex_replace(MaskList(list), std::regex(" ALLFILES\\.TXT +([0-9]+) [0-9-]{10} "),
+                            " ALLFILES.TXT <own-size> <own date> ");
+}
+std::string MaskedExpected(std::string expected) {
+  expected = std::regex_replace(expected, std::regex(" ALLFILES\\.TXT +<own> <own date> "),
+                                " ALLFILES.TXT <own-size> <own date> ");
+  return std::regex_replace(expected, std::regex(" ALLFILES\\.TXT +0 <own date> "),
+                            " ALLFILES.TXT <own-size> <own date> ");
+}
+
+// The size shown on the list's own line.
+std::string OwnLineSize(const std::string& list) {
+  std::smatch m;
+  if (!std::regex_search(list, m, std::regex(" ALLFILES\\.TXT +([0-9]+) "))) return "";
+  return m[1];
+}
+
+std::vector<std::pair<std::string, std::string>> PathsAndTexts(const std::string& bytes) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const LabelSpec& label : LabelsOf(bytes)) out.emplace_back(label.path, label.text);
+  return out;
+}
+
+std::vector<int32_t> Numbers(const std::string& bytes) {
+  std::vector<int32_t> out;
+  for (const LabelSpec& label : LabelsOf(bytes)) out.push_back(label.number);
+  return out;
+}
+
+TEST(FileListEndToEnd, TwoYappDrivesWithLabelledAndUnlabelledDirectories) {
+  Installation bbs;
+  bbs.InitSrv("PI8ZEB", "C:\\FBB\\SYSTEM", "C:\\FBB\\YAPP\\,D:\\", "PA3SYS");
+  bbs.Config("C:\\FBB\\YAPP\\ALLFILES.TXT", "C:\\FBB\\FOOTER.TXT", "No description", "Y");
+  bbs.File("c/FBB/FOOTER.TXT", "73 de PA3SYS\r\n");
+  bbs.Labels("c/FBB/SYSTEM", {{"B:\\GAMES\\DOOM.ZIP", "Doom shareware episode 1"},
+                              {"A:\\UTIL", "Utilities for the BBS"},
+                              {"A:\\OLD.TXT", "gone long ago"},
+                              {"A:\\UTIL\\PKZ204G.EXE", "PKZIP 2.04g"},
+                              {"B:\\GAMES", "Games"}});
+  bbs.File("c/FBB/YAPP/README.TXT", "Read me\r\n");
+  bbs.File("c/FBB/YAPP/UTIL/PKZ204G.EXE", std::string(1234, 'z'));
+  bbs.File("c/FBB/YAPP/UTIL/NOTES.XYZ", "", 1996, 3, 5);
+  bbs.Folder("c/FBB/YAPP/EMPTY");
+  bbs.File("d/GAMES/DOOM.ZIP", std::string(2000, 'd'));
+  bbs.File("d/GAMES/DEMO.EXE", std::string(10, 'e'));
+  bbs.File("d/MISC/HELLO.C", std::string(20, 'c'));
+
+  const auto result = bbs.Run();
+  ASSERT_EQ(result.exit_code, 0) << result.out;
+  const std::string list = bbs.dir().ReadFile("c/FBB/YAPP/ALLFILES.TXT");
+  EXPECT_EQ(Masked(list), MaskedExpected(ExpectedList("two_drives")));
+  // The list lies in a listed directory: its own line shows its final size.
+  EXPECT_EQ(OwnLineSize(list), std::to_string(list.size()));
+
+  // Sorted, the missing file's label dropped, renumbered, and the five files
+  // without a label appended in listing order with the next numbers.
+  const std::string labels = bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT");
+  EXPECT_EQ(PathsAndTexts(labels), (std::vector<std::pair<std::string, std::string>>{
+                                       {"A:\\UTIL", "Utilities for the BBS"},
+                                       {"A:\\UTIL\\PKZ204G.EXE", "PKZIP 2.04g"},
+                                       {"B:\\GAMES", "Games"},
+                                       {"B:\\GAMES\\DOOM.ZIP", "Doom shareware episode 1"},
+                                       {"A:\\ALLFILES.TXT", "Normal ASCII text file."},
+                                       {"A:\\README.TXT", "Normal ASCII text file."},
+                                       {"A:\\UTIL\\NOTES.XYZ", "No description"},
+                                       {"B:\\GAMES\\DEMO.EXE", "Executable file"},
+                                       {"B:\\MISC\\HELLO.C", "C language source"}}));
+  EXPECT_EQ(Numbers(labels), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.OLD").size(), 5 * 160u);
+}
+
+// C:\FBB\YAPP lies inside both YAPP items, so its head takes the last
+// match's letter (and its files are looked up under it); a YAPP drive that
+// does not exist gives an empty block with free space -1; the list's name
+// in lower case is never found on its own line, so its size stays 0; no
+// footer file gives the fixed footer; "N" writes no new label.
+TEST(FileListEndToEnd, LastMatchMissingDriveLowerCaseListAndFixedFooter) {
+  Installation bbs;
+  bbs.InitSrv("PI8ZEB", "C:\\FBB\\SYSTEM", "C:\\FBB\\YAPP\\,C:\\FBB\\YAPPX\\,E:\\", "PA3SYS");
+  bbs.Config("c:\\fbb\\yapp\\allfiles.txt", "C:\\FBB\\NOFOOTER.TXT", "No description", "N");
+  bbs.Labels("c/FBB/SYSTEM", {{"A:\\A.TXT", "Label of A"},
+                              {"A:\\B.TXT", "Label of B"},
+                              {"B:\\C.TXT", "Label of C"},
+                              {"B:\\D.TXT", "Label of D"}});
+  for (const char* file : {"c/FBB/YAPP/A.TXT", "c/FBB/YAPP/B.TXT", "c/FBB/YAPPX/C.TXT", "c/FBB/YAPPX/D.TXT"}) {
+    bbs.File(file, "x");
+  }
+  const auto result = bbs.Run();
+  ASSERT_EQ(result.exit_code, 0) << result.out;
+  const std::string list = bbs.dir().ReadFile("c/FBB/YAPP/ALLFILES.TXT");
+  EXPECT_EQ(Masked(list), MaskedExpected(ExpectedList("last_match")));
+  EXPECT_EQ(OwnLineSize(list), "0");
+  EXPECT_EQ(LabelsOf(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT")).size(), 4u);
+}
+
+// A list outside every listed directory is left as written; an empty footer
+// adds nothing.
+TEST(FileListEndToEnd, ListOutsideTheListedDirectoriesAndAnEmptyFooter) {
+  Installation bbs;
+  bbs.InitSrv("PI8ZEB", "C:\\FBB\\SYSTEM", "C:\\YAPP\\", "PA3SYS");
+  bbs.Config("C:\\FBB\\ALLFILES.TXT", "C:\\FBB\\FOOTER.TXT", "No description", "Y");
+  bbs.File("c/FBB/FOOTER.TXT", "");
+  bbs.Labels("c/FBB/SYSTEM", {{"A:\\A.TXT", "Label of A"},
+                              {"A:\\B.TXT", "Label of B"},
+                              {"A:\\C.TXT", "Label of C"},
+                              {"A:\\D.TXT", "Label of D"}});
+  for (const char* file : {"c/YAPP/A.TXT", "c/YAPP/B.TXT", "c/YAPP/C.TXT", "c/YAPP/D.TXT"}) bbs.File(file, "x");
+  bbs.File("c/YAPP/UNKNOWN.XYZ", "abc");
+  const auto result = bbs.Run();
+  ASSERT_EQ(result.exit_code, 0) << result.out;
+  EXPECT_EQ(MaskList(bbs.dir().ReadFile("c/FBB/ALLFILES.TXT")), ExpectedList("outside"));
+  EXPECT_EQ(LabelsOf(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT")).back().path, "A:\\UNKNOWN.XYZ");
+}
+
+}  // namespace
+}  // namespace vorlane
