@@ -1,18 +1,34 @@
 #!/usr/bin/env bash
-# Runs Vorlane on a copy of the sample BBS installation in examples/bbs: drive
-# C: and D: are mapped to the copy, FBB names C:\FBB.
+# Runs Vorlane on a copy of the sample BBS installation in examples/bbs
+# (drives C: and D: mapped to the copy, FBB=C:\FBB), in the terminal when
+# there is one, then shows where the list is and its first screenful.
 set -euo pipefail
 binary=${1:-build/vorlane}
+binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d /tmp/vorlane-demo.XXXXXX)
 cp -r "$here/examples/bbs/." "$work/"
-echo "Sample installation copied to $work"
+
+run=(env VORLANE_DRIVE_C="$work/c" VORLANE_DRIVE_D="$work/d" FBB='C:\FBB' "$binary" DEBUG)
 set +e
-VORLANE_DRIVE_C="$work/c" VORLANE_DRIVE_D="$work/d" FBB='C:\FBB' "$binary" DEBUG
+"${run[@]}"
 code=$?
 set -e
+
+echo
 echo "Exit code: $code"
-if [ -f "$work/c/YAPP/ALLFILES.TXT" ]; then
-  echo "File list: $work/c/YAPP/ALLFILES.TXT"
+list="$work/c/YAPP/ALLFILES.TXT"
+if [ -f "$list" ]; then
+  echo "File list: $list (code page 437, CR LF); its first screenful:"
+  echo
+  if command -v iconv >/dev/null 2>&1; then
+    iconv -f CP437 -t UTF-8 "$list" | tr -d '\r' | head -n 24
+  else
+    tr -d '\r' < "$list" | head -n 24
+  fi
+  echo
 fi
+echo "Labels:    $work/c/FBB/SYSTEM/YAPPLBL.DAT (the previous file: YAPPLBL.OLD)"
 echo "Debug log: $(dirname "$binary")/VORLANE.LOG"
+echo "Run again on the same copy (it now holds the new labels):"
+printf '    VORLANE_DRIVE_C=%q VORLANE_DRIVE_D=%q FBB=%q %q DEBUG\n' "$work/c" "$work/d" 'C:\FBB' "$binary"

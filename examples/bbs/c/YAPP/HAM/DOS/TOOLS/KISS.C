@@ -1,0 +1,2 @@
+/* KISS mode for the TNC */
+int main(void) { return 0; }
