@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build test demo bench fuzz clean
+.PHONY: all build test demo bench install fuzz clean
 
 all: build
 
@@ -20,6 +20,11 @@ test:
 	$(CMAKE_CONFIGURE) -DVORLANE_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The program and its manual page, into $(PREFIX) (and $(DESTDIR) when set).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 demo: build
 	bash tools/demo.sh $(BUILD)/vorlane

@@ -12,6 +12,7 @@
 #include "console/text_services.h"
 #include "console/windows.h"
 #include "driver/closing_screen.h"
+#include "driver/usage.h"
 #include "filelist/file_list.h"
 #include "labels/dir_table_completion.h"
 #include "labels/sort_label_file.h"
@@ -112,6 +113,7 @@ int RunVorlane(Machine& machine) {
 }
 
 int RunProgram(int argc, char** argv) {
+  if (auto answered = AnswerConventionalOption(argc, argv, 1)) return *answered;
   InstallBreakHandlers();
   Machine machine(MachineOptions::FromHost(argc, argv));
   return RunVorlane(machine);

@@ -1,8 +1,11 @@
 #include "platform/machine.h"
 
+#include "platform/dos/dos_host_paths.h"
+
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 namespace vorlane {
 namespace {
@@ -16,11 +19,25 @@ std::string ExecutablePath(const char* argv0) {
 
 }  // namespace
 
+std::string ChooseOwnFileFolder(bool executable_folder_writable) {
+  if (const char* chosen = std::getenv("VORLANE_LOG_DIR"); chosen != nullptr && *chosen != '\0') return chosen;
+  if (executable_folder_writable) return {};
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') {
+    return std::string(state) + "/vorlane";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    return std::string(home) + "/.local/state/vorlane";
+  }
+  return {};
+}
+
 MachineOptions MachineOptions::FromHost(int argc, char** argv) {
   MachineOptions options;
   options.drives = DriveMap::FromEnvironment();
   options.display = ChooseDisplayKind(options.out_fd);
   options.program_host_path = ExecutablePath(argc > 0 ? argv[0] : nullptr);
+  const std::string folder = HostParent(options.program_host_path);
+  options.own_file_folder = ChooseOwnFileFolder(access(folder.c_str(), W_OK) == 0);
   for (int i = 1; i < argc; ++i) options.args.emplace_back(argv[i]);
   return options;
 }
@@ -29,6 +46,7 @@ Machine::Machine(MachineOptions options) {
   clock_.SetFixedTime(options.fixed_time);
   dos_ = std::make_unique<Dos>(std::move(options.drives), clock_);
   dos_->SetCommandLine(options.program_host_path, options.args);
+  if (!options.own_file_folder.empty()) dos_->SetOwnFileFolder(options.own_file_folder);
   dos_->SetFreeMemory(options.free_memory);
   vga_ = std::make_unique<VideoHardware>();
   bios_ = std::make_unique<VideoBios>(*vga_, BiosFont());

@@ -22,6 +22,9 @@ struct MachineOptions {
   DisplayKind display = DisplayKind::None;
   std::string program_host_path;  // the executable
   std::vector<std::string> args;  // argument 1 onwards
+  // Where the program's own files (the debug log) go; empty: beside the
+  // executable.
+  std::string own_file_folder;
   int in_fd = 0;
   int out_fd = 1;
   std::optional<LocalTime> fixed_time;
@@ -32,6 +35,13 @@ struct MachineOptions {
   // Options of a run from the host's command line and environment.
   static MachineOptions FromHost(int argc, char** argv);
 };
+
+// The folder of the program's own files (its debug log): VORLANE_LOG_DIR
+// when it is set; beside the executable (empty) when that folder may be
+// written, as a build tree or a sysop's own folder may; otherwise, for an
+// installed program, the user's state folder: $XDG_STATE_HOME/vorlane, else
+// ~/.local/state/vorlane.
+std::string ChooseOwnFileFolder(bool executable_folder_writable);
 
 class Machine {
  public:

@@ -17,15 +17,21 @@ bool InDriveForm(std::string_view path) {
          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
-DosError OpenLog(TextFile& log, const std::string& path) {
-  if (InDriveForm(path)) return log.OpenAppend(path);
+// A log place chosen for the program (VORLANE_LOG_DIR, or the state folder
+// of an installed program) holds the log whatever form the path has.
+bool IsDosPath(Run& run, const std::string& path) {
+  return InDriveForm(path) && !run.machine.dos().OwnFileFolderChosen();
+}
+
+DosError OpenLog(Run& run, TextFile& log, const std::string& path) {
+  if (IsDosPath(run, path)) return log.OpenAppend(path);
   return log.OpenAppend(OwnFile::NamedAfter(path));
 }
 
 DosError AppendToLog(Run& run, std::initializer_list<std::string_view> pieces, bool end_line) {
   if (!run.state.DebugOn) return DosError::None;
   TextFile log(run.machine.dos());
-  if (DosError e = OpenLog(log, run.state.DebugLog); e != DosError::None) return e;
+  if (DosError e = OpenLog(run, log, run.state.DebugLog); e != DosError::None) return e;
   for (std::string_view piece : pieces) {
     if (DosError e = log.Write(piece); e != DosError::None) return e;
   }
@@ -52,7 +58,7 @@ DosError WriteDebugLineUnchecked(Run& run, std::initializer_list<std::string_vie
 void CreateDebugLog(Run& run) {
   TextFile log(run.machine.dos());
   const std::string& path = run.state.DebugLog;
-  CheckIo(InDriveForm(path) ? log.Create(path) : log.Create(OwnFile::NamedAfter(path)));
+  CheckIo(IsDosPath(run, path) ? log.Create(path) : log.Create(OwnFile::NamedAfter(path)));
   CheckIo(log.Close());
 }
 

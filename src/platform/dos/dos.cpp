@@ -111,7 +111,12 @@ void Dos::SetCommandLine(std::string program_host_path, std::vector<std::string>
   impl_->own_file_folder = CanonicalHostPath(dir).value_or(dir);
 }
 
-void Dos::SetOwnFileFolder(std::string host_dir) { impl_->own_file_folder = std::move(host_dir); }
+void Dos::SetOwnFileFolder(std::string host_dir) {
+  impl_->own_file_folder = CanonicalHostPath(host_dir).value_or(host_dir);
+  impl_->own_file_folder_chosen = true;
+}
+
+bool Dos::OwnFileFolderChosen() const { return impl_->own_file_folder_chosen; }
 
 std::string Dos::ProgramPath() const {
   const std::string dir = HostParent(impl_->program_host_path);
@@ -137,6 +142,14 @@ std::string Dos::GetEnv(std::string_view name) const {
 // ---- Handles ----
 
 namespace {
+
+// Makes a folder and the missing ones above it, for the user alone.
+void MakeFolders(const std::string& folder) {
+  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    mkdir(folder.substr(0, slash).c_str(), 0700);
+    if (slash == std::string::npos) break;
+  }
+}
 
 // Where an own file lies: its name, upper-cased as DOS stores it, in the own
 // folder. The name must be one 8.3 name: no separator, no way up or out.
@@ -220,6 +233,9 @@ DosError Dos::Create(const OwnFile& file, int& handle) {
   handle = -1;
   if (DosError fault = impl_->faults.Check(DosOperation::Create); fault != DosError::None) return fault;
   if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
+  // A folder chosen for the own files (a state folder of the user's) is
+  // made when the first of them is: a run that logs nothing leaves no trace.
+  if (impl_->own_file_folder_chosen) MakeFolders(impl_->own_file_folder);
   ResolvedPath resolved;
   if (DosError error = ResolveOwnFile(impl_->own_file_folder, file, resolved);
       error != DosError::None) {

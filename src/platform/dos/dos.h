@@ -88,8 +88,10 @@ class Dos {
   void SetCommandLine(std::string program_host_path, std::vector<std::string> args);
   std::string ProgramPath() const;
   // Puts the program's own files in another host folder (a writable place
-  // for an installed program).
+  // for an installed program). From then on they are reached only as own
+  // files, also when the executable's folder lies on a drive.
   void SetOwnFileFolder(std::string host_dir);
+  bool OwnFileFolderChosen() const;
   int ParamCount() const;
   std::string ParamStr(int index) const;  // 1-based; empty beyond the count
   std::string GetEnv(std::string_view name) const;  // empty when unset

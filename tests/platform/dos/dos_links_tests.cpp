@@ -235,8 +235,19 @@ TEST_F(OwnFileTest, AnotherFolderForTheProgramsOwnFiles) {
   ASSERT_EQ(dos_->Close(handle), DosError::None);
   EXPECT_EQ(temp_.ReadFile("state/VORLANE.LOG"), "x");
   EXPECT_FALSE(temp_.Exists("bin/VORLANE.LOG"));
-  // A folder that is not there: as DOS says of a missing directory.
-  dos_->SetOwnFileFolder(temp_.Path("missing"));
+  // A chosen folder that is not there yet is made with the first own file,
+  // for the user alone.
+  dos_->SetOwnFileFolder(temp_.Path("home/.local/state/vorlane"));
+  ASSERT_EQ(dos_->Create(OwnFile("VORLANE.LOG"), handle), DosError::None);
+  EXPECT_EQ(dos_->Close(handle), DosError::None);
+  EXPECT_TRUE(temp_.Exists("home/.local/state/vorlane/VORLANE.LOG"));
+  struct stat st;
+  ASSERT_EQ(stat(temp_.Path("home/.local/state/vorlane").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // One that cannot be made (a file stands in its way): as DOS says of a
+  // missing directory.
+  temp_.WriteFile("blocked", "x");
+  dos_->SetOwnFileFolder(temp_.Path("blocked/state"));
   EXPECT_EQ(dos_->Create(OwnFile("VORLANE.LOG"), handle), DosError::PathNotFound);
 }
 
