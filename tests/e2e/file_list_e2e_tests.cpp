@@ -153,5 +153,37 @@ TEST(FileListEndToEnd, ListOutsideTheListedDirectoriesAndAnEmptyFooter) {
   EXPECT_EQ(LabelsOf(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT")).back().path, "A:\\UNKNOWN.XYZ");
 }
 
+// An INIT.SRV that ends before its 8th value line leaves the YAPP list a lone
+// comma: one root entry with empty paths, whose scan searches \*.* on the
+// current drive. Started outside every mapped drive, that is an unnamed
+// drive at the start folder: the list shows that folder and its folders,
+// never the host's root.
+TEST(FileListEndToEnd, AnEmptyYappListSeesOnlyTheStartFolder) {
+  testing::TempDir start;
+  start.WriteFile("VORLANE.CFG", "ALLFILES.TXT\r\nFOOTER.TXT\r\nNo description\r\nN\r\n");
+  start.WriteFile("INIT.SRV", "PI8ZEB\r\n2\r\n3\r\n4\r\nSYSTEM\r\n");
+  start.WriteFile("SYSTEM/YAPPLBL.DAT", testing::LabelFileBytes({{"A:\\ONLY\\A.TXT", "Label of A"},
+                                                               {"A:\\ONLY\\B.TXT", "Label of B"},
+                                                               {"A:\\SUB\\C.TXT", "Label of C"},
+                                                               {"A:\\SUB\\D.TXT", "Label of D"}}));
+  for (const char* file : {"ONLY/A.TXT", "ONLY/B.TXT", "SUB/C.TXT", "SUB/D.TXT"}) start.WriteFile(file, "x");
+  testing::BinaryRun run;
+  run.cwd = start.path();
+  run.env = {{"TZ", "UTC"}};  // no drive mapped, FBB unset
+  const auto result = testing::RunVorlaneBinary(run);
+  ASSERT_EQ(result.exit_code, 0) << result.out;
+  const std::string list = start.ReadFile("ALLFILES.TXT");
+  std::vector<std::string> heads;
+  const std::regex head("Directory: (\\S*) ");
+  for (auto it = std::sregex_iterator(list.begin(), list.end(), head); it != std::sregex_iterator(); ++it) {
+    heads.push_back((*it)[1]);
+  }
+  EXPECT_EQ(heads, (std::vector<std::string>{"", "\\ONLY", "\\SUB", "\\SYSTEM"})) << list;
+  // With no YAPP item a file's name keeps no drive letter, so no label
+  // matches it; the files are listed all the same.
+  EXPECT_NE(list.find("        A.TXT         1 "), std::string::npos);
+  EXPECT_NE(list.find("        C.TXT         1 "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vorlane
