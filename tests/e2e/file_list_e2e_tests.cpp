@@ -153,6 +153,24 @@ TEST(FileListEndToEnd, ListOutsideTheListedDirectoriesAndAnEmptyFooter) {
   EXPECT_EQ(LabelsOf(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT")).back().path, "A:\\UNKNOWN.XYZ");
 }
 
+// A list that meets a full disk ends the run with the disk write error and
+// its report; what reached the disk stays, and the labels are whole.
+TEST(FileListEndToEnd, AFullDiskUnderTheListEndsTheRunWithDiskWriteError) {
+  Installation bbs;
+  bbs.InitSrv("PI8ZEB", "C:\\FBB\\SYSTEM", "C:\\YAPP\\", "PA3SYS");
+  bbs.Config("C:\\FBB\\ALLFILES.TXT", "C:\\FBB\\FOOTER.TXT", "No description", "N");
+  std::vector<LabelSpec> labels;
+  for (int i = 0; i < 4; ++i) labels.push_back({"A:\\F" + std::to_string(i) + ".TXT", "label"});
+  bbs.Labels("c/FBB/SYSTEM", labels);
+  for (int i = 0; i < 300; ++i) bbs.File("c/YAPP/F" + std::to_string(i) + ".TXT", "x");
+  // Room for the label files (640 bytes), not for a list of 300 lines.
+  const auto result = bbs.Run({}, VORLANE_BINARY, {}, 8192);
+  EXPECT_EQ(result.exit_code, 101);
+  EXPECT_TRUE(result.out.ends_with("\nRun-Time Error 101: Disk write error.\n")) << result.out;
+  EXPECT_EQ(bbs.dir().ReadFile("c/FBB/ALLFILES.TXT").size(), 8192u);
+  EXPECT_EQ(LabelsOf(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT")).size(), 4u);
+}
+
 // An INIT.SRV that ends before its 8th value line leaves the YAPP list a lone
 // comma: one root entry with empty paths, whose scan searches \*.* on the
 // current drive. Started outside every mapped drive, that is an unnamed

@@ -1,6 +1,8 @@
 #include "support/run_binary.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +52,11 @@ BinaryResult RunVorlaneBinary(const BinaryRun& run) {
     dup2(out_fd, 1);
     dup2(err_fd, 2);
     if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
+    if (run.file_size_limit != 0) {
+      signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead
+      const rlimit limit{run.file_size_limit, run.file_size_limit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

@@ -13,6 +13,9 @@ struct BinaryRun {
   std::map<std::string, std::string> env;  // the whole environment, besides PATH
   std::string cwd;  // empty: the test's own
   std::string stdin_data;  // standard input (ends after it)
+  // The host's limit on the size of a file the run writes (a full disk for
+  // that file: writes beyond it fail); 0 for none.
+  size_t file_size_limit = 0;
 };
 
 struct BinaryResult {
