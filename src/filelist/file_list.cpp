@@ -9,6 +9,7 @@
 #include "filelist/list_writer.h"
 #include "filelist/new_label.h"
 #include "filelist/own_size.h"
+#include "labels/sort_label_file.h"
 #include "platform/dos/dos_files.h"
 #include "platform/exit.h"
 #include "run/debug_log.h"
@@ -17,7 +18,6 @@
 namespace vorlane {
 namespace {
 
-constexpr int32_t kFewestLabels = 4;
 constexpr uint8_t kFilesOnly = kAttrArchive;
 constexpr int kLastFreeSpaceDrive = 23;  // W:
 
@@ -42,21 +42,6 @@ void IndexWindowLine(Run& run, uint8_t colour, int row, const std::string& text)
   crt.TextBackground(1);
   crt.GotoXY(22, row);
   crt.WriteLine(text);
-}
-
-[[noreturn]] void TooFewLabels(Run& run) {
-  Crt& crt = run.machine.crt();
-  ClearTextScreen(run);
-  crt.NormVideo();
-  crt.ClrScr();
-  crt.WriteLine();
-  WriteDebugLineUnchecked(run, {"Not enough information in YAPPLBL.DAT left. Needs at least 4 labels!"});
-  SetVideoMode(run, 3);
-  crt.NormVideo();
-  crt.WriteLine("\xFE YAPPLBL.DAT contains not enough information!");
-  crt.WriteLine("\xFE VORLANE aborted. :-(");
-  ShowCursor(run);
-  EndRun(1);
 }
 
 [[noreturn]] void ListNotCreated(Run& run, DosError error) {
@@ -155,7 +140,7 @@ void WriteFileList(Run& run) {
   CheckIo(labels.Open(state.UserDirPath + "YAPPLBL.DAT"));
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
-  if (count < kFewestLabels) TooFewLabels(run);
+  if (count < kMinLabelRecords) EndForTooFewLabels(run);
 
   TextFile list(run.machine.dos());
   if (DosError error = list.Create(state.ListPath); error != DosError::None) ListNotCreated(run, error);

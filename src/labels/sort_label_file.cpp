@@ -51,22 +51,6 @@ std::string Decimal(long value) { return std::to_string(value); }
   EndRun(1);
 }
 
-[[noreturn]] void NotEnoughLabels(Run& run) {
-  Crt& crt = run.machine.crt();
-  ClearTextScreen(run);
-  crt.NormVideo();
-  crt.ClrScr();
-  crt.WriteLine();
-  // The run ends with its own message whether or not the log takes the line.
-  WriteDebugLineUnchecked(run, {"Not enough information in YAPPLBL.DAT left. Needs at least 4 labels!"});
-  SetVideoMode(run, 3);
-  crt.NormVideo();
-  crt.WriteLine("\xFE YAPPLBL.DAT contains not enough information!");
-  crt.WriteLine("\xFE VORLANE aborted. :-(");
-  ShowCursor(run);
-  EndRun(1);
-}
-
 // In the places of the two bars.
 void ShowTooLarge(Run& run, int32_t count) {
   WriteAt(run, kBarColumn, kSortBarRow, kMessage, " \xFE UnAbLe To Sort Things Out! \xFE");
@@ -235,7 +219,7 @@ void SortLabelFile(Run& run) {
   }
   if (count < kMinLabelRecords) {
     labels.Close();
-    NotEnoughLabels(run);
+    EndForTooFewLabels(run);
   }
 
   // From here on every failure ends the run with its error number.
@@ -263,6 +247,22 @@ void SortLabelFile(Run& run) {
   CheckIo(dos.Rename(dat_path, old_path));
   CheckIo(dos.Rename(new_path, dat_path));
   CheckIo(dos.CommitDirectory(state.UserDirPath));
+}
+
+[[noreturn]] void EndForTooFewLabels(Run& run) {
+  Crt& crt = run.machine.crt();
+  ClearTextScreen(run);
+  crt.NormVideo();
+  crt.ClrScr();
+  crt.WriteLine();
+  // The run ends with its own message whether or not the log takes the line.
+  WriteDebugLineUnchecked(run, {"Not enough information in YAPPLBL.DAT left. Needs at least 4 labels!"});
+  SetVideoMode(run, 3);
+  crt.NormVideo();
+  crt.WriteLine("\xFE YAPPLBL.DAT contains not enough information!");
+  crt.WriteLine("\xFE VORLANE aborted. :-(");
+  ShowCursor(run);
+  EndRun(1);
 }
 
 }  // namespace vorlane

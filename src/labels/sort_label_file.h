@@ -23,4 +23,9 @@ inline constexpr int kLabelledDirLimit = 129;
 // on any I/O failure after that.
 void SortLabelFile(Run& run);
 
+// The end of a run whose label file holds fewer than kMinLabelRecords: the
+// screen reset, the console lines and the log line, exit code 1. The
+// listing pass guards with it too.
+[[noreturn]] void EndForTooFewLabels(Run& run);
+
 }  // namespace vorlane

@@ -452,6 +452,7 @@ DosError Dos::Rename(std::string_view from, std::string_view to) {
 
 DosError Dos::CommitDirectory(std::string_view path) {
   CheckBreak();
+  if (DosError fault = impl_->faults.Check(DosOperation::Commit); fault != DosError::None) return fault;
   ResolvedPath resolved;
   if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
     return error;
