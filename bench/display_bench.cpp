@@ -28,8 +28,11 @@ struct Screen {
       vga.SetTextByte(i + 1, static_cast<uint8_t>(0x19 + (i / 160) % 3));
     }
     TerminalDisplayOptions options;
-    options.sink = [this](std::string_view bytes) { written += bytes.size(); };
-    options.true_colour = true_colour;
+    options.sink = [this](std::string_view bytes) {
+      written += bytes.size();
+      return bytes.size();
+    };
+    options.profile.colours = true_colour ? ColourDepth::TrueColour : ColourDepth::Xterm256;
     options.now_ms = [this] { return now; };
     options.sleep_ms = [](unsigned) {};
     display = std::make_unique<TerminalDisplay>(vga, bios, std::move(options));

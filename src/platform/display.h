@@ -44,7 +44,8 @@ class Display : public VideoListener {
 };
 
 // The display for this run: VORLANE_DISPLAY=terminal or none forces one;
-// otherwise a terminal display when out_fd is a terminal.
+// otherwise a terminal display when out_fd is a terminal whose TERM names a
+// type that can be addressed (not unset, empty or "dumb").
 DisplayKind ChooseDisplayKind(int out_fd);
 
 std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios,
