@@ -172,7 +172,14 @@ int TerminalDisplay::WaitKey() {
 void TerminalDisplay::Service() {
   if (released_) return;
   if (TerminalWasResumed()) ResumeAfterStop();
-  if (out_.pending() && !out_.Flush()) return;  // the terminal is still busy
+  if (out_.pending()) {
+    // The terminal is still busy with what it got: it is asked again now
+    // and then, not at every change.
+    const uint64_t now = options_.now_ms();
+    if (now - last_retry_ms_ < kRetryOutputMs) return;
+    last_retry_ms_ = now;
+    if (!out_.Flush()) return;
+  }
   if (!taken_over_) return;
   if ((dirty_ || redraw_pending_ || TerminalWasResized()) && FrameDue()) Present();
 }
@@ -229,7 +236,10 @@ void TerminalDisplay::Release() {
   }
   // Keys pressed at the emulated screen were meant for it: none of them may
   // reach the shell (an arrow key's bytes would recall a command there).
-  if (modes_.in_key_mode() && tcgetpgrp(modes_.fd()) == getpgrp()) tcflush(modes_.fd(), TCIFLUSH);
+  if (modes_.in_key_mode()) {
+    const pid_t group = tcgetpgrp(modes_.fd());
+    if (group < 0 || group == getpgrp()) tcflush(modes_.fd(), TCIFLUSH);
+  }
   modes_.Restore();
   DisarmTerminalRestore();
   released_ = true;

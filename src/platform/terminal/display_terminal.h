@@ -98,6 +98,7 @@ class TerminalDisplay : public Display {
   bool resets_pending_ = false;  // modes another program may have left are reset first
   bool presented_ = false;       // a frame has been shown since take-over
   uint64_t last_frame_ms_ = 0;
+  uint64_t last_retry_ms_ = 0;  // when the terminal was last offered what it had not taken
   ScreenFrameBuilder builder_;
   TerminalLayout layout_;
   TerminalFrame shown_, next_;

@@ -80,7 +80,13 @@ size_t WriteWithoutWaiting(int fd, const char* bytes, size_t length) {
   return done;
 }
 
-bool InForeground(int fd) { return fd < 0 || !isatty(fd) || tcgetpgrp(fd) == getpgrp(); }
+// Whether the terminal may be set without the program being stopped for it:
+// it is not our controlling terminal, or we are in its foreground.
+bool InForeground(int fd) {
+  if (fd < 0 || !isatty(fd)) return true;
+  const pid_t group = tcgetpgrp(fd);
+  return group < 0 || group == getpgrp();
+}
 
 void WriteFarewell(bool foreground) {
   if (state.out_fd < 0) return;
