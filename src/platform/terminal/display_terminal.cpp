@@ -151,7 +151,7 @@ int TerminalDisplay::WaitKey() {
   // The screen as it is now, before anything waits for the user.
   if (taken_over_ && !released_) {
     if (TerminalWasResumed()) ResumeAfterStop();
-    Present();
+    if (dirty_ || redraw_pending_ || TerminalWasResized()) Present();
   }
   // Before take-over the terminal is still in line mode, where one key would
   // wait for Enter; it is in key mode just for this wait.
