@@ -20,89 +20,123 @@ bool IsBright(uint32_t key) { return key != kDefaultColour && key >= 8 && key < 
 
 }  // namespace
 
+// The parameters of one SGR sequence, built on the stack: a frame of a busy
+// picture changes colours at nearly every cell.
+class FrameEncoder::Params {
+ public:
+  void Add(std::string_view param) {
+    Separate();
+    Append(param);
+  }
+  void AddNumber(unsigned n) {
+    Separate();
+    AppendNumber(n);
+  }
+  void Append(std::string_view text) {
+    for (char c : text) Put(c);
+  }
+  void AppendNumber(unsigned n) {
+    char digits[10];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n > 0);
+    while (count > 0) Put(digits[--count]);
+  }
+  void Separate() {
+    if (size_ > 0) Put(';');
+  }
+  size_t size() const { return size_; }
+  std::string_view text() const { return std::string_view(data_, size_); }
+
+ private:
+  void Put(char c) {
+    if (size_ < sizeof data_) data_[size_++] = c;
+  }
+  char data_[96];
+  size_t size_ = 0;
+};
+
 void FrameEncoder::Forget() {
   pen_known_ = false;
   cursor_row_ = cursor_column_ = -1;
 }
 
-void FrameEncoder::AppendColour(bool foreground, uint32_t key, std::string& out) const {
+void FrameEncoder::AddColour(bool foreground, uint32_t key, Params& params) const {
+  params.Separate();
   if (key == kDefaultColour) {
-    out += foreground ? "39" : "49";
+    params.Append(foreground ? "39" : "49");
     return;
   }
   switch (profile_.colours) {
     case ColourDepth::TrueColour:
-      out += foreground ? "38;2;" : "48;2;";
-      AppendNumber(out, (key >> 16) & 0xFF);
-      out += ';';
-      AppendNumber(out, (key >> 8) & 0xFF);
-      out += ';';
-      AppendNumber(out, key & 0xFF);
+      params.Append(foreground ? "38;2;" : "48;2;");
+      params.AppendNumber((key >> 16) & 0xFF);
+      params.AddNumber((key >> 8) & 0xFF);
+      params.AddNumber(key & 0xFF);
       break;
     case ColourDepth::Xterm256:
-      out += foreground ? "38;5;" : "48;5;";
-      AppendNumber(out, key);
+      params.Append(foreground ? "38;5;" : "48;5;");
+      params.AppendNumber(key);
       break;
     case ColourDepth::Ansi16:
-      AppendNumber(out, (key < 8 ? (foreground ? 30 : 40) : (foreground ? 90 - 8 : 100 - 8)) + key);
+      params.AppendNumber((key < 8 ? (foreground ? 30 : 40) : (foreground ? 90 - 8 : 100 - 8)) + key);
       break;
     case ColourDepth::None:
-      out += foreground ? "39" : "49";
+      params.Append(foreground ? "39" : "49");
       break;
   }
+}
+
+void FrameEncoder::PenChange(const Pen* from, const Pen& to, Params& out) const {
+  auto add_styles = [](Params& params, uint8_t styles) {
+    if (styles & kBold) params.Add("1");
+    if (styles & kDim) params.Add("2");
+    if (styles & kBlink) params.Add("5");
+    if (styles & kReverse) params.Add("7");
+  };
+  Params whole;
+  whole.Add("0");
+  add_styles(whole, to.style);
+  if (to.foreground != kDefaultColour) AddColour(true, to.foreground, whole);
+  if (to.background != kDefaultColour) AddColour(false, to.background, whole);
+  if (from == nullptr) {
+    out = whole;
+    return;
+  }
+  Params change;
+  uint8_t added = to.style & ~from->style;
+  const uint8_t removed = from->style & ~to.style;
+  // The Linux console makes a bright foreground bold, and only 22 ends that.
+  const bool leaves_bright =
+      profile_.colours == ColourDepth::Ansi16 && IsBright(from->foreground) && !IsBright(to.foreground);
+  if ((removed & (kBold | kDim)) || leaves_bright) {
+    change.Add("22");
+    added |= to.style & (kBold | kDim);
+  }
+  if (removed & kBlink) change.Add("25");
+  if (removed & kReverse) change.Add("27");
+  add_styles(change, added);
+  if (to.foreground != from->foreground) AddColour(true, to.foreground, change);
+  if (to.background != from->background) AddColour(false, to.background, change);
+  out = whole.size() <= change.size() ? whole : change;
 }
 
 void FrameEncoder::AppendPenChange(const Pen& to, std::string& out) const {
   if (pen_known_ && pen_ == to) return;
-  auto add = [](std::string& params, std::string_view param) {
-    if (!params.empty()) params += ';';
-    params += param;
-  };
-  auto add_styles = [&](std::string& params, uint8_t styles) {
-    if (styles & kBold) add(params, "1");
-    if (styles & kDim) add(params, "2");
-    if (styles & kBlink) add(params, "5");
-    if (styles & kReverse) add(params, "7");
-  };
-  auto add_colour = [&](std::string& params, bool foreground, uint32_t key) {
-    if (!params.empty()) params += ';';
-    AppendColour(foreground, key, params);
-  };
-
-  std::string whole = "0";
-  add_styles(whole, to.style);
-  if (to.foreground != kDefaultColour) add_colour(whole, true, to.foreground);
-  if (to.background != kDefaultColour) add_colour(whole, false, to.background);
-
-  std::string change;
-  if (pen_known_) {
-    uint8_t added = to.style & ~pen_.style;
-    const uint8_t removed = pen_.style & ~to.style;
-    // The Linux console makes a bright foreground bold, and only 22 ends that.
-    const bool leaves_bright = profile_.colours == ColourDepth::Ansi16 && IsBright(pen_.foreground) &&
-                               !IsBright(to.foreground);
-    if ((removed & (kBold | kDim)) || leaves_bright) {
-      add(change, "22");
-      added |= to.style & (kBold | kDim);
-    }
-    if (removed & kBlink) add(change, "25");
-    if (removed & kReverse) add(change, "27");
-    add_styles(change, added);
-    if (to.foreground != pen_.foreground) add_colour(change, true, to.foreground);
-    if (to.background != pen_.background) add_colour(change, false, to.background);
-  }
+  Params params;
+  PenChange(pen_known_ ? &pen_ : nullptr, to, params);
   out += "\x1b[";
-  out += !pen_known_ || whole.size() <= change.size() ? whole : change;
+  out += params.text();
   out += 'm';
 }
 
 size_t FrameEncoder::PenChangeLength(const Pen& from, const Pen& to) const {
-  FrameEncoder scratch(*this);
-  scratch.pen_ = from;
-  scratch.pen_known_ = true;
-  std::string out;
-  scratch.AppendPenChange(to, out);
-  return out.size();
+  if (from == to) return 0;
+  Params params;
+  PenChange(&from, to, params);
+  return params.size() + 3;
 }
 
 FrameEncoder::Pen FrameEncoder::PenFor(const TerminalCell& cell, const Pen& current) const {

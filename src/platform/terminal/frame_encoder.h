@@ -51,9 +51,12 @@ class FrameEncoder {
     bool operator==(const Pen&) const = default;
   };
 
+  class Params;
+  // The SGR parameters that turn pen `from` (nullptr: not known) into `to`.
+  void PenChange(const Pen* from, const Pen& to, Params& out) const;
+  void AddColour(bool foreground, uint32_t key, Params& params) const;
   void AppendPenChange(const Pen& to, std::string& out) const;
   size_t PenChangeLength(const Pen& from, const Pen& to) const;
-  void AppendColour(bool foreground, uint32_t key, std::string& out) const;
   void AppendCell(const TerminalCell& cell, std::string& out);
   // The pen that draws the cell, given the one the terminal has: a blank
   // shows only its background, so it keeps the foreground and attributes it

@@ -34,6 +34,19 @@ struct CellPlanes {
   }
 };
 
+// Spreads the 8 bits of a plane byte over the 8 nibbles of a word, the
+// leftmost pixel in the lowest nibble: four of them, shifted by their plane
+// number and combined, give the colour numbers of 8 pixels at once.
+constexpr std::array<uint32_t, 256> kSpreadBits = [] {
+  std::array<uint32_t, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int pixel = 0; pixel < 8; ++pixel) {
+      if (byte & (0x80 >> pixel)) table[byte] |= 1u << (4 * pixel);
+    }
+  }
+  return table;
+}();
+
 Rgb Mean(const std::array<Rgb, 16>& colours, const std::array<uint8_t, 16>& counts) {
   unsigned red = 0, green = 0, blue = 0, total = 0;
   for (int colour = 0; colour < 16; ++colour) {
@@ -100,7 +113,7 @@ void ScreenFrameBuilder::BuildGraphics(const VideoHardware& vga, const GlyphLook
   if (first) {
     planes_.assign(4 * kGraphicsPlaneBytes, 0);
     shapes_.assign(kGraphicsCells, CellShape{});
-    changed_.assign(kGraphicsCells, true);
+    changed_.assign(kGraphicsCells, 1);
     frame_.cells.assign(kGraphicsCells, ScreenCell{});
     graphics_known_ = true;
   }
@@ -110,12 +123,15 @@ void ScreenFrameBuilder::BuildGraphics(const VideoHardware& vga, const GlyphLook
   // by scan line, so the model is read in its own order.
   for (int plane = 0; plane < 4; ++plane) {
     uint8_t* seen = planes_.data() + static_cast<size_t>(plane) * kGraphicsPlaneBytes;
-    for (size_t offset = 0; offset < kGraphicsPlaneBytes; ++offset) {
-      const uint8_t byte = vga.PlaneByte(plane, offset);
-      if (byte == seen[offset] && !first) continue;
-      seen[offset] = byte;
-      const size_t scan_line = offset / kBytesPerScanLine;
-      changed_[(scan_line / kCellHeight) * kColumns + offset % kBytesPerScanLine] = true;
+    for (int scan_line = 0; scan_line < kGraphicsRows * kCellHeight; ++scan_line) {
+      uint8_t* cells_changed = changed_.data() + static_cast<size_t>(scan_line / kCellHeight) * kColumns;
+      const size_t line_start = static_cast<size_t>(scan_line) * kBytesPerScanLine;
+      for (int column = 0; column < kBytesPerScanLine; ++column) {
+        const uint8_t byte = vga.PlaneByte(plane, line_start + column);
+        uint8_t& last = seen[line_start + column];
+        cells_changed[column] |= static_cast<uint8_t>(byte != last);
+        last = byte;
+      }
     }
   }
 
@@ -124,8 +140,8 @@ void ScreenFrameBuilder::BuildGraphics(const VideoHardware& vga, const GlyphLook
   CellPlanes planes;
   for (int cell = 0; cell < kGraphicsCells; ++cell) {
     CellShape& shape = shapes_[cell];
-    if (changed_[cell]) {
-      changed_[cell] = false;
+    if (changed_[cell] != 0) {
+      changed_[cell] = 0;
       const int row = cell / kColumns, column = cell % kColumns;
       for (int line = 0; line < kCellHeight; ++line) {
         const size_t offset = static_cast<size_t>(row * kCellHeight + line) * kBytesPerScanLine + column;
@@ -180,9 +196,10 @@ void ScreenFrameBuilder::BuildGraphics(const VideoHardware& vga, const GlyphLook
         shape.mixed = true;
         for (int line = 0; line < kCellHeight; ++line) {
           auto& counts = line < kCellHeight / 2 ? shape.upper : shape.lower;
-          for (int colour = 0; colour < 16; ++colour)
-            counts[colour] =
-                static_cast<uint8_t>(counts[colour] + std::popcount(static_cast<unsigned>(planes.Mask(line, colour))));
+          const auto& bytes = planes.lines[line];
+          uint32_t colours_of_pixels = kSpreadBits[bytes[0]] | kSpreadBits[bytes[1]] << 1 |
+                                       kSpreadBits[bytes[2]] << 2 | kSpreadBits[bytes[3]] << 3;
+          for (int pixel = 0; pixel < 8; ++pixel, colours_of_pixels >>= 4) ++counts[colours_of_pixels & 15];
         }
       }
     } else if (!recolour) {

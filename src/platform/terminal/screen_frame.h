@@ -71,7 +71,7 @@ class ScreenFrameBuilder {
   bool graphics_known_ = false;  // planes_ and shapes_ hold the last mode 12h frame
   std::vector<uint8_t> planes_;  // the four planes as last seen, plane after plane
   std::vector<CellShape> shapes_;
-  std::vector<bool> changed_;
+  std::vector<uint8_t> changed_;  // per cell: its pixels changed since the last frame
   std::array<Rgb, 16> graphics_colours_{};
 };
 
