@@ -1,5 +1,6 @@
 #include "platform/terminal/frame_encoder.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/video/cp437.h"
@@ -210,6 +211,9 @@ int FrameEncoder::Encode(const TerminalFrame& shown, const TerminalFrame& next, 
   int runs = 0;
 
   for (int row = 0; row < rows; ++row) {
+    if (std::memcmp(&next.At(row, 0), &shown.At(row, 0), sizeof(TerminalCell) * static_cast<size_t>(columns)) == 0) {
+      continue;
+    }
     int column = 0;
     while (column < columns) {
       if (!changed(row, column)) {

@@ -100,31 +100,38 @@ uint32_t ColourKey(ColourDepth depth, Rgb rgb) {
 
 void BuildTerminalFrame(const ScreenFrame& screen, const TerminalLayout& layout, ColourDepth depth,
                         TerminalFrame& frame) {
+  const int columns = layout.view_columns;
   frame.rows = layout.frame_rows();
-  frame.columns = layout.view_columns;
-  frame.cells.assign(static_cast<size_t>(frame.rows) * frame.columns, TerminalCell{});
+  frame.columns = columns;
+  frame.cells.resize(static_cast<size_t>(frame.rows) * columns);
   KeyCache keys{depth, {}, {}};
   for (int row = 0; row < layout.view_rows; ++row) {
-    for (int column = 0; column < layout.view_columns; ++column) {
-      const ScreenCell& cell = screen.At(layout.first_row + row, column);
-      TerminalCell& out = frame.cells[static_cast<size_t>(row) * frame.columns + column];
+    const ScreenCell* in = &screen.At(layout.first_row + row, 0);
+    TerminalCell* out = frame.cells.data() + static_cast<size_t>(row) * columns;
+    for (int column = 0; column < columns; ++column) {
+      const ScreenCell& cell = in[column];
+      // Field by field: a cell built aside and copied whole costs a stall
+      // on every cell.
+      TerminalCell& shown = out[column];
       if (depth == ColourDepth::None) {
-        out = Monochrome(cell);
+        shown = Monochrome(cell);
       } else {
-        out.character = cell.character;
-        out.foreground = keys.Get(0, cell.foreground);
-        out.background = keys.Get(1, cell.background);
-        out.style = cell.blink ? kBlink : 0;
+        shown.character = cell.character;
+        shown.foreground = keys.Get(0, cell.foreground);
+        shown.background = keys.Get(1, cell.background);
+        shown.style = cell.blink ? kBlink : 0;
       }
       // A blank shows only its background, whatever else it has.
-      if (IsBlank(out.character)) {
-        out.character = U' ';
-        out.foreground = out.background;
-        out.style &= kReverse;
+      if (IsBlank(shown.character)) {
+        shown.character = U' ';
+        shown.foreground = shown.background;
+        shown.style &= kReverse;
       }
     }
   }
   if (layout.notice) {
+    std::fill(frame.cells.begin() + static_cast<ptrdiff_t>(layout.view_rows) * columns, frame.cells.end(),
+              TerminalCell{});
     const std::string text = NoticeText(layout);
     TerminalCell* notice = frame.cells.data() + static_cast<size_t>(layout.view_rows) * frame.columns;
     for (size_t i = 0; i < text.size() && i < static_cast<size_t>(frame.columns); ++i) {

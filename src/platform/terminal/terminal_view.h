@@ -24,8 +24,10 @@ struct TerminalCell {
   // (xterm 256 or ANSI 16), or kDefaultColour.
   uint32_t foreground = kDefaultColour, background = kDefaultColour;
   uint8_t style = 0;  // CellStyle bits
+  uint8_t unused[3] = {};  // every byte defined: rows compare with memcmp
   bool operator==(const TerminalCell&) const = default;
 };
+static_assert(sizeof(TerminalCell) == 16);
 
 struct TerminalFrame {
   int rows = 0, columns = 0;
