@@ -241,6 +241,7 @@ void TerminalDisplay::Release() {
     if (group < 0 || group == getpgrp()) tcflush(modes_.fd(), TCIFLUSH);
   }
   modes_.Restore();
+  out_.GiveBackSharedDescriptor();
   DisarmTerminalRestore();
   released_ = true;
 }

@@ -108,4 +108,10 @@ void TerminalOutput::ResumeAfterStop() {
   if (shared_flags_fd_ >= 0) fcntl(shared_flags_fd_, F_SETFL, shared_flags_ | O_NONBLOCK);
 }
 
+void TerminalOutput::GiveBackSharedDescriptor() {
+  if (shared_flags_fd_ < 0) return;
+  fcntl(shared_flags_fd_, F_SETFL, shared_flags_);
+  shared_flags_fd_ = -1;
+}
+
 }  // namespace vorlane

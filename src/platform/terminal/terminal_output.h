@@ -50,6 +50,8 @@ class TerminalOutput {
   // After the program was stopped and goes on: the shared descriptor is made
   // non-blocking again (a stop puts its flags back for the shell).
   void ResumeAfterStop();
+  // The end: the shared descriptor gets its flags back (later writes wait).
+  void GiveBackSharedDescriptor();
 
  private:
   TerminalOutput() = default;

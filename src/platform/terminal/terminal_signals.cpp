@@ -80,10 +80,16 @@ size_t WriteWithoutWaiting(int fd, const char* bytes, size_t length) {
   return done;
 }
 
+// isatty is not on the list of async-signal-safe calls; tcgetattr is.
+bool IsTerminal(int fd) {
+  termios modes{};
+  return fd >= 0 && tcgetattr(fd, &modes) == 0;
+}
+
 // Whether the terminal may be set without the program being stopped for it:
 // it is not our controlling terminal, or we are in its foreground.
 bool InForeground(int fd) {
-  if (fd < 0 || !isatty(fd)) return true;
+  if (!IsTerminal(fd)) return true;
   const pid_t group = tcgetpgrp(fd);
   return group < 0 || group == getpgrp();
 }
@@ -121,7 +127,7 @@ void WriteFarewell(bool foreground) {
   // waits in its queue is an old frame; it is dropped, a stop is lifted (as
   // the terminal itself does when Ctrl-C is typed), and the farewell goes in
   // whole, to be shown as soon as the terminal reads.
-  if (!foreground || !isatty(state.out_fd)) return;
+  if (!foreground || !IsTerminal(state.out_fd)) return;
   tcflush(state.out_fd, TCOFLUSH);
   tcflow(state.out_fd, TCOOFF);
   tcflow(state.out_fd, TCOON);
