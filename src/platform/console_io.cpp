@@ -95,15 +95,22 @@ int WaitForKeyPress(int fd, const std::function<int()>& between_polls) {
 }
 
 void WriteAll(int fd, std::string_view bytes) {
+  // A reader that does not read (Ctrl-S on a terminal, a pager) is waited
+  // for, but a break ends the wait: the run must be able to end.
+  constexpr size_t kChunk = 4096;  // what a pipe with room takes without blocking
   while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
+    pollfd ready{fd, POLLOUT, 0};
+    const int n = poll(&ready, 1, kBreakCheckMs);
+    if (n < 0 && errno != EINTR) return;
+    if (n <= 0) {
+      if (BreakRequested() || RunEndsByBreak()) return;
       continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd ready{fd, POLLOUT, 0};
-      poll(&ready, 1, 100);
+    }
+    const ssize_t written = write(fd, bytes.data(), std::min(bytes.size(), kChunk));
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+    } else if (written < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+      continue;
     } else {
       return;
     }

@@ -10,7 +10,8 @@
 
 namespace vorlane {
 
-// Writes every byte, retrying after signals and short writes. A terminal
+// Writes every byte, retrying after signals and short writes, waiting for a
+// reader that is slow (a break ends the wait and drops the rest). A terminal
 // that has gone away loses the output; there is nobody left to tell.
 void WriteAll(int fd, std::string_view bytes);
 
