@@ -99,16 +99,16 @@ class TmuxPane {
   pid_t ProcessOf(const std::string& binary) const {
     const std::string shell = Show("#{pane_pid}");
     if (shell.empty()) return -1;
-    std::vector<pid_t> todo = {static_cast<pid_t>(std::stol(shell))};
-    while (!todo.empty()) {
-      const pid_t pid = todo.back();
-      todo.pop_back();
+    std::vector<pid_t> to_visit = {static_cast<pid_t>(std::stol(shell))};
+    while (!to_visit.empty()) {
+      const pid_t pid = to_visit.back();
+      to_visit.pop_back();
       char exe[PATH_MAX];
       const std::string link = "/proc/" + std::to_string(pid) + "/exe";
       const ssize_t n = readlink(link.c_str(), exe, sizeof exe - 1);
       if (n > 0 && std::string(exe, static_cast<size_t>(n)) == binary) return pid;
       std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-      for (pid_t child; children >> child;) todo.push_back(child);
+      for (pid_t child; children >> child;) to_visit.push_back(child);
     }
     return -1;
   }
