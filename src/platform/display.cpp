@@ -7,6 +7,7 @@
 
 #include "platform/display_none.h"
 #include "platform/terminal/display_terminal.h"
+#include "platform/terminal/terminal_profile.h"
 
 namespace vorlane {
 
@@ -16,7 +17,11 @@ DisplayKind ChooseDisplayKind(int out_fd) {
     if (kind == "terminal") return DisplayKind::Terminal;
     if (kind == "none") return DisplayKind::None;
   }
-  return isatty(out_fd) ? DisplayKind::Terminal : DisplayKind::None;
+  if (!isatty(out_fd)) return DisplayKind::None;
+  // A terminal that cannot place its cursor (TERM=dumb, an editor's shell
+  // buffer) or whose type nobody set gets the lines a log would.
+  if (TerminalCannotBeAddressed(TerminalEnvironment::FromHost())) return DisplayKind::None;
+  return DisplayKind::Terminal;
 }
 
 std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, int in_fd,

@@ -4,7 +4,7 @@
 //
 // None (batch and cron runs): no delays, no retrace waits; plain console lines
 // go to standard output; a key wait prints the non-blank rows of the emulated
-// text screen and takes one byte of standard input.
+// text screen and takes one key press of standard input.
 // Terminal: takes over the terminal at the first screen change that is not
 // plain line output and renders the emulated screen there.
 
@@ -31,7 +31,9 @@ class Display : public VideoListener {
   virtual void WaitRetrace() = 0;
   // The console layer's delay: nothing with no display.
   virtual void Delay(unsigned milliseconds) = 0;
-  // One key press: its byte, or -1 at the end of input.
+  // One key press: its first byte, or -1 at the end of input. The rest of a
+  // key of several bytes (a cursor or function key's escape sequence, a
+  // UTF-8 letter) is taken with it.
   virtual int WaitKey() = 0;
   // The end of the program: presents the last screen, leaves it standing with
   // the terminal cursor at the emulated cursor and restores the terminal.
@@ -44,7 +46,8 @@ class Display : public VideoListener {
 };
 
 // The display for this run: VORLANE_DISPLAY=terminal or none forces one;
-// otherwise a terminal display when out_fd is a terminal.
+// otherwise a terminal display when out_fd is a terminal whose TERM names a
+// type that can be addressed (not unset, empty or "dumb").
 DisplayKind ChooseDisplayKind(int out_fd);
 
 std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios,

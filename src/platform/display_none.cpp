@@ -1,13 +1,11 @@
 #include "platform/display_none.h"
 
-
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "platform/console_io.h"
-#include "platform/keyboard.h"
 #include "platform/plain_text.h"
+#include "platform/terminal/terminal_io.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace vorlane {
 
@@ -15,7 +13,17 @@ void NoneDisplay::LineOutput(std::string_view cp437) { WriteAll(out_fd_, PlainLi
 
 int NoneDisplay::WaitKey() {
   WriteAll(out_fd_, TextScreenLines(vga_));
-  return WaitForInputByte(in_fd_);
+  // Standard output may go to a log while the keys come from a terminal
+  // (vorlane | tee log): a key is then one key press, not a line.
+  TerminalModes modes(isatty(in_fd_) ? in_fd_ : -1);
+  KeyModeForWait key_mode(modes);
+  return WaitForKeyPress(in_fd_, [&modes] {
+    if (TerminalWasResumed()) {
+      ClearTerminalResumed();
+      modes.TakeAgain();
+    }
+    return 50;
+  });
 }
 
 }  // namespace vorlane

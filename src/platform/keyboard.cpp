@@ -11,12 +11,16 @@ namespace vorlane {
 namespace {
 
 std::atomic<int> break_signals{0};
+std::atomic<bool> ending_by_break{false};
 std::atomic<void (*)()> emergency_restore{nullptr};
+void (*work_hook)(void*) = nullptr;
+void* work_hook_context = nullptr;
 
 void OnBreakSignal(int) {
-  // The run notices the first signal at its next console or DOS call. A second
-  // one means the run is stuck somewhere that does not look: end it now.
-  if (break_signals.fetch_add(1) >= 1) {
+  // The run notices the first signal at its next console or DOS call. One
+  // more while it has not, or while the run is already ending, means it is
+  // stuck somewhere that does not look: end it now.
+  if (break_signals.fetch_add(1) >= 1 || ending_by_break.load()) {
     if (auto restore = emergency_restore.load()) restore();
     _exit(kBreakExitCode);
   }
@@ -32,7 +36,13 @@ void InstallBreakHandlers() {
   // or console call, and key waits and delays look at the flag every few
   // milliseconds, so nothing needs to be interrupted.
   action.sa_flags = SA_RESTART;
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal_number, &action, nullptr);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    // An ignored signal was meant to be (nohup, trap '' HUP INT): the run
+    // goes on when the terminal closes.
+    struct sigaction inherited {};
+    if (sigaction(signal_number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    sigaction(signal_number, &action, nullptr);
+  }
   // Standard output may be a pipe to a log reader that goes away: its writes
   // then fail (and are lost) instead of killing the run halfway through the
   // list and the label files.
@@ -43,15 +53,33 @@ bool BreakRequested() { return break_signals.load() > 0; }
 
 void RequestBreak() { break_signals.fetch_add(1); }
 
-void ClearBreak() { break_signals.store(0); }
+void ClearBreak() {
+  break_signals.store(0);
+  ending_by_break.store(false);
+}
 
 void CheckBreak() {
   if (BreakRequested()) {
-    ClearBreak();
+    break_signals.store(0);
+    ending_by_break.store(true);
     EndRun(kBreakExitCode);
   }
+  if (work_hook != nullptr) work_hook(work_hook_context);
 }
 
+bool RunEndsByBreak() { return ending_by_break.load(); }
+
 void SetEmergencyRestore(void (*restore)()) { emergency_restore.store(restore); }
+
+void SetWorkHook(void (*hook)(void* context), void* context) {
+  work_hook = hook;
+  work_hook_context = context;
+}
+
+void ClearWorkHook(void* context) {
+  if (work_hook_context != context) return;
+  work_hook = nullptr;
+  work_hook_context = nullptr;
+}
 
 }  // namespace vorlane

@@ -1,8 +1,9 @@
 #pragma once
 // Ctrl-Break. Ctrl-C (SIGINT), Ctrl-\ (SIGQUIT), SIGTERM and SIGHUP request a
 // break; the console layer and the DOS services notice it at their next call
-// and end the run with exit code 255. A closed standard output (SIGPIPE) does
-// not end the run.
+// and end the run with exit code 255. A signal of these that was ignored when
+// the program started (nohup, trap '' HUP) stays ignored. A closed standard
+// output (SIGPIPE) does not end the run.
 
 namespace vorlane {
 
@@ -12,12 +13,25 @@ void InstallBreakHandlers();
 bool BreakRequested();
 void RequestBreak();  // as the signal handlers do; also for a Ctrl-C key byte
 void ClearBreak();  // tests
-// Ends the run with kBreakExitCode when a break was requested.
+// Ends the run with kBreakExitCode when a break was requested. Every DOS and
+// console call makes this check, which makes it the run's regular visit to
+// the host: the work hook runs here too.
 void CheckBreak();
+// True once CheckBreak has ended the run for a break: what still happens
+// (the exit report, the display's release) should not wait for anything.
+bool RunEndsByBreak();
 
-// A second signal while the first has not been noticed yet ends the program at
-// once: this async-signal-safe function (the terminal display's) restores the
-// terminal first. nullptr for none.
+// A signal while the run already ends by a break, or a second one before the
+// first was noticed, ends the program at once: this async-signal-safe
+// function (the terminal's restore) runs first. nullptr for none.
 void SetEmergencyRestore(void (*restore)());
+
+// Runs at every CheckBreak while set (the terminal display shows changes
+// that are due and sends what the terminal could not take yet), so the
+// screen keeps up while the program works without touching it. nullptr for
+// none.
+void SetWorkHook(void (*hook)(void* context), void* context);
+// Clears the hook if it is still this context's.
+void ClearWorkHook(void* context);
 
 }  // namespace vorlane

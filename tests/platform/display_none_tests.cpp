@@ -1,15 +1,21 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/console_io.h"
 #include "platform/display.h"
 #include "platform/display_none.h"
+#include "platform/keyboard.h"
 #include "support/pseudo_terminal.h"
 #include "support/scoped_env.h"
 
@@ -126,14 +132,70 @@ TEST_F(NoneDisplayTest, NothingWaitsAndEverySixtyFourthLookIsARetrace) {
   EXPECT_EQ(out.Text(), "");
 }
 
-TEST(DisplayKindTest, ATerminalGetsTheTerminalDisplayUnlessForced) {
+TEST_F(NoneDisplayTest, OnATerminalAKeyWaitTakesOneWholeKeyWithoutEcho) {
+  vorlane::testing::PseudoTerminal pty;
+  const termios before = pty.Modes();
+  ASSERT_TRUE(before.c_lflag & ICANON);
+  NoneDisplay display(vga, pty.fd(), out.fd());
+  // Up, then a letter: no Enter is needed, and nothing of Up is left.
+  ASSERT_EQ(write(pty.master(), "\x1b[Ay", 4), 4);
+  EXPECT_EQ(display.WaitKey(), 0x1B);
+  EXPECT_EQ(display.WaitKey(), 'y');
+  const termios after = pty.Modes();
+  EXPECT_EQ(after.c_lflag, before.c_lflag) << "line mode again after the wait";
+  pollfd echo{pty.master(), POLLIN, 0};
+  EXPECT_EQ(poll(&echo, 1, 50), 0) << "no echo of the keys";
+}
+
+TEST(KeyPressTest, TheBytesOfOneKeyPress) {
+  struct Case {
+    std::string bytes;
+    bool complete;
+  };
+  const std::vector<Case> cases = {
+      {"a", true},           {"\x1b", false},          {"\x1b[", false},          {"\x1b[A", true},
+      {"\x1b[1", false},     {"\x1b[15~", true},       {"\x1b[1;5C", true},       {"\x1bO", false},
+      {"\x1bOP", true},      {"\x1b[[", false},        {"\x1b[[A", true},         {"\x1bx", true},
+      {"\x1b\x1b[A", true},  {"\x1b\x1b[", false},     {"\xC3", false},           {"\xC3\xA4", true},
+      {"\xE2\x82", false},   {"\xE2\x82\xAC", true},   {"\xC3x", true},           {"\x03", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeyPressComplete(c.bytes), c.complete) << ::testing::PrintToString(c.bytes);
+}
+
+// An ignored signal was meant to be: the run does not take it over.
+TEST(BreakHandlersTest, ASignalIgnoredAtTheStartStaysIgnored) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGHUP, SIG_IGN);
+    signal(SIGINT, SIG_DFL);
+    InstallBreakHandlers();
+    struct sigaction hup {}, interrupt {};
+    sigaction(SIGHUP, nullptr, &hup);
+    sigaction(SIGINT, nullptr, &interrupt);
+    _exit(hup.sa_handler == SIG_IGN && interrupt.sa_handler != SIG_DFL ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(DisplayKindTest, ATerminalGetsTheTerminalDisplayUnlessForcedOrDumb) {
   vorlane::testing::ScopedEnv keep("VORLANE_DISPLAY", std::nullopt);
+  vorlane::testing::ScopedEnv term("TERM", "xterm-256color");
   vorlane::testing::PseudoTerminal pty;
   const int terminal = pty.fd();
   CapturedOutput file;
 
   unsetenv("VORLANE_DISPLAY");
   EXPECT_EQ(ChooseDisplayKind(terminal), DisplayKind::Terminal);
+  setenv("TERM", "dumb", 1);
+  EXPECT_EQ(ChooseDisplayKind(terminal), DisplayKind::None);
+  unsetenv("TERM");
+  EXPECT_EQ(ChooseDisplayKind(terminal), DisplayKind::None);
+  setenv("VORLANE_DISPLAY", "terminal", 1);
+  EXPECT_EQ(ChooseDisplayKind(terminal), DisplayKind::Terminal) << "forced, whatever TERM says";
+  unsetenv("VORLANE_DISPLAY");
+  setenv("TERM", "xterm-256color", 1);
   EXPECT_EQ(ChooseDisplayKind(file.fd()), DisplayKind::None);
   setenv("VORLANE_DISPLAY", "none", 1);
   EXPECT_EQ(ChooseDisplayKind(terminal), DisplayKind::None);

@@ -102,6 +102,10 @@ VtermColour VtermScreen::Background(int row, int column) const {
 
 bool VtermScreen::Blink(int row, int column) const { return CellAt(screen_, row, column).attrs.blink != 0; }
 
+bool VtermScreen::Bold(int row, int column) const { return CellAt(screen_, row, column).attrs.bold != 0; }
+
+bool VtermScreen::Reverse(int row, int column) const { return CellAt(screen_, row, column).attrs.reverse != 0; }
+
 int VtermScreen::CursorRow() const {
   VTermPos pos;
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);

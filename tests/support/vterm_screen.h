@@ -38,6 +38,8 @@ class VtermScreen {
   VtermColour Foreground(int row, int column) const;
   VtermColour Background(int row, int column) const;
   bool Blink(int row, int column) const;
+  bool Bold(int row, int column) const;
+  bool Reverse(int row, int column) const;
 
   int CursorRow() const;
   int CursorColumn() const;

@@ -6,24 +6,22 @@
 // last screen standing at the end, with the cursor where the emulated one is.
 // The handful of sequences needed (cursor position, colours, blink, cursor
 // shape and visibility, synchronized output) are understood by every terminal
-// that matters.
+// that matters; what differs between terminals is in the profile.
 
 #include "platform/terminal/display_terminal.h"
-
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <map>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/console_io.h"
 #include "platform/keyboard.h"
 #include "platform/plain_text.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace vorlane {
 namespace {
@@ -32,38 +30,37 @@ namespace {
 constexpr uint64_t kFrameIntervalMs = 16;
 // A delay looks at the break flag at least this often.
 constexpr unsigned kBreakCheckMs = 50;
+// How often queued output is tried again while the terminal does not read.
+constexpr unsigned kRetryOutputMs = 5;
+// At an end by a break, how long the terminal may take for the last frame.
+constexpr uint64_t kForcedEndWaitMs = 250;
+// A stream of changes with nothing else in between looks at the clock once
+// in so many changes.
+constexpr unsigned kChangesPerClockLook = 32;
 constexpr uint8_t kCtrlC = 0x03;
 
-volatile sig_atomic_t terminal_resized = 0;
+// What another program may have left set: scroll margins (which also home
+// the cursor), origin mode, insert mode, the G0 character set and shift-in to
+// it; and autowrap off, so that a character in the last column never scrolls
+// the screen.
+constexpr std::string_view kTakeOverResets = "\x1b[r\x1b[?6l\x1b[4l\x1b(B\x0f\x1b[?7l";
 
-void OnTerminalResized(int) { terminal_resized = 1; }
-
-bool ColourTermSaysTrueColour() {
-  const char* value = std::getenv("COLORTERM");
-  return value != nullptr &&
-         (std::strstr(value, "truecolor") != nullptr || std::strstr(value, "24bit") != nullptr);
-}
-
-void AppendCursorPosition(std::string& out, int row, int column) {
-  out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
-
-// Restores the terminal modes when a key wait before take-over ends, also
-// when it ends the run.
-class TemporaryKeyMode {
- public:
-  explicit TemporaryKeyMode(TerminalModes& modes)
-      : modes_(modes), entered_(!modes.in_key_mode() && modes.EnterKeyMode()) {}
-  ~TemporaryKeyMode() {
-    if (entered_) modes_.Restore();
+// The blank that most cells of the frame are: the screen is cleared to it.
+TerminalCell CommonBlank(const TerminalFrame& frame, bool clears_with_background) {
+  TerminalCell blank;  // the terminal's own colours
+  if (!clears_with_background) return blank;
+  std::map<uint32_t, int> backgrounds;
+  int best = 0;
+  for (const TerminalCell& cell : frame.cells) {
+    if (cell.style != 0) continue;
+    const int count = ++backgrounds[cell.background];
+    if (count > best) {
+      best = count;
+      blank.background = blank.foreground = cell.background;
+    }
   }
-  TemporaryKeyMode(const TemporaryKeyMode&) = delete;
-  TemporaryKeyMode& operator=(const TemporaryKeyMode&) = delete;
-
- private:
-  TerminalModes& modes_;
-  bool entered_;
-};
+  return blank;
+}
 
 }  // namespace
 
@@ -73,7 +70,7 @@ TerminalDisplayOptions TerminalDisplayOptions::ForDescriptors(int in_fd, int out
   options.out_fd = out_fd;
   // Echo and line editing belong to the side the keys come from.
   options.terminal_fd = isatty(in_fd) ? in_fd : isatty(out_fd) ? out_fd : -1;
-  options.true_colour = ColourTermSaysTrueColour();
+  options.profile = ProfileFor(TerminalEnvironment::FromHost());
   return options;
 }
 
@@ -81,18 +78,23 @@ TerminalDisplay::TerminalDisplay(const VideoHardware& vga, const VideoBios& bios
                                  TerminalDisplayOptions options)
     : vga_(vga),
       options_(std::move(options)),
-      out_(options_.sink ? options_.sink
-                         : [fd = options_.out_fd](std::string_view bytes) { WriteAll(fd, bytes); }),
+      out_(options_.sink ? TerminalOutput(options_.sink) : TerminalOutput::ForDescriptor(options_.out_fd)),
       look_(bios.Font()),
-      encoder_(options_.true_colour ? ColourDepth::TrueColour : ColourDepth::Xterm256),
+      encoder_(options_.profile),
       modes_(options_.terminal_fd),
       terminal_rows_(options_.rows),
       terminal_columns_(options_.columns) {
   if (!options_.now_ms) options_.now_ms = &Clock::MonotonicMs;
   if (!options_.sleep_ms) options_.sleep_ms = &Clock::SleepMs;
+  SetWorkHook(&TerminalDisplay::OnWork, this);
 }
 
-TerminalDisplay::~TerminalDisplay() { Release(); }
+TerminalDisplay::~TerminalDisplay() {
+  Release();
+  ClearWorkHook(this);
+}
+
+void TerminalDisplay::OnWork(void* display) { static_cast<TerminalDisplay*>(display)->Service(); }
 
 void TerminalDisplay::VideoChanged(bool line_output) {
   if (released_) return;
@@ -100,10 +102,19 @@ void TerminalDisplay::VideoChanged(bool line_output) {
     if (line_output) return;  // still an ordinary terminal line
     TakeOver();
   }
-  // Called for every cell written: only a flag and a clock read unless a
-  // frame is due.
-  dirty_ = true;
-  if (FrameDue()) Present();
+  // Called for every byte written: the first change of a burst only marks
+  // the screen. The frame comes at the program's next pause for breath (a
+  // retrace, a delay, a DOS call), so a text and its colour arrive together;
+  // only a long stream of changes with no pause draws from here.
+  if (!dirty_) {
+    dirty_ = true;
+    dirty_since_ms_ = options_.now_ms();
+    changes_since_clock_ = 0;
+    return;
+  }
+  if (++changes_since_clock_ < kChangesPerClockLook) return;
+  changes_since_clock_ = 0;
+  if (options_.now_ms() - dirty_since_ms_ >= kFrameIntervalMs) Service();
 }
 
 void TerminalDisplay::LineOutput(std::string_view cp437) {
@@ -112,60 +123,143 @@ void TerminalDisplay::LineOutput(std::string_view cp437) {
   out_.Flush();
 }
 
-void TerminalDisplay::WaitRetrace() {
-  if (taken_over_ && (dirty_ || terminal_resized || TerminalWasResumed()) && FrameDue()) Present();
+void TerminalDisplay::WaitRetrace() { Service(); }
+
+int TerminalDisplay::PollIntervalMs() const {
+  if (out_.pending()) return kRetryOutputMs;
+  if (taken_over_ && (dirty_ || redraw_pending_)) {
+    const uint64_t since = options_.now_ms() - last_frame_ms_;
+    return static_cast<int>(since >= kFrameIntervalMs ? 1 : kFrameIntervalMs - since);
+  }
+  return kBreakCheckMs;
 }
 
 void TerminalDisplay::Delay(unsigned milliseconds) {
-  Present();
+  Service();
   const uint64_t end = options_.now_ms() + milliseconds;
   for (;;) {
     CheckBreak();
+    Service();
     const uint64_t now = options_.now_ms();
     if (now >= end) break;
-    options_.sleep_ms(static_cast<unsigned>(std::min<uint64_t>(end - now, kBreakCheckMs)));
-    if (terminal_resized || TerminalWasResumed()) Present();
+    const auto step = std::min<uint64_t>(end - now, static_cast<uint64_t>(PollIntervalMs()));
+    options_.sleep_ms(static_cast<unsigned>(step));
   }
 }
 
 int TerminalDisplay::WaitKey() {
-  Present();
+  // The screen as it is now, before anything waits for the user.
+  if (taken_over_ && !released_) {
+    if (TerminalWasResumed()) ResumeAfterStop();
+    if (dirty_ || redraw_pending_ || TerminalWasResized()) Present();
+  }
   // Before take-over the terminal is still in line mode, where one key would
   // wait for Enter; it is in key mode just for this wait.
-  TemporaryKeyMode key_mode(modes_);
-  return ReadKeyByte();
-}
-
-int TerminalDisplay::ReadKeyByte() {
-  const int byte = WaitForInputByte(options_.in_fd, [this] {
-    if (terminal_resized || TerminalWasResumed()) Present();
+  KeyModeForWait key_mode(modes_);
+  const int key = WaitForKeyPress(options_.in_fd, [this] {
+    Service();
+    return PollIntervalMs();
   });
-  if (byte == kCtrlC) {
+  if (key == kCtrlC) {
     // A Ctrl-C that came as a byte (no signal from the terminal) is a
     // Ctrl-Break all the same.
     RequestBreak();
     CheckBreak();
   }
-  return byte;
+  return key;
+}
+
+void TerminalDisplay::Service() {
+  if (released_) return;
+  if (TerminalWasResumed()) ResumeAfterStop();
+  if (out_.pending()) {
+    // The terminal is still busy with what it got: it is asked again now
+    // and then, not at every change.
+    const uint64_t now = options_.now_ms();
+    if (now - last_retry_ms_ < kRetryOutputMs) return;
+    last_retry_ms_ = now;
+    if (!out_.Flush()) return;
+  }
+  if (!taken_over_) return;
+  if ((dirty_ || redraw_pending_ || TerminalWasResized()) && FrameDue()) Present();
+}
+
+void TerminalDisplay::ResumeAfterStop() {
+  ClearTerminalResumed();
+  modes_.TakeAgain();
+  out_.ResumeAfterStop();
+  if (taken_over_) {
+    // The shell had the terminal meanwhile: nothing of its state is ours.
+    redraw_pending_ = resets_pending_ = true;
+    encoder_.Forget();
+  }
+}
+
+bool TerminalDisplay::Drain(bool with_deadline) {
+  const uint64_t start = options_.now_ms();
+  for (;;) {
+    if (!out_.pending() || out_.Flush()) return true;
+    if (BreakRequested()) return false;
+    if (with_deadline && options_.now_ms() - start >= kForcedEndWaitMs) return false;
+    if (out_.fd() >= 0) {
+      pollfd ready{out_.fd(), POLLOUT, 0};
+      poll(&ready, 1, static_cast<int>(kBreakCheckMs));
+    } else {
+      options_.sleep_ms(kRetryOutputMs);
+    }
+  }
 }
 
 void TerminalDisplay::Release() {
   if (released_) return;
-  if (taken_over_) {
-    Present();
-    std::string& out = out_.text();
-    out += "\x1b[0m\x1b[0 q";
-    const int rows = std::min(terminal_rows_, presented_ ? shown_.rows : 25);
-    const int columns = std::min(terminal_columns_, presented_ ? shown_.columns : 80);
-    AppendCursorPosition(out, std::clamp(vga_.CursorRow(), 0, rows - 1),
-                         std::clamp(vga_.CursorColumn(), 0, columns - 1));
-    out += "\x1b[?25h";
-    out_.Flush();
-    TerminalModes::DisarmEmergencyRestore();
-    if (resize_handler_installed_) sigaction(SIGWINCH, &previous_resize_action_, nullptr);
-    modes_.Restore();
+  ClearWorkHook(this);
+  // A normal end waits for the terminal to take the last screen (a break
+  // ends the wait); an end by a break gives it only a moment.
+  const bool forced = RunEndsByBreak() || BreakRequested();
+  if (!taken_over_) {
+    Drain(forced);
+    released_ = true;
+    return;
   }
+  bool drained = Drain(forced);
+  if (drained) {
+    if (TerminalWasResumed()) ResumeAfterStop();
+    Present();
+    SendFarewell();
+    drained = Drain(forced);
+  }
+  if (!drained) {
+    // The terminal does not read: what it has not taken is dropped, and the
+    // farewell goes in the way a signal's does, without waiting.
+    out_.Discard();
+    RestoreTerminalForGood();
+  }
+  // Keys pressed at the emulated screen were meant for it: none of them may
+  // reach the shell (an arrow key's bytes would recall a command there).
+  if (modes_.in_key_mode()) {
+    const pid_t group = tcgetpgrp(modes_.fd());
+    if (group < 0 || group == getpgrp()) tcflush(modes_.fd(), TCIFLUSH);
+  }
+  modes_.Restore();
+  out_.GiveBackSharedDescriptor();
+  DisarmTerminalRestore();
   released_ = true;
+}
+
+void TerminalDisplay::SendFarewell() {
+  std::string& out = out_.text();
+  out += "\x1b[0m";
+  out += encoder_.CursorShapeReset();
+  out += "\x1b[?7h";
+  if (presented_) {
+    if (layout_.notice) {
+      encoder_.AppendCursorPosition(layout_.view_rows, 0, out);
+      out += "\x1b[2K";
+    }
+    encoder_.AppendCursorPosition(final_row_, final_column_, out);
+  }
+  out += "\x1b[?25h";
+  out_.Flush();
 }
 
 void TerminalDisplay::AddGlyphLookAlike(std::array<uint8_t, 16> scan_lines, char32_t look_alike) {
@@ -177,22 +271,19 @@ void TerminalDisplay::TakeOver() {
   taken_over_ = true;
   QueryTerminalSize();
   modes_.EnterKeyMode();
-  if (options_.terminal_fd >= 0) {
-    struct sigaction action {};
-    action.sa_handler = OnTerminalResized;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;  // the file services need not expect EINTR
-    resize_handler_installed_ = sigaction(SIGWINCH, &action, &previous_resize_action_) == 0;
+  TerminalRestorePlan plan;
+  if (modes_.in_key_mode()) {
+    plan.modes_fd = modes_.fd();
+    plan.modes = modes_.saved();
   }
-  if (options_.out_fd >= 0) {
-    // A second Ctrl-C ends the program on the spot: the prompt then comes on
-    // the line below the emulated screen.
-    std::string farewell = "\x1b[?2026l\x1b[0m\x1b[0 q";
-    AppendCursorPosition(farewell, std::min(terminal_rows_, 25) - 1, 0);
-    farewell += "\r\n\x1b[?25h";
-    modes_.ArmEmergencyRestore(options_.out_fd, farewell);
-  }
-  clear_pending_ = true;
+  plan.out_fd = out_.fd();
+  plan.farewell_start = "\x1b[?2026l\x1b[0m" + encoder_.CursorShapeReset() + "\x1b[?7h";
+  plan.farewell_end = "\x1b[?25h";
+  plan.shared_flags_fd = out_.shared_flags_fd();
+  plan.shared_flags = out_.shared_flags();
+  ArmTerminalRestore(plan);
+  encoder_.Forget();
+  redraw_pending_ = resets_pending_ = true;
   presented_ = false;
 }
 
@@ -210,36 +301,50 @@ bool TerminalDisplay::FrameDue() const {
 
 void TerminalDisplay::Present() {
   if (!taken_over_ || released_) return;
-  if (terminal_resized || TerminalWasResumed()) {
-    terminal_resized = 0;
-    ClearTerminalResumed();
+  if (out_.pending() && !out_.Flush()) return;  // the last frame is not through yet
+  if (TerminalWasResized()) {
+    ClearTerminalResized();
     QueryTerminalSize();
-    clear_pending_ = true;
+    redraw_pending_ = true;
   }
-  if (!dirty_ && !clear_pending_ && presented_) return;
-
-  BuildScreenFrame(vga_, look_, next_);
-  // A mode change from 25 to 30 rows or back leaves nothing of the old frame
-  // worth keeping.
-  if (presented_ && (next_.rows != shown_.rows || next_.columns != shown_.columns)) clear_pending_ = true;
-
-  std::string& out = out_.text();
-  const size_t start = out.size();
-  out += "\x1b[?2026h";
-  const size_t body = out.size();
-  if (clear_pending_) out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-  encoder_.Encode(clear_pending_ ? nullptr : &shown_, next_, terminal_rows_, terminal_columns_, out);
-  if (out.size() == body) {
-    out.resize(start);  // nothing to be seen changed
-  } else {
-    out += "\x1b[?2026l";
+  const ScreenFrame& screen = builder_.Build(vga_, look_);
+  const TerminalLayout layout =
+      LayoutFor(screen.rows, screen.columns, screen.cursor_row, terminal_rows_, terminal_columns_);
+  // A mode change from 25 to 30 rows or back, or another terminal size,
+  // leaves nothing of the old frame worth keeping.
+  if (!presented_ || layout.frame_rows() != shown_.rows || layout.view_columns != shown_.columns) {
+    redraw_pending_ = true;
   }
-  out_.Flush();
+  BuildTerminalFrame(screen, layout, options_.profile.colours, next_);
+  FinalCursorCell(screen, layout, final_row_, final_column_);
 
+  std::string body;
+  if (resets_pending_) body += kTakeOverResets;
+  if (redraw_pending_) {
+    const TerminalCell blank = CommonBlank(next_, options_.profile.clears_with_background);
+    encoder_.AppendClear(blank, body);
+    shown_.rows = next_.rows;
+    shown_.columns = next_.columns;
+    shown_.cells.assign(next_.cells.size(), blank);
+    shown_.cursor_visible = false;
+  }
+  const int runs = encoder_.Encode(shown_, next_, body);
+  if (!body.empty()) {
+    // Synchronized output keeps a terminal from showing a frame half drawn;
+    // a single run of cells cannot be seen half drawn anyway.
+    const bool synchronized = runs > 1 || redraw_pending_;
+    std::string& out = out_.text();
+    if (synchronized) out += "\x1b[?2026h";
+    out += body;
+    if (synchronized) out += "\x1b[?2026l";
+    out_.Flush();
+  }
   std::swap(shown_, next_);
+  layout_ = layout;
+  SetRestoreLayout(layout.view_rows, layout.notice);
   presented_ = true;
-  clear_pending_ = false;
   dirty_ = false;
+  redraw_pending_ = resets_pending_ = false;
   last_frame_ms_ = options_.now_ms();
 }
 

@@ -5,8 +5,13 @@
 // terminal lines; from then on the emulated 80x25 (80x30) screen stands at the
 // terminal's top left, redrawn where it changed at most about 60 times a
 // second.
-
-#include <signal.h>
+//
+// The work never waits for the terminal. A change is shown within about one
+// frame period: at the next frame that is due when the program touches the
+// screen again, asks for a retrace, waits, or makes any DOS or console call
+// (the work hook). What the terminal does not take at once stays queued, and
+// nothing new is drawn until it has gone; the next frame then shows the
+// screen as it is by then, the ones in between are never made.
 
 #include <cstdint>
 #include <functional>
@@ -17,21 +22,24 @@
 #include "platform/terminal/glyph_look.h"
 #include "platform/terminal/screen_frame.h"
 #include "platform/terminal/terminal_io.h"
+#include "platform/terminal/terminal_output.h"
+#include "platform/terminal/terminal_profile.h"
+#include "platform/terminal/terminal_view.h"
 
 namespace vorlane {
 
 struct TerminalDisplayOptions {
-  OutputBuffer::Sink sink;  // where the output goes; empty: written to out_fd
+  TerminalOutput::Sink sink;  // where the output goes; empty: written to out_fd
   int out_fd = -1;
   int in_fd = -1;        // keys; -1: there are none (a key wait ends at once)
   int terminal_fd = -1;  // the terminal whose modes and size are used; -1: none
-  bool true_colour = false;
+  TerminalProfile profile;
   int rows = 25, columns = 80;             // the terminal's size when terminal_fd cannot say
   std::function<uint64_t()> now_ms;        // the monotonic clock; empty: Clock::MonotonicMs
   std::function<void(unsigned)> sleep_ms;  // empty: Clock::SleepMs
 
-  // A real terminal on these descriptors; COLORTERM says whether it has
-  // 24-bit colour.
+  // A real terminal on these descriptors, with the profile its environment
+  // gives (TERM, COLORTERM, NO_COLOR).
   static TerminalDisplayOptions ForDescriptors(int in_fd, int out_fd);
 };
 
@@ -56,15 +64,26 @@ class TerminalDisplay : public Display {
   bool taken_over() const { return taken_over_; }
 
  private:
+  static void OnWork(void* display);
+  // What every chance to act does: sends what the terminal could not take
+  // yet, takes the terminal back after a stop, and draws a frame when one is
+  // due and the terminal is free.
+  void Service();
   void TakeOver();
   bool FrameDue() const;
   void QueryTerminalSize();
+  void ResumeAfterStop();
+  // A frame now, unless the terminal has not taken the last one yet.
   void Present();
-  int ReadKeyByte();
+  // Waits until the terminal has taken everything; false when a break came
+  // or (with a deadline) the time ran out.
+  bool Drain(bool with_deadline);
+  void SendFarewell();
+  int PollIntervalMs() const;
 
   const VideoHardware& vga_;
   TerminalDisplayOptions options_;
-  OutputBuffer out_;
+  TerminalOutput out_;
   GlyphLook look_;
   FrameEncoder encoder_;
   TerminalModes modes_;
@@ -73,13 +92,17 @@ class TerminalDisplay : public Display {
   bool taken_over_ = false;
   bool released_ = false;
   bool dirty_ = false;
-  bool clear_pending_ = false;  // the terminal is to be cleared before the next frame
-  bool presented_ = false;      // a frame has been shown since take-over
+  unsigned changes_since_clock_ = 0;
+  uint64_t dirty_since_ms_ = 0;
+  bool redraw_pending_ = false;  // the terminal is to be cleared and drawn anew
+  bool resets_pending_ = false;  // modes another program may have left are reset first
+  bool presented_ = false;       // a frame has been shown since take-over
   uint64_t last_frame_ms_ = 0;
-  ScreenFrame shown_, next_;
-
-  bool resize_handler_installed_ = false;
-  struct sigaction previous_resize_action_ {};
+  uint64_t last_retry_ms_ = 0;  // when the terminal was last offered what it had not taken
+  ScreenFrameBuilder builder_;
+  TerminalLayout layout_;
+  TerminalFrame shown_, next_;
+  int final_row_ = 0, final_column_ = 0;  // where the cursor goes at the end
 };
 
 }  // namespace vorlane

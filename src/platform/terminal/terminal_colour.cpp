@@ -17,6 +17,13 @@ int NearestCubeStep(int value) {
   return best;
 }
 
+// The PC's 16 colours in ANSI order: black, red, green, brown, blue,
+// magenta, cyan, light grey, then their bright forms.
+constexpr std::array<Rgb, 16> kAnsi16 = {{{0, 0, 0},       {170, 0, 0},     {0, 170, 0},    {170, 85, 0},
+                                           {0, 0, 170},     {170, 0, 170},   {0, 170, 170},  {170, 170, 170},
+                                           {85, 85, 85},    {255, 85, 85},   {85, 255, 85},  {255, 255, 85},
+                                           {85, 85, 255},   {255, 85, 255},  {85, 255, 255}, {255, 255, 255}}};
+
 int Distance(Rgb a, Rgb b) {
   const int red = a.red - b.red, green = a.green - b.green, blue = a.blue - b.blue;
   return red * red + green * green + blue * blue;
@@ -54,5 +61,15 @@ uint8_t NearestXterm256(Rgb rgb) {
   }
   return static_cast<uint8_t>(best);
 }
+
+uint8_t NearestAnsi16(Rgb rgb) {
+  int best = 0;
+  for (int index = 1; index < 16; ++index) {
+    if (Distance(rgb, kAnsi16[index]) < Distance(rgb, kAnsi16[best])) best = index;
+  }
+  return static_cast<uint8_t>(best);
+}
+
+int Luminance(Rgb rgb) { return (299 * rgb.red + 587 * rgb.green + 114 * rgb.blue) / 1000; }
 
 }  // namespace vorlane

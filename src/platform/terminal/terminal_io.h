@@ -1,34 +1,17 @@
 #pragma once
-// The host terminal at its lowest level: one output buffer per display, the
-// terminal's size, and the terminal modes the display needs for single key
-// presses (with their restoring, also from a signal handler).
+// The host terminal at its lowest level: its size, and the modes the displays
+// need for single key presses.
 
 #include <termios.h>
 
-#include <functional>
-#include <string>
-#include <string_view>
-
 namespace vorlane {
-
-// The one way output reaches the terminal: collected, then handed on whole.
-class OutputBuffer {
- public:
-  using Sink = std::function<void(std::string_view)>;
-  explicit OutputBuffer(Sink sink) : sink_(std::move(sink)) {}
-  std::string& text() { return text_; }
-  void Flush();
-
- private:
-  Sink sink_;
-  std::string text_;
-};
 
 // The terminal's size in character cells; false when fd is no terminal.
 bool TerminalSize(int fd, int& rows, int& columns);
 
 // Key mode: no line editing, no echo, one byte at a time. ISIG stays on, so
-// Ctrl-C still raises SIGINT and ends the run as a Ctrl-Break.
+// Ctrl-C still raises SIGINT and ends the run as a Ctrl-Break; flow control
+// (Ctrl-S, Ctrl-Q) stays as the user has it.
 class TerminalModes {
  public:
   explicit TerminalModes(int fd) : fd_(fd) {}
@@ -37,15 +20,16 @@ class TerminalModes {
   TerminalModes& operator=(const TerminalModes&) = delete;
 
   bool EnterKeyMode();  // false when fd is no terminal
+  // Key mode again after the program was stopped (the shell had the terminal
+  // in its own modes meanwhile). A program continued in the background is
+  // stopped by the terminal here until it is brought to the foreground.
+  void TakeAgain();
+  // The modes as they were before EnterKeyMode; at once, without waiting for
+  // output the terminal has not read.
   void Restore();
   bool in_key_mode() const { return in_key_mode_; }
-
-  // Arms the restore that keyboard.cpp runs when a second break signal ends
-  // the program at once, and that a suspend (Ctrl-Z) runs before the program
-  // stops: farewell (at most 255 bytes) goes to out_fd and the saved modes are
-  // set back. Only async-signal-safe calls are made then.
-  void ArmEmergencyRestore(int out_fd, std::string_view farewell);
-  static void DisarmEmergencyRestore();
+  int fd() const { return fd_; }
+  const termios& saved() const { return saved_; }
 
  private:
   int fd_;
@@ -54,11 +38,20 @@ class TerminalModes {
   termios key_modes_{};
 };
 
-// While the emergency restore is armed, Ctrl-Z (SIGTSTP) hands the terminal
-// back to the shell as it was and stops the program; when it is continued the
-// terminal is in key mode again and this reports true until cleared, so the
-// display draws everything anew.
-bool TerminalWasResumed();
-void ClearTerminalResumed();
+// Key mode for the length of one key wait on a terminal that is otherwise
+// in line mode (before the display takes the terminal, or with no display);
+// every end of the program, a crash or Ctrl-Z included, puts the modes back
+// meanwhile.
+class KeyModeForWait {
+ public:
+  explicit KeyModeForWait(TerminalModes& modes);
+  ~KeyModeForWait();
+  KeyModeForWait(const KeyModeForWait&) = delete;
+  KeyModeForWait& operator=(const KeyModeForWait&) = delete;
+
+ private:
+  TerminalModes& modes_;
+  bool entered_ = false;
+};
 
 }  // namespace vorlane

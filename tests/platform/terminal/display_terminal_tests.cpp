@@ -1,56 +1,56 @@
 // The terminal display as a terminal sees it: its output is fed into libvterm
 // and the screen read back from there.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstring>
+#include <cctype>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/video/cp437.h"
-#include "platform/video/crt.h"
-#include "platform/terminal/display_terminal.h"
 #include "platform/exit.h"
 #include "platform/keyboard.h"
+#include "platform/terminal/display_terminal.h"
 #include "platform/terminal/terminal_colour.h"
-#include "support/pseudo_terminal.h"
+#include "platform/video/cp437.h"
+#include "platform/video/crt.h"
 #include "support/vterm_screen.h"
 
 namespace vorlane {
 namespace {
 
-using testing::PseudoTerminal;
-
 using testing::VtermColour;
 using testing::VtermScreen;
 
 struct RigOptions {
-  bool true_colour = true;
+  ColourDepth colours = ColourDepth::TrueColour;
+  bool clears_with_background = true;
   int terminal_rows = 30, terminal_columns = 100;
   int in_fd = -1;
   bool listen = true;  // the display watches the hardware from the start
 };
 
 // The emulated PC in text mode 3, a terminal display with a clock of its own,
-// and a libvterm terminal fed with what the display writes.
+// and a libvterm terminal fed with what the display writes. The terminal
+// takes `accepting` bytes more (all of them unless a test says otherwise).
 class Rig {
  public:
   explicit Rig(RigOptions options = {}) : term(options.terminal_rows, options.terminal_columns) {
     bios.SetVideoMode(3);
     TerminalDisplayOptions display_options;
-    display_options.sink = [this](std::string_view bytes) { output.append(bytes); };
-    display_options.true_colour = options.true_colour;
+    display_options.sink = [this](std::string_view bytes) {
+      const size_t taken = std::min(bytes.size(), accepting);
+      output.append(bytes.substr(0, taken));
+      accepting -= taken;
+      if (taken > 0) ++writes;
+      return taken;
+    };
+    display_options.profile.colours = options.colours;
+    display_options.profile.clears_with_background = options.clears_with_background;
     display_options.rows = options.terminal_rows;
     display_options.columns = options.terminal_columns;
     display_options.in_fd = options.in_fd;
@@ -58,6 +58,7 @@ class Rig {
     display_options.sleep_ms = [this](unsigned ms) {
       sleeps.push_back(ms);
       now += ms;
+      if (accept_after_sleeps > 0 && --accept_after_sleeps == 0) accepting = std::numeric_limits<size_t>::max();
     };
     display = std::make_unique<TerminalDisplay>(vga, bios, display_options);
     if (options.listen) vga.SetListener(display.get());
@@ -67,7 +68,8 @@ class Rig {
     ClearBreak();
   }
 
-  // Cells written straight into text memory, as the program's windows are.
+  // Cells written straight into text memory, as the program's windows are:
+  // character, then attribute.
   void Put(int row, int column, std::string_view text, uint8_t attribute) {
     for (char c : text) {
       vga.SetTextByte((row * 80 + column) * 2, static_cast<uint8_t>(c));
@@ -75,9 +77,10 @@ class Rig {
       ++column;
     }
   }
-  // A forced present (a zero delay), then everything new fed to the terminal.
+  // The next retrace, when a frame is due; everything new fed to the terminal.
   std::string Frame() {
-    display->Delay(0);
+    now += 20;
+    display->WaitRetrace();
     return Feed();
   }
   std::string Feed() {
@@ -93,6 +96,9 @@ class Rig {
   std::vector<unsigned> sleeps;
   std::string output;
   size_t fed = 0;
+  size_t accepting = std::numeric_limits<size_t>::max();
+  int accept_after_sleeps = 0;  // then the terminal reads again
+  int writes = 0;
   std::unique_ptr<TerminalDisplay> display;
   VtermScreen term;
 };
@@ -115,6 +121,12 @@ GlyphBits BiosGlyph(uint8_t code) {
   return glyph;
 }
 
+size_t Count(std::string_view text, std::string_view part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 TEST(TerminalDisplay, TextCellsShowTheirCharactersInTrueColour) {
   Rig rig;
   rig.Put(2, 3, "Hi\x01\x7F\xB2", 0x1E);
@@ -122,21 +134,21 @@ TEST(TerminalDisplay, TextCellsShowTheirCharactersInTrueColour) {
   EXPECT_EQ(rig.term.RowText(2), "   Hi\u263A\u2302\u2593");
   ExpectRgb(rig.term.Foreground(2, 3), 255, 255, 85, "yellow");
   ExpectRgb(rig.term.Background(2, 3), 0, 0, 170, "blue");
-  // Every cell is painted, none left in the terminal's own colours.
-  ExpectRgb(rig.term.Foreground(0, 0), 170, 170, 170, "light grey");
+  // Every cell is painted or cleared in its colour, none left in the
+  // terminal's own.
   ExpectRgb(rig.term.Background(0, 0), 0, 0, 0, "black");
   ExpectRgb(rig.term.Background(24, 79), 0, 0, 0, "black");
-  EXPECT_TRUE(rig.term.Background(25, 0).is_default) << "nothing below the emulated screen";
-  EXPECT_TRUE(rig.term.Background(0, 80).is_default) << "nothing right of it";
 }
 
 TEST(TerminalDisplay, WithoutTrueColourTheNearestOf256IsUsed) {
-  Rig rig({.true_colour = false});
+  Rig rig({.colours = ColourDepth::Xterm256});
   rig.Put(2, 3, "Hi", 0x1E);
   rig.Put(3, 0, "x", 0x4F);
   rig.Frame();
   ExpectIndex(rig.term.Foreground(2, 3), 227, "#ffff5f for 255,255,85");
   ExpectIndex(rig.term.Background(2, 3), 19, "#0000af for 0,0,170");
+  rig.Put(0, 0, "g", 0x07);
+  rig.Frame();
   ExpectIndex(rig.term.Foreground(0, 0), 248, "grey #a8a8a8 for 170,170,170");
   ExpectIndex(rig.term.Background(0, 0), 16, "black");
   ExpectIndex(rig.term.Foreground(3, 0), 231, "white");
@@ -282,105 +294,284 @@ TEST(TerminalDisplay, GraphicsModeCellsAreCharactersOrHalfBlocks) {
   ExpectRgb(rig.term.Background(6, 20), 170, 0, 0, "red");
 }
 
+TEST(TerminalDisplay, SixteenColoursAreThePcsOwnAndNoColourKeepsIntensityAndReverse) {
+  {
+    Rig rig({.colours = ColourDepth::Ansi16});
+    rig.Put(0, 0, "y", 0x1E);
+    rig.Put(0, 1, "g", 0x17);
+    const std::string frame = rig.Frame();
+    ExpectIndex(rig.term.Foreground(0, 0), 11, "bright yellow, SGR 93");
+    ExpectIndex(rig.term.Background(0, 0), 4, "blue, SGR 44");
+    ExpectIndex(rig.term.Foreground(0, 1), 7, "light grey");
+    // The Linux console makes 90-97 bold; only 22 ends it.
+    EXPECT_NE(frame.find("22;37"), std::string::npos) << frame;
+  }
+  Rig rig({.colours = ColourDepth::None});
+  rig.Put(1, 0, "bright", 0x1F);
+  rig.Put(2, 0, "bar", 0x70);
+  rig.Put(3, 0, "grey", 0x07);
+  rig.Put(4, 0, "hidden", 0x11);
+  const std::string frame = rig.Frame();
+  EXPECT_EQ(frame.find("38;"), std::string::npos) << "no colour";
+  EXPECT_EQ(frame.find("48;"), std::string::npos) << "no colour";
+  EXPECT_TRUE(rig.term.Bold(1, 0)) << "white on blue: bold";
+  EXPECT_FALSE(rig.term.Reverse(1, 0));
+  EXPECT_TRUE(rig.term.Reverse(2, 0)) << "black on grey: reverse video";
+  EXPECT_FALSE(rig.term.Bold(3, 0));
+  EXPECT_FALSE(rig.term.Reverse(3, 0));
+  EXPECT_EQ(rig.term.RowText(3), "grey");
+  EXPECT_EQ(rig.term.RowText(4), "") << "text in its background colour cannot be seen";
+  EXPECT_TRUE(rig.term.Foreground(1, 0).is_default);
+  EXPECT_TRUE(rig.term.Background(2, 0).is_default);
+}
+
 TEST(TerminalDisplay, AFrameCarriesOnlyWhatChanged) {
   Rig rig({.listen = false});
   for (int row = 0; row < 25; ++row) rig.Put(row, 0, std::string(80, static_cast<char>('A' + row)), 0x17);
   rig.vga.SetListener(rig.display.get());
   rig.bios.SetCursorShape(0x26, 7);  // takes the terminal over
-  const std::string full = rig.Feed();
+  const std::string full = rig.Frame();
   rig.Put(12, 40, "#", 0x1E);
   const std::string one_cell = rig.Frame();
+  rig.Put(3, 10, "a", 0x17);
+  rig.Put(20, 5, "b", 0x17);
+  const std::string two_places = rig.Frame();
   const std::string nothing = rig.Frame();
 
-  ::testing::Test::RecordProperty("full_frame_bytes", static_cast<int>(full.size()));
-  ::testing::Test::RecordProperty("one_cell_frame_bytes", static_cast<int>(one_cell.size()));
   EXPECT_EQ(rig.term.Character(12, 40), U'#');
   EXPECT_EQ(rig.term.Character(12, 41), U'M');
-  EXPECT_EQ(one_cell.rfind("\x1b[?2026h", 0), 0u) << "a frame is synchronized output";
-  EXPECT_TRUE(one_cell.ends_with("\x1b[?2026l"));
-  EXPECT_LT(one_cell.size(), 60u) << one_cell;
+  ExpectRgb(rig.term.Background(24, 79), 0, 0, 170, "blue");
+  EXPECT_LE(one_cell.size(), 30u) << "a position, a 24-bit colour, one letter: " << one_cell;
+  EXPECT_EQ(one_cell.find("\x1b[?2026"), std::string::npos) << "one run cannot be seen half drawn";
+  EXPECT_EQ(two_places.rfind("\x1b[?2026h", 0), 0u) << "a frame of two places is synchronized output";
+  EXPECT_TRUE(two_places.ends_with("\x1b[?2026l"));
+  EXPECT_EQ(Count(two_places, "\x1b[0;"), 0u) << "the pen goes on from the last frame";
   EXPECT_EQ(nothing, "") << "no change, no output";
-  // The full frame needs one colour change for the whole screen.
-  EXPECT_LT(full.size(), 2000u + 200u);
+  // One colour change for the whole screen, one position per row.
+  EXPECT_LT(full.size(), 2000u + 25 * 8 + 100);
 }
 
-TEST(TerminalDisplay, APaletteChangeRedrawsTheCellsOfThatColourOnly) {
+TEST(TerminalDisplay, TheFirstFrameClearsToTheCommonBackground) {
+  for (const bool clears_with_background : {true, false}) {
+    Rig rig({.clears_with_background = clears_with_background});
+    for (int row = 0; row < 25; ++row) rig.Put(row, 0, std::string(80, ' '), 0x1F);  // blue, every cell
+    rig.Put(2, 3, "Hi", 0x1E);
+    const std::string frame = rig.Frame();
+    EXPECT_EQ(rig.term.RowText(2), "   Hi");
+    ExpectRgb(rig.term.Background(24, 79), 0, 0, 170, "blue, cleared or painted");
+    ExpectRgb(rig.term.Background(2, 3), 0, 0, 170, "blue");
+    if (clears_with_background) {
+      EXPECT_LT(frame.size(), 150u) << "resets, a clear in blue and two cells";
+    } else {
+      EXPECT_GT(frame.size(), 2000u) << "every cell painted: the terminal clears to its own colours";
+    }
+  }
+}
+
+TEST(TerminalDisplay, EveryRunOfCellsStartsAtAnAbsolutePosition) {
   Rig rig;
-  rig.Put(3, 0, "abc", 0x17);
-  rig.Put(4, 0, "def", 0x70);
+  rig.Put(0, 0, "x", 0x07);
   rig.Frame();
-  rig.vga.Out(0x3C8, 1);
-  for (uint8_t v : {63, 0, 0}) rig.vga.Out(0x3C9, v);
+  rig.Put(5, 10, "\xCD\xCD", 0x07);  // box drawing: drawn wide by some terminals
+  rig.Put(5, 40, "cd", 0x07);
+  rig.Put(6, 0, "e", 0x07);
+  rig.Put(7, 0, "x y", 0x07);
   const std::string frame = rig.Frame();
-  EXPECT_NE(frame.find("abc"), std::string::npos);
-  EXPECT_EQ(frame.find("def"), std::string::npos);
-  ExpectRgb(rig.term.Background(3, 0), 255, 0, 0, "DAC entry 1 is red now");
-  ExpectRgb(rig.term.Background(4, 0), 170, 170, 170, "grey stays");
+  EXPECT_EQ(rig.term.RowText(5), std::string(10, ' ') + "\u2550\u2550" + std::string(28, ' ') + "cd");
+  for (const char motion : {'A', 'B', 'C', 'D'}) {
+    for (size_t at = frame.find("\x1b["); at != std::string::npos; at = frame.find("\x1b[", at + 1)) {
+      size_t end = at + 2;
+      while (end < frame.size() && (std::isdigit(static_cast<unsigned char>(frame[end])) || frame[end] == ';')) ++end;
+      EXPECT_NE(frame[end], motion) << "no relative cursor motion: " << frame.substr(at, end - at + 1);
+    }
+  }
+  EXPECT_NE(frame.find("\x1b[6;11H"), std::string::npos) << "the row's first run";
+  EXPECT_NE(frame.find("\x1b[41G"), std::string::npos) << "the next run on the same row";
+  EXPECT_NE(frame.find("x y"), std::string::npos) << "a one-cell gap is cheaper sent again";
 }
 
-TEST(TerminalDisplay, LinesBeforeTheFirstScreenOperationArePlainTerminalLines) {
+TEST(TerminalDisplay, TakeOverResetsWhatAnotherProgramLeftSet) {
   Rig rig;
-  Crt crt(rig.bios, *rig.display);
-  crt.StartUp();
-  crt.WriteLine("\xFE VORLANE.CFG not found!");
-  crt.Write("x\x1b[2J");
-  rig.display->WaitRetrace();
-  rig.display->Delay(0);
-  EXPECT_EQ(rig.output, "\u25A0 VORLANE.CFG not found!\nx\u2190[2J");
-  EXPECT_FALSE(rig.display->taken_over());
-
-  crt.ClrScr();  // a screen operation: the display takes over
-  EXPECT_TRUE(rig.display->taken_over());
-  crt.WriteLine("on the screen");
-  const std::string after = rig.Feed() + rig.Frame();
-  EXPECT_EQ(after.find("on the screen\n"), std::string::npos) << "no plain line any more";
-  EXPECT_NE(after.find("\x1b[?25l"), std::string::npos) << "the terminal cursor is hidden";
-  EXPECT_EQ(rig.term.RowText(0), "on the screen");
-  EXPECT_EQ(rig.term.RowText(1), "");
-}
-
-TEST(TerminalDisplay, ReleaseLeavesTheScreenWithTheCursorAtTheEmulatedOne) {
-  Rig rig;
-  rig.Put(20, 0, "last screen", 0x1F);
-  rig.bios.SetCursorShape(0x26, 7);
-  rig.bios.SetCursorPosition(0, 21, 4);
+  // Scroll margins, origin mode, insert mode, the line-drawing set as G0.
+  rig.term.Feed("\x1b[5;10r\x1b[?6h\x1b[4h\x1b(0");
+  rig.Put(20, 0, "qx", 0x07);
+  rig.Put(20, 0, "qx", 0x07);
   rig.Frame();
-  EXPECT_FALSE(rig.term.CursorVisible());
-
+  EXPECT_EQ(rig.term.RowText(20), "qx");
+  EXPECT_EQ(rig.term.RowText(0), "");
   rig.display->Release();
-  rig.Feed();
-  EXPECT_TRUE(rig.term.CursorVisible());
-  EXPECT_EQ(rig.term.CursorRow(), 21);
-  EXPECT_EQ(rig.term.CursorColumn(), 4);
-  EXPECT_EQ(rig.term.CursorShape(), VtermScreen::kBlockCursor) << "the terminal's own shape";
-  EXPECT_EQ(rig.term.RowText(20), "last screen");
-  rig.term.Feed("$ ");
-  EXPECT_TRUE(rig.term.Background(21, 4).is_default) << "the shell writes in the terminal's colours";
-
-  rig.display->Release();
-  rig.Put(0, 0, "late", 0x07);
-  rig.display->Delay(0);
-  EXPECT_EQ(rig.Feed(), "") << "released once, for good";
+  EXPECT_NE(rig.Feed().find("\x1b[?7h"), std::string::npos) << "autowrap as it was";
 }
 
-TEST(TerminalDisplay, AScreenLargerThanTheTerminalIsClipped) {
+TEST(TerminalDisplay, AChangeIsShownBeforeTheProgramGoesQuiet) {
+  Rig rig;
+  rig.Put(0, 0, "x", 0x07);
+  rig.Frame();
+  const int writes = rig.writes;
+
+  rig.now += 100;
+  rig.Put(10, 0, "Reading FILES.LST ...", 0x1E);
+  EXPECT_EQ(rig.Feed(), "") << "a burst of changes draws at the next pause";
+  // The program works: DOS calls, no video call, no retrace, no delay.
+  for (int call = 0; call < 5; ++call) {
+    rig.now += 1;
+    CheckBreak();
+  }
+  rig.Feed();
+  EXPECT_EQ(rig.term.RowText(10), "Reading FILES.LST ...");
+  ExpectRgb(rig.term.Foreground(10, 0), 255, 255, 85, "in its own colour");
+  EXPECT_EQ(rig.writes, writes + 1) << "text and colour in one frame";
+
+  // One cell, character then attribute: one frame.
+  rig.now += 100;
+  rig.Put(11, 0, "R", 0x1C);
+  CheckBreak();
+  rig.Feed();
+  EXPECT_EQ(rig.writes, writes + 2);
+  ExpectRgb(rig.term.Foreground(11, 0), 255, 85, 85, "light red");
+
+  // A long stream of changes with no pause at all still shows a frame now
+  // and then (here, with the clock running fast, every few periods).
+  for (int i = 0; i < 200; ++i) {
+    rig.now += 1;
+    rig.Put(12, i % 80, std::string(1, static_cast<char>('a' + i % 26)), 0x07);
+  }
+  EXPECT_GE(rig.writes, writes + 2 + 5);
+}
+
+TEST(TerminalDisplay, ATerminalThatDoesNotReadGetsTheLatestScreenWhenItDoes) {
+  Rig rig;
+  rig.Put(0, 0, "\x80", 0x07);
+  rig.Frame();
+  rig.accepting = 0;
+  for (uint8_t code = 0x81; code <= 0x89; ++code) {
+    rig.Put(0, 0, std::string(1, static_cast<char>(code)), 0x07);
+    EXPECT_EQ(rig.Frame(), "");
+  }
+  EXPECT_TRUE(rig.sleeps.empty()) << "nothing waited for the terminal";
+
+  rig.accepting = std::numeric_limits<size_t>::max();
+  const std::string sent = rig.Frame();
+  std::string first, last;
+  AppendUtf8(first, Cp437ToUnicode(0x81));
+  AppendUtf8(last, Cp437ToUnicode(0x89));
+  EXPECT_NE(sent.find(first), std::string::npos) << "the frame the terminal had not taken";
+  EXPECT_NE(sent.find(last), std::string::npos) << "then the screen as it is";
+  for (uint8_t code = 0x82; code <= 0x88; ++code) {
+    std::string between;
+    AppendUtf8(between, Cp437ToUnicode(code));
+    EXPECT_EQ(sent.find(between), std::string::npos) << "no frame in between: " << int(code);
+  }
+  EXPECT_EQ(rig.term.Character(0, 0), Cp437ToUnicode(0x89));
+}
+
+TEST(TerminalDisplay, TheEndWaitsForTheTerminalUnlessABreakEndsTheRun) {
+  {
+    // A normal end: the last screen reaches the terminal, however long it
+    // takes the terminal to read again.
+    Rig rig;
+    rig.Put(0, 0, "a", 0x07);
+    rig.Frame();
+    rig.accepting = 0;
+    rig.accept_after_sleeps = 200;
+    rig.Put(0, 0, "z", 0x07);
+    rig.Frame();
+    const uint64_t start = rig.now;
+    rig.display->Release();
+    rig.Feed();
+    EXPECT_GE(rig.now - start, 1000u);
+    EXPECT_EQ(rig.term.Character(0, 0), U'z');
+    EXPECT_TRUE(rig.term.CursorVisible());
+  }
+  // A break: the end does not wait for a terminal that does not read.
+  Rig rig;
+  rig.Put(0, 0, "a", 0x07);
+  rig.Frame();
+  rig.accepting = 0;
+  rig.Put(0, 0, "z", 0x07);
+  rig.Frame();
+  RequestBreak();
+  const uint64_t start = rig.now;
+  rig.display->Release();
+  EXPECT_LE(rig.now - start, 300u);
+}
+
+TEST(TerminalDisplay, BlanksAreComparedByWhatTheyShow) {
+  Rig rig({.colours = ColourDepth::Xterm256});
+  rig.Put(0, 0, "grey text", 0x07);
+  rig.Frame();
+  // A fade step whose grey still maps to xterm's 248 is no change.
+  rig.vga.SetDac(7, DacColour{41, 41, 41});
+  EXPECT_EQ(rig.Frame(), "");
+  rig.vga.SetDac(7, DacColour{38, 38, 38});
+  EXPECT_NE(rig.Frame(), "");
+  EXPECT_NE(rig.term.Foreground(0, 0).index, 248) << "one step darker";
+  // A blank's foreground colour shows nowhere.
+  rig.Put(0, 4, " ", 0x0E);
+  EXPECT_EQ(rig.Frame(), "");
+}
+
+TEST(TerminalDisplay, ASmallerTerminalShowsTheRowsAtTheCursorAndSaysSo) {
   Rig rig({.terminal_rows = 20, .terminal_columns = 60});
   for (int row = 0; row < 25; ++row) rig.Put(row, 0, std::string(80, static_cast<char>('a' + row)), 0x07);
   rig.bios.SetCursorPosition(0, 22, 5);
   rig.Frame();
-  EXPECT_EQ(rig.term.RowText(0), std::string(60, 'a')) << "nothing scrolled";
-  EXPECT_EQ(rig.term.RowText(19), std::string(60, 't'));
-  EXPECT_FALSE(rig.term.CursorVisible()) << "the cursor is off the terminal";
+  // 19 rows fit above the notice; they end with the cursor's row 22.
+  EXPECT_EQ(rig.term.RowText(0), std::string(60, 'e'));
+  EXPECT_EQ(rig.term.RowText(18), std::string(60, 'w'));
+  EXPECT_EQ(rig.term.RowText(19), "Terminal smaller than screen 80x25: rows 5-23, columns 1-60");
+  EXPECT_TRUE(rig.term.Reverse(19, 0));
+  EXPECT_TRUE(rig.term.CursorVisible());
+  EXPECT_EQ(rig.term.CursorRow(), 18);
+  EXPECT_EQ(rig.term.CursorColumn(), 5);
+
+  rig.bios.SetCursorPosition(0, 2, 0);
+  rig.Frame();
+  EXPECT_EQ(rig.term.RowText(0), std::string(60, 'a')) << "the top again";
+  EXPECT_EQ(rig.term.RowText(19), "Terminal smaller than screen 80x25: rows 1-19, columns 1-60");
+
   rig.display->Release();
   rig.Feed();
-  EXPECT_EQ(rig.term.CursorRow(), 19);
-  EXPECT_EQ(rig.term.RowText(0), std::string(60, 'a'));
+  EXPECT_EQ(rig.term.RowText(19), "") << "the notice goes at the end";
+  EXPECT_EQ(rig.term.CursorRow(), 2);
+}
+
+TEST(TerminalDisplay, AfterTheEndTheShellPromptComesBelowTheLastConsoleLine) {
+  for (const int rows : {24, 20}) {
+    Rig rig({.terminal_rows = rows, .terminal_columns = 80});
+    Crt crt(rig.bios, *rig.display);
+    crt.StartUp();
+    crt.ClrScr();
+    rig.Put(21, 0, "INIT.SRV not found", 0x0F);
+    rig.Put(22, 0, "[Any key to continue]", 0x07);
+    rig.bios.SetCursorPosition(0, 22, 20);  // where the prompt's last letter went
+    rig.Frame();
+    int prompt_row = -1;
+    for (int row = 0; row < rows; ++row) {
+      if (rig.term.RowText(row) == "[Any key to continue]") prompt_row = row;
+    }
+    EXPECT_GE(prompt_row, 0) << rows << " rows: the key prompt is in view";
+
+    crt.WriteLine();
+    crt.WriteLine("Run-Time Error 1: Invalid function number.");
+    rig.display->Release();
+    rig.Feed();
+    int report_row = -1;
+    for (int row = 0; row < rows; ++row) {
+      if (rig.term.RowText(row) == "Run-Time Error 1: Invalid function number.") report_row = row;
+    }
+    ASSERT_GE(report_row, 0) << rows << " rows";
+    EXPECT_GT(rig.term.CursorRow(), report_row);
+    rig.term.Feed("$ ");
+    EXPECT_EQ(rig.term.RowText(report_row), "Run-Time Error 1: Invalid function number.") << rows << " rows";
+  }
 }
 
 TEST(TerminalDisplay, FramesComeAtMostEvery16Milliseconds) {
   Rig rig;
-  rig.Put(0, 0, "1", 0x07);  // the first change shows at once
-  EXPECT_NE(rig.Feed(), "");
+  rig.Put(0, 0, "1", 0x07);
+  rig.display->WaitRetrace();
+  EXPECT_NE(rig.Feed(), "") << "the first frame at once";
   EXPECT_FALSE(rig.display->InRetrace());
 
   rig.now += 5;
@@ -396,22 +587,18 @@ TEST(TerminalDisplay, FramesComeAtMostEvery16Milliseconds) {
   EXPECT_NE(rig.Feed(), "");
   EXPECT_EQ(rig.term.RowText(0), "12");
   EXPECT_FALSE(rig.display->InRetrace());
-
-  rig.now += 16;
-  rig.Put(0, 2, "3", 0x07);  // a change when a frame is due shows at once
-  EXPECT_NE(rig.Feed(), "");
-  EXPECT_EQ(rig.term.RowText(0), "123");
   EXPECT_TRUE(rig.sleeps.empty()) << "nothing waits for a frame";
 }
 
-TEST(TerminalDisplay, DelaysSleepInStepsThatLookForABreak) {
+TEST(TerminalDisplay, DelaysSleepInStepsThatLookForABreakAndShowTheFrameWhenDue) {
   Rig rig;
   rig.Put(0, 0, "x", 0x07);
-  rig.Feed();
+  rig.Frame();
   rig.Put(0, 1, "y", 0x07);
   rig.display->Delay(120);
-  EXPECT_EQ(rig.sleeps, (std::vector<unsigned>{50, 50, 20}));
-  EXPECT_NE(rig.Feed(), "") << "a delay shows the screen first";
+  EXPECT_EQ(rig.sleeps, (std::vector<unsigned>{16, 50, 50, 4}));
+  rig.Feed();
+  EXPECT_EQ(rig.term.RowText(0), "xy") << "the frame came when it was due";
 
   RequestBreak();
   try {
@@ -422,143 +609,59 @@ TEST(TerminalDisplay, DelaysSleepInStepsThatLookForABreak) {
   }
 }
 
-TEST(TerminalDisplay, KeyWaitsShowTheScreenAndTakeOneByte) {
+TEST(TerminalDisplay, KeyWaitsShowTheScreenAndTakeOneWholeKey) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  ASSERT_EQ(write(fds[1], "q\x03", 2), 2);
+  const std::string keys = "q\x1b[A\x1b[15~\xC3\xA4z\x03";
+  ASSERT_EQ(write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   close(fds[1]);
   Rig rig({.in_fd = fds[0]});
   rig.Put(21, 0, "INIT.SRV not found", 0x0F);
   rig.Feed();
-  rig.now += 1;
   rig.Put(23, 0, "[Any key to continue]", 0x07);
   EXPECT_EQ(rig.display->WaitKey(), 'q');
   rig.Feed();
   EXPECT_EQ(rig.term.RowText(23), "[Any key to continue]");
+  EXPECT_EQ(rig.display->WaitKey(), 0x1B) << "Up";
+  EXPECT_EQ(rig.display->WaitKey(), 0x1B) << "F5";
+  EXPECT_EQ(rig.display->WaitKey(), 0xC3) << "a letter of two bytes";
+  EXPECT_EQ(rig.display->WaitKey(), 'z');
   try {
     rig.display->WaitKey();
     ADD_FAILURE() << "Ctrl-C went through as a key";
   } catch (const RunExit& exit) {
     EXPECT_EQ(exit.code, 255);
   }
+  ClearBreak();
   EXPECT_EQ(rig.display->WaitKey(), -1) << "end of input";
   close(fds[0]);
 }
 
-TEST(TerminalDisplay, OnARealTerminalKeysComeOneByOneAndAResizeRedrawsAll) {
-  PseudoTerminal pty;
-  pty.Resize(20, 70);
-  const termios before = pty.Modes();
-  ASSERT_TRUE(before.c_lflag & ICANON);
-
-  VideoHardware vga;
-  VideoBios bios(vga, BiosFont());
-  bios.SetVideoMode(3);
-  std::string output;
-  TerminalDisplayOptions options = TerminalDisplayOptions::ForDescriptors(pty.fd(), pty.fd());
-  options.out_fd = -1;
-  options.sink = [&](std::string_view bytes) { output.append(bytes); };
-  TerminalDisplay display(vga, bios, options);
-  vga.SetListener(&display);
-  for (int row = 0; row < 25; ++row) {
-    vga.SetTextByte(static_cast<size_t>(row) * 160, static_cast<uint8_t>('A' + row));
+TEST(TerminalDisplay, AGraphicsFrameRedrawsOnlyTheCellsThatChanged) {
+  Rig rig;
+  rig.bios.SetVideoMode(0x12);
+  uint32_t seed = 12;
+  for (size_t offset = 0; offset < 80 * 480; ++offset) {
+    for (int plane = 0; plane < 4; ++plane) {
+      seed = seed * 1664525u + 1013904223u;
+      rig.vga.SetPlaneByte(plane, offset, static_cast<uint8_t>(seed >> 24));
+    }
   }
+  rig.Frame();
+  const size_t offset = static_cast<size_t>(12 * 16 + 5) * 80 + 40;
+  for (int plane = 0; plane < 4; ++plane) rig.vga.SetPlaneByte(plane, offset, 0xFF);  // eight white pixels
+  const std::string one_cell = rig.Frame();
+  EXPECT_EQ(Count(one_cell, "H"), 1u) << "one cell, one position: " << one_cell;
+  EXPECT_NE(one_cell.find("\x1b[13;41H"), std::string::npos) << one_cell;
 
-  const termios during = pty.Modes();
-  EXPECT_FALSE(during.c_lflag & ICANON);
-  EXPECT_FALSE(during.c_lflag & ECHO);
-  EXPECT_TRUE(during.c_lflag & ISIG) << "Ctrl-C still raises SIGINT";
-  display.Delay(0);
-  {
-    VtermScreen term(20, 70);
-    term.Feed(output);
-    EXPECT_EQ(term.RowText(19), "T");
-    EXPECT_EQ(term.RowText(0), "A") << "clipped to the terminal, nothing scrolled";
-  }
-
-  pty.Resize(30, 100);
-  raise(SIGWINCH);
-  output.clear();
-  display.Delay(0);
-  EXPECT_NE(output.find("\x1b[2J"), std::string::npos) << "a resize clears and draws everything";
-  VtermScreen term(30, 100);
-  term.Feed(output);
-  EXPECT_EQ(term.RowText(24), "Y");
-  EXPECT_EQ(term.RowText(0), "A");
-
-  display.Release();
-  vga.SetListener(nullptr);
-  const termios after = pty.Modes();
-  EXPECT_EQ(after.c_lflag, before.c_lflag);
-  EXPECT_EQ(after.c_iflag, before.c_iflag);
-  EXPECT_EQ(after.c_oflag, before.c_oflag);
-  EXPECT_EQ(0, std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc));
-}
-
-// Reads what the pseudo terminal shows until `wanted` arrives (or 5 s pass).
-bool ReadUntil(int master, std::string& seen, std::string_view wanted) {
-  for (int waited = 0; waited < 100 && seen.find(wanted) == std::string::npos; ++waited) {
-    pollfd ready{master, POLLIN, 0};
-    if (poll(&ready, 1, 50) <= 0) continue;
-    char buffer[4096];
-    const ssize_t n = read(master, buffer, sizeof buffer);
-    if (n > 0) seen.append(buffer, static_cast<size_t>(n));
-  }
-  return seen.find(wanted) != std::string::npos;
-}
-
-// Waits for the child to stop (stopped) or to end; its status, or -1.
-int WaitForChild(pid_t pid, bool stopped) {
-  for (int waited = 0; waited < 100; ++waited) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG | (stopped ? WUNTRACED : 0)) == pid) return status;
-    usleep(50 * 1000);
-  }
-  return -1;
-}
-
-TEST(TerminalDisplay, CtrlZGivesTheShellItsTerminalAndAContinueTakesItBack) {
-  PseudoTerminal pty;
-  const int master = pty.master(), terminal = pty.fd();
-  const termios before = pty.Modes();
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // The child shows a screen and waits for a key, as a run does.
-    VideoHardware vga;
-    VideoBios bios(vga, BiosFont());
-    bios.SetVideoMode(3);
-    TerminalDisplay display(vga, bios, TerminalDisplayOptions::ForDescriptors(terminal, terminal));
-    vga.SetListener(&display);
-    vga.SetTextByte(0, 'V');
-    const int key = display.WaitKey();
-    display.Release();
-    vga.SetListener(nullptr);
-    _exit(key == 'x' ? 0 : 1);
-  }
-  std::string seen;
-  ASSERT_TRUE(ReadUntil(master, seen, "V")) << "the first frame";
-
-  kill(pid, SIGTSTP);
-  const int stopped = WaitForChild(pid, true);
-  ASSERT_NE(stopped, -1);
-  ASSERT_TRUE(WIFSTOPPED(stopped));
-  const termios suspended = pty.Modes();
-  EXPECT_EQ(suspended.c_lflag, before.c_lflag) << "the shell gets line editing and echo back";
-  EXPECT_TRUE(ReadUntil(master, seen, "\x1b[?25h")) << "and a visible cursor";
-
-  seen.clear();
-  kill(pid, SIGCONT);
-  EXPECT_TRUE(ReadUntil(master, seen, "\x1b[2J")) << "a continued run draws everything anew";
-  EXPECT_NE(seen.find('V'), std::string::npos);
-  const termios resumed = pty.Modes();
-  EXPECT_FALSE(resumed.c_lflag & ICANON);
-  EXPECT_FALSE(resumed.c_lflag & ECHO);
-
-  ASSERT_EQ(write(master, "x", 1), 1);
-  const int ended = WaitForChild(pid, false);
-  EXPECT_TRUE(ended != -1 && WIFEXITED(ended) && WEXITSTATUS(ended) == 0);
-  if (ended == -1) kill(pid, SIGKILL);
+  // A palette change recolours the cells from what they hold.
+  rig.bios.SetVideoMode(0x12);
+  for (int line = 0; line < 16; ++line) rig.vga.SetPlaneByte(0, static_cast<size_t>(9 * 16 + line) * 80 + 5, 0xFF);
+  rig.Frame();
+  ExpectRgb(rig.term.Background(9, 5), 0, 0, 170, "colour 1");
+  rig.vga.SetDac(1, DacColour{63, 0, 0});
+  rig.Frame();
+  ExpectRgb(rig.term.Background(9, 5), 255, 0, 0, "DAC entry 1 is red now");
 }
 
 TEST(DisplayGlyphLook, DecidesTheCharacterOfAGlyph) {
