@@ -147,7 +147,7 @@ class ScreensInTmux : public ::testing::TestWithParam<PaneSize> {
 
 TEST_P(ScreensInTmux, PanelFinalWindowAnnouncementCreditsAndLogoAsAPersonSeesThem) {
   const PaneSize size = GetParam();
-  TmuxPane pane(dir_.path(), script_, size.columns, size.rows);
+  TmuxPane pane(dir_.path(), "bash " + ShellQuoted(script_), size.columns, size.rows);
 
   // The status panel on the main screen, with the counts written into it.
   Screen screen = WaitFor(pane, "Processing Dir.");

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-#include "e2e/tmux_pane.h"
+#include "e2e/terminal_run_test.h"
 
 namespace vorlane {
 namespace {

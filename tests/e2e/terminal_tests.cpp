@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/tmux_pane.h"
+#include "e2e/terminal_run_test.h"
 #include "support/installation.h"
 
 namespace vorlane {

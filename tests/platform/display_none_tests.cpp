@@ -8,7 +8,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -137,9 +139,15 @@ TEST_F(NoneDisplayTest, OnATerminalAKeyWaitTakesOneWholeKeyWithoutEcho) {
   const termios before = pty.Modes();
   ASSERT_TRUE(before.c_lflag & ICANON);
   NoneDisplay display(vga, pty.fd(), out.fd());
-  // Up, then a letter: no Enter is needed, and nothing of Up is left.
-  ASSERT_EQ(write(pty.master(), "\x1b[Ay", 4), 4);
+  // Up, then a letter, typed while the wait is on (keys typed before it
+  // would meet the terminal still in line mode): no Enter is needed, and
+  // nothing of Up is left.
+  std::thread typist([&pty] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(write(pty.master(), "\x1b[Ay", 4), 4);
+  });
   EXPECT_EQ(display.WaitKey(), 0x1B);
+  typist.join();
   EXPECT_EQ(display.WaitKey(), 'y');
   const termios after = pty.Modes();
   EXPECT_EQ(after.c_lflag, before.c_lflag) << "line mode again after the wait";

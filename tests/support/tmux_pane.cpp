@@ -3,23 +3,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
 namespace vorlane::testing {
 namespace {
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
 
 std::vector<std::string> Lines(const std::string& text, bool trim) {
   std::vector<std::string> lines;
@@ -32,15 +23,28 @@ std::vector<std::string> Lines(const std::string& text, bool trim) {
 
 }  // namespace
 
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
 bool TmuxInstalled() { return !RunCommand("tmux -V 2>/dev/null").empty(); }
 
 bool WaitUntil(const std::function<bool()>& condition, int seconds) {
   for (int attempt = 0; attempt < seconds * 20; ++attempt) {
     if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Pause(50);
   }
   return condition();
 }
+
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 std::string ShellQuoted(const std::string& text) {
   std::string quoted = "'";
@@ -48,12 +52,11 @@ std::string ShellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
-TmuxPane::TmuxPane(const std::string& directory, const std::string& script, int columns, int rows) {
+TmuxPane::TmuxPane(const std::string& directory, const std::string& command, int columns, int rows) {
   static int sessions = 0;
   socket_ = "vorlane-pane-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
   RunCommand(Tmux() + " -f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
-             std::to_string(rows) + " -c " + ShellQuoted(directory) + " " +
-             ShellQuoted("bash " + ShellQuoted(script)) + " 2>&1");
+             std::to_string(rows) + " -c " + ShellQuoted(directory) + " " + ShellQuoted(command) + " 2>&1");
 }
 
 TmuxPane::~TmuxPane() { RunCommand(Tmux() + " kill-server 2>/dev/null"); }
@@ -64,6 +67,14 @@ std::vector<std::string> TmuxPane::ScreenWithAttributes() const {
   return Lines(RunCommand(Tmux() + " capture-pane -p -e"), false);
 }
 
+int TmuxPane::RowOf(const std::string& text) const {
+  const auto screen = Screen();
+  for (size_t row = 0; row < screen.size(); ++row) {
+    if (screen[row] == text) return static_cast<int>(row);
+  }
+  return -1;
+}
+
 std::string TmuxPane::Show(const std::string& format) const {
   std::string value = RunCommand(Tmux() + " display -p " + ShellQuoted(format));
   while (!value.empty() && value.back() == '\n') value.pop_back();
@@ -71,6 +82,29 @@ std::string TmuxPane::Show(const std::string& format) const {
 }
 
 void TmuxPane::SendKeys(const std::string& keys) const { RunCommand(Tmux() + " send-keys " + keys); }
+
+void TmuxPane::Resize(int columns, int rows) const {
+  RunCommand(Tmux() + " resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
+void TmuxPane::KillPane() const { RunCommand(Tmux() + " kill-pane 2>/dev/null"); }
+
+pid_t TmuxPane::ProcessOf(const std::string& binary) const {
+  const std::string shell = Show("#{pane_pid}");
+  if (shell.empty()) return -1;
+  std::vector<pid_t> to_visit = {static_cast<pid_t>(std::stol(shell))};
+  while (!to_visit.empty()) {
+    const pid_t pid = to_visit.back();
+    to_visit.pop_back();
+    char exe[PATH_MAX];
+    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    const ssize_t n = readlink(link.c_str(), exe, sizeof exe - 1);
+    if (n > 0 && std::string(exe, static_cast<size_t>(n)) == binary) return pid;
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    for (pid_t child; children >> child;) to_visit.push_back(child);
+  }
+  return -1;
+}
 
 std::string TmuxPane::Tmux() const { return "tmux -L " + socket_; }
 

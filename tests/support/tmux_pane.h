@@ -1,6 +1,9 @@
 #pragma once
-// A tmux pane of a given size on a tmux server of its own (nothing of the
-// user's tmux is touched), running a script; read back as its user sees it.
+// A real terminal for tests: a tmux pane of a given size on a tmux server of
+// its own (nothing of the user's tmux is touched), running a command line;
+// read back as its user sees it.
+
+#include <sys/types.h>
 
 #include <functional>
 #include <string>
@@ -13,13 +16,18 @@ bool TmuxInstalled();
 
 // Polls every 50 ms until the condition holds; false when it never does in time.
 bool WaitUntil(const std::function<bool()>& condition, int seconds = 20);
+void Pause(int milliseconds);
 
 // The text quoted for a POSIX shell.
 std::string ShellQuoted(const std::string& text);
+inline std::string Quoted(const std::string& text) { return ShellQuoted(text); }
+// What a shell command line printed.
+std::string RunCommand(const std::string& command);
 
 class TmuxPane {
  public:
-  TmuxPane(const std::string& directory, const std::string& script, int columns, int rows);
+  // Runs command (a shell command line) in a pane of columns x rows, in directory.
+  TmuxPane(const std::string& directory, const std::string& command, int columns = 80, int rows = 30);
   ~TmuxPane();
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
@@ -29,9 +37,16 @@ class TmuxPane {
   // The same with the colours and attributes as escape sequences (tmux carries
   // them from one line on to the next).
   std::vector<std::string> ScreenWithAttributes() const;
+  // The row that shows exactly this text, or -1.
+  int RowOf(const std::string& text) const;
   // A tmux format (#{cursor_x}, #{cursor_flag}, ...) evaluated for the pane.
   std::string Show(const std::string& format) const;
   void SendKeys(const std::string& keys) const;
+  void Resize(int columns, int rows) const;
+  // Closes the terminal: the pane's processes get SIGHUP.
+  void KillPane() const;
+  // The process of `binary` running under the pane's shell, or -1.
+  pid_t ProcessOf(const std::string& binary) const;
 
  private:
   std::string Tmux() const;
