@@ -106,6 +106,58 @@ pid_t TmuxPane::ProcessOf(const std::string& binary) const {
   return -1;
 }
 
+int RowHolding(const std::vector<std::string>& screen, const std::string& text) {
+  for (size_t row = 0; row < screen.size(); ++row) {
+    if (screen[row].find(text) != std::string::npos) return static_cast<int>(row);
+  }
+  return -1;
+}
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+std::optional<Look> LookOf(const std::vector<std::string>& with_attributes, int row, const std::string& text) {
+  Look look;
+  for (int r = 0; r <= row && r < static_cast<int>(with_attributes.size()); ++r) {
+    const std::string& line = with_attributes[r];
+    const size_t stop = r == row ? line.find(text) : line.size();
+    if (r == row && stop == std::string::npos) return std::nullopt;
+    for (size_t at = line.find("\x1b["); at < stop; at = line.find("\x1b[", at + 1)) {
+      const size_t end = line.find_first_of("ABCDEFGHJKSTfmhl", at + 2);
+      if (end == std::string::npos || line[end] != 'm') continue;
+      std::vector<std::string> params;
+      std::string param;
+      for (size_t i = at + 2; i <= end; ++i) {
+        if (line[i] == ';' || i == end) {
+          params.push_back(param);
+          param.clear();
+        } else {
+          param += line[i];
+        }
+      }
+      for (size_t i = 0; i < params.size(); ++i) {
+        const std::string& p = params[i];
+        if (p.empty() || p == "0") look = Look{};
+        else if (p == "5") look.blink = true;
+        else if (p == "25") look.blink = false;
+        else if (p == "39") look.foreground = "default";
+        else if (p == "49") look.background = "default";
+        else if ((p == "38" || p == "48") && i + 1 < params.size()) {
+          const size_t count = params[i + 1] == "5" ? 2 : 4;
+          std::string colour;
+          for (size_t k = i + 1; k <= i + count && k < params.size(); ++k) colour += params[k] + ";";
+          (p == "38" ? look.foreground : look.background) = colour;
+          i += count;
+        }
+      }
+    }
+  }
+  return look;
+}
+
 std::string TmuxPane::Tmux() const { return "tmux -L " + socket_; }
 
 }  // namespace vorlane::testing

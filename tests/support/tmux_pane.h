@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,20 @@ std::string ShellQuoted(const std::string& text);
 inline std::string Quoted(const std::string& text) { return ShellQuoted(text); }
 // What a shell command line printed.
 std::string RunCommand(const std::string& command);
+
+// The first row holding the text, or -1.
+int RowHolding(const std::vector<std::string>& screen, const std::string& text);
+std::string Repeated(const std::string& piece, int times);
+
+// The look of the first cell of a text on a line of `capture-pane -e`
+// output: tmux carries colours and attributes from line to line, so the
+// sequences are followed from the first line on. A text whose cells change
+// colour holds sequences itself: look for its first word.
+struct Look {
+  bool blink = false;
+  std::string foreground = "default", background = "default";
+};
+std::optional<Look> LookOf(const std::vector<std::string>& with_attributes, int row, const std::string& text);
 
 class TmuxPane {
  public:
