@@ -10,6 +10,11 @@
 // order, 400 of them stale. The sort keeps 14600, so the listing pass appends
 // 300 new labels before the file reaches its limit of 14900.
 //
+// Counters: find_ms and cp_ms, the floor measured in the same iterations;
+// x_floor, the run's time over the floor's; in the phases, each phase's time
+// (AddEntries_ms is AddRootEntries and AddUnlabeledEntries), sort_x_cp and
+// list_x_find; for the binary, peak_MB beside find_peak_MB.
+//
 // Peak memory is the ru_maxrss of the real binary. A child inherits its
 // parent's high-water mark through fork and exec, so every child is started
 // by a fresh small launcher (this program, run again with kLaunchFlag) that
@@ -29,7 +34,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
