@@ -70,7 +70,7 @@ struct ListingPass {
   Run& run;
   RecordFile& labels;
   TextFile& list;
-  uint16_t label_count;  // the records the lookup searches
+  const SearchedLabels& searched;
   int64_t byte_total = 0;
   int64_t file_total = 0;
   uint8_t drive_number = 0;  // 0: the current drive, until a path names one
@@ -117,7 +117,7 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
 
   LabelRecord record;
   std::string description;
-  if (FindLabel(labels, label_count, yapp_name, record)) {
+  if (FindLabel(searched, yapp_name, record)) {
     description = FieldText(record.LabelText, WithoutNul::WholeField);
     IndexWindowLine(run, 13, 20, PaddedTo(" " + description, 54));
     WriteDebugLine(run, {"---> Okay!"});
@@ -150,7 +150,8 @@ void WriteFileList(Run& run) {
   WriteAt(run, 4, 18, 0x23, "Processing Dir.: ");
   WriteAt(run, 4, 19, 0x23, "File Label     : ");
 
-  ListingPass pass{run, labels, list, static_cast<uint16_t>(count)};
+  const SearchedLabels searched(labels, static_cast<uint16_t>(count));
+  ListingPass pass{run, labels, list, searched};
   for (int k = 1; k <= state.DirCount; ++k) {
     WaitRetrace(run);
     std::string bar;

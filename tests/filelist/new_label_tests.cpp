@@ -4,6 +4,7 @@
 
 #include "filelist/label_lookup.h"
 #include "platform/dos/dos_files.h"
+#include "platform/exit.h"
 #include "support/temp_dir.h"
 #include "support/test_machine.h"
 
@@ -172,26 +173,37 @@ TEST_F(NewLabelTest, DebugLinesWithTheirNulCharacters) {
             "Writing new label for A:\\X.ZIP\0\r\n"s);
 }
 
-TEST(FindLabelTest, BinarySearchOverTheSortedRecords) {
-  TempDir dir;
-  std::string records;
-  for (const char* path : {"A:\\B", "A:\\D", "A:\\F", "A:\\H", "B:\\A"}) {
-    LabelRecord record;
-    SetFieldText(record.Path, path);
-    SetFieldText(record.LabelText, std::string("of ") + path);
-    const auto bytes = record.Bytes();
-    records.append(bytes.begin(), bytes.end());
+// Five sorted records and one appended behind them, as a new label of this
+// run, in C:\YAPPLBL.DAT.
+struct SortedLabelFile {
+  SortedLabelFile() {
+    std::string records;
+    for (const char* path : {"A:\\B", "A:\\D", "A:\\F", "A:\\H", "B:\\A", "A:\\Z"}) {
+      LabelRecord record;
+      SetFieldText(record.Path, path);
+      SetFieldText(record.LabelText, std::string("of ") + path);
+      const auto bytes = record.Bytes();
+      records.append(bytes.begin(), bytes.end());
+    }
+    dir.WriteFile("YAPPLBL.DAT", records);
   }
-  LabelRecord appended;  // beyond the count searched, as a new label of this run
-  SetFieldText(appended.Path, "A:\\Z");
-  const auto bytes = appended.Bytes();
-  records.append(bytes.begin(), bytes.end());
-  dir.WriteFile("YAPPLBL.DAT", records);
-  MachineOptions options;
-  options.drives.Map('C', dir.path());
-  TestRun t(std::move(options));
-  RecordFile labels(t.run.machine.dos(), kLabelRecordSize);
+  static MachineOptions Options(const TempDir& dir) {
+    MachineOptions options;
+    options.drives.Map('C', dir.path());
+    return options;
+  }
+  TempDir dir;
+  TestRun t{Options(dir)};
+};
+
+TEST(FindLabelTest, BinarySearchOverTheSortedRecords) {
+  SortedLabelFile file;
+  RecordFile labels(file.t.run.machine.dos(), kLabelRecordSize);
   ASSERT_EQ(labels.Open("C:\\YAPPLBL.DAT"), DosError::None);
+  const SearchedLabels searched(labels, 5);
+  // The records are in memory now: a lookup that went to the disk again
+  // would meet these faults and end the run.
+  file.t.run.machine.dos().faults().Arm(DosOperation::Read, 1, DosError::DeviceReadFault);
 
   struct Case {
     const char* name;
@@ -207,8 +219,29 @@ TEST(FindLabelTest, BinarySearchOverTheSortedRecords) {
   };
   for (const Case& c : cases) {
     LabelRecord record;
-    EXPECT_EQ(FindLabel(labels, 5, c.name, record), c.found) << c.name;
+    EXPECT_EQ(FindLabel(searched, c.name, record), c.found) << c.name;
     EXPECT_EQ(FieldText(record.Path, WithoutNul::Empty), c.read_last) << c.name;
+    EXPECT_EQ(FieldText(record.LabelText, WithoutNul::Empty), std::string("of ") + c.read_last) << c.name;
+  }
+
+  // A count whose low 16 bits are 0 still compares the first record.
+  file.t.run.machine.dos().faults().Disarm();
+  const SearchedLabels none(labels, 0);
+  LabelRecord record;
+  EXPECT_TRUE(FindLabel(none, "A:\\B", record));
+  EXPECT_FALSE(FindLabel(none, "A:\\D", record));
+}
+
+TEST(FindLabelTest, AFailedReadOfTheRecordsEndsTheRun) {
+  SortedLabelFile file;
+  RecordFile labels(file.t.run.machine.dos(), kLabelRecordSize);
+  ASSERT_EQ(labels.Open("C:\\YAPPLBL.DAT"), DosError::None);
+  file.t.run.machine.dos().faults().Arm(DosOperation::Read, 1, DosError::DeviceReadFault);
+  try {
+    const SearchedLabels searched(labels, 5);
+    ADD_FAILURE() << "the read failed and the run went on";
+  } catch (const RunExit& exit) {
+    EXPECT_EQ(exit.code, ErrorNumber(DosError::DeviceReadFault));
   }
 }
 

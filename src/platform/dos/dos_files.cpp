@@ -250,6 +250,14 @@ DosError RecordFile::Read(std::span<uint8_t> record) {
   return got < record_size_ ? DosError::DiskRead : DosError::None;
 }
 
+DosError RecordFile::ReadRecords(std::span<uint8_t> records) {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  if (record_size_ == 0 || records.size() % record_size_ != 0) return DosError::InvalidFunction;
+  size_t got = 0;
+  if (DosError error = dos_.Read(handle_, records, got); error != DosError::None) return error;
+  return got < records.size() ? DosError::DiskRead : DosError::None;
+}
+
 DosError RecordFile::Write(std::span<const uint8_t> record) {
   if (handle_ < 0) return DosError::FileNotOpen;
   if (record.size() < record_size_) return DosError::InvalidFunction;

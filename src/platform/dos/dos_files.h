@@ -69,6 +69,9 @@ class RecordFile {
   DosError RecordCount(int32_t& count);  // file size div record size
   DosError Seek(int32_t record);
   DosError Read(std::span<uint8_t> record);  // DiskRead past the end
+  // Whole records from the position on, in one DOS read: records.size() is a
+  // multiple of the record size; a file that ends before them gives DiskRead.
+  DosError ReadRecords(std::span<uint8_t> records);
   DosError Write(std::span<const uint8_t> record);
   DosError Commit();
   DosError Close();

@@ -213,6 +213,20 @@ TEST_F(RecordFileTest, RecordsReadAndWrittenInPlace) {
   EXPECT_EQ(file.Close(), DosError::FileNotOpen);
 }
 
+TEST_F(RecordFileTest, ARunOfWholeRecordsInOneRead) {
+  Write("LBL.DAT", "AAAAAAAAAABBBBBBBBBBCCCCCCCCCCdd");
+  RecordFile file(*dos_, 10);
+  ASSERT_EQ(file.Open("C:\\LBL.DAT"), DosError::None);
+  std::vector<uint8_t> records(20);
+  ASSERT_EQ(file.Seek(1), DosError::None);
+  ASSERT_EQ(file.ReadRecords(records), DosError::None);
+  EXPECT_EQ(std::string(records.begin(), records.end()), "BBBBBBBBBBCCCCCCCCCC");
+  ASSERT_EQ(file.Seek(2), DosError::None);
+  EXPECT_EQ(file.ReadRecords(records), DosError::DiskRead) << "one record and 2 bytes remain";
+  std::vector<uint8_t> partial(15);
+  EXPECT_EQ(file.ReadRecords(partial), DosError::InvalidFunction);
+}
+
 TEST_F(RecordFileTest, CreateAppendsRecords) {
   RecordFile file(*dos_, 4);
   ASSERT_EQ(file.Create("C:\\NEW.DAT"), DosError::None);
