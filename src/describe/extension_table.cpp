@@ -22,7 +22,7 @@ const std::array<ExtensionRow, kExtensionRows> ExtensionTable = {{
     {TestKind::ExtensionTest, "ADF", "Adapter description file (PS/2)"sv},  // 10
     {TestKind::ExtensionTest, "ADL", "Adapter description library (QEMM)"sv},  // 11
     {TestKind::ExtensionTest, "ADN", "Add-in utility (Lotus 1-2-3)"sv},  // 12
-    {TestKind::ExtensionTest, "ADS", "ADA package specification"sv},  // 13
+    {TestKind::ExtensionTest, "ADS", "ADA package declarations"sv},  // 13
     {TestKind::ExtensionTest, "AIF", "Audio Interchange File (Apple)"sv},  // 14
     {TestKind::ExtensionTest, "AIS", "Velvet Studio instrument"sv},  // 15
     {TestKind::ExtensionTest, "ALA", "Alarm file (various)"sv},  // 16
