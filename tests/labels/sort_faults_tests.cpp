@@ -87,7 +87,8 @@ TEST_P(SortFaultTest, RunEndsWithTheErrorAndNothingIsLost) {
 // The operations in the order the sort makes them: the close and re-open of
 // the label file, the new file's creation, the seek and read of the labels,
 // a seek and a write per block of the new file, the two closes around the
-// flush, the delete of the old file and the two renames.
+// flush, the delete of the old file, the two renames and the flush of the
+// directory.
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, SortFaultTest,
     ::testing::Values(
@@ -106,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A delete that fails is ignored; the old file then bars the rename.
         Case{DosOperation::Delete, 1, DosError::AccessDenied, 5, Dat::Original, New::Complete, Old::Previous},
         Case{DosOperation::Rename, 1, DosError::AccessDenied, 5, Dat::Original, New::Complete, Old::Absent},
-        Case{DosOperation::Rename, 2, DosError::DriveNotReady, 152, Dat::Absent, New::Complete, Old::Original}),
+        Case{DosOperation::Rename, 2, DosError::DriveNotReady, 152, Dat::Absent, New::Complete, Old::Original},
+        // The directory's flush after the renames: both names are in place.
+        Case{DosOperation::Commit, 2, DosError::DeviceWriteFault, 160, Dat::Sorted, New::Absent, Old::Original}),
     [](const ::testing::TestParamInfo<Case>& info) {
       std::string name = Describe(info.param);
       for (char& ch : name) {
@@ -120,7 +123,7 @@ TEST_F(LabelsInReverse, TheFailedStepsAreEveryStepThereIs) {
   const DosFaults& faults = area.run.machine.dos().faults();
   const std::pair<DosOperation, size_t> expected[] = {
       {DosOperation::Open, 2},  {DosOperation::Create, 1}, {DosOperation::Seek, 3},
-      {DosOperation::Read, 1},  {DosOperation::Write, 2},  {DosOperation::Commit, 1},
+      {DosOperation::Read, 1},  {DosOperation::Write, 2},  {DosOperation::Commit, 2},
       {DosOperation::Close, 3}, {DosOperation::Delete, 1}, {DosOperation::Rename, 2}};
   std::vector<size_t> before;
   for (const auto& [operation, count] : expected) before.push_back(faults.Count(operation));

@@ -50,6 +50,8 @@ BinaryResult RunVorlaneBinary(const BinaryRun& run) {
     dup2(out_fd, 1);
     dup2(err_fd, 2);
     if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
+    // A pending alarm outlives execve: a run that hangs is ended by it.
+    if (run.timeout_seconds > 0) alarm(static_cast<unsigned>(run.timeout_seconds));
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -57,6 +59,7 @@ BinaryResult RunVorlaneBinary(const BinaryRun& run) {
   int status = 0;
   waitpid(pid, &status, 0);
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   lseek(out_fd, 0, SEEK_SET);
   lseek(err_fd, 0, SEEK_SET);
   result.out = ReadAll(out_fd);

@@ -13,10 +13,12 @@ struct BinaryRun {
   std::map<std::string, std::string> env;  // the whole environment, besides PATH
   std::string cwd;  // empty: the test's own
   std::string stdin_data;  // standard input (ends after it)
+  int timeout_seconds = 0;  // 0: none; else the run is killed (SIGALRM) after it
 };
 
 struct BinaryResult {
   int exit_code = -1;  // -1 when it did not exit normally
+  int signal = 0;  // the signal that ended it, if one did (SIGALRM: it timed out)
   std::string out;
   std::string err;
 };
