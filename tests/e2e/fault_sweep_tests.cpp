@@ -84,6 +84,7 @@ TEST(FaultSweep, EveryOperationOfAWholeRunFailedInTurn) {
   std::mutex mutex;
   std::vector<std::string> failures;
   std::map<int, size_t> per_code;
+  std::map<std::string, size_t> per_message;  // the stops with words of their own
   std::vector<std::thread> workers;
   for (unsigned w = 0; w < kWorkers; ++w) {
     workers.emplace_back([&] {
@@ -91,7 +92,9 @@ TEST(FaultSweep, EveryOperationOfAWholeRunFailedInTurn) {
       for (size_t i; (i = next.fetch_add(1)) < operations.size();) {
         const std::string problems = Verdict(place, operations[i], original);
         const std::lock_guard lock(mutex);
-        ++per_code[testing::ExpectedEndOf(operations[i]).code];
+        const ExpectedEnd expected = testing::ExpectedEndOf(operations[i]);
+        ++per_code[expected.code];
+        if (!expected.message.empty()) ++per_message[expected.message.substr(0, expected.message.find(" changing"))];
         if (!problems.empty()) {
           failures.push_back(testing::FaultSpec(operations[i]) + " (" + operations[i].subject + "):" + problems);
         }
@@ -102,8 +105,11 @@ TEST(FaultSweep, EveryOperationOfAWholeRunFailedInTurn) {
 
   std::string codes;
   for (const auto& [code, count] : per_code) codes += " " + std::to_string(code) + ":" + std::to_string(count);
-  std::printf("Faults tried: %zu (%s ), survived: %zu; exit codes expected:%s\n", operations.size(),
-              counted.c_str(), operations.size() - failures.size(), codes.c_str());
+  std::string messages;
+  for (const auto& [message, count] : per_message) messages += " '" + message + "' " + std::to_string(count) + ";";
+  std::printf("Faults tried: %zu (%s ), survived: %zu; exit codes expected:%s; stops with words of their own:%s\n",
+              operations.size(), counted.c_str(), operations.size() - failures.size(), codes.c_str(),
+              messages.c_str());
   ::testing::Test::RecordProperty("faults_tried", static_cast<int>(operations.size()));
   ::testing::Test::RecordProperty("faults_survived", static_cast<int>(operations.size() - failures.size()));
   for (size_t i = 0; i < failures.size() && i < 30; ++i) ADD_FAILURE() << failures[i];

@@ -9,7 +9,8 @@
 // At 130 the table is full. The sort takes the first 129 labelled
 // directories in Path order; a 130th keeps its label (counted as a file) but
 // gets no block. Each YAPP drive then adds its root: those beyond 130 are
-// dropped, and so are the unlabelled directories, which come last.
+// dropped, and so are the unlabelled directories, which come last. One
+// record more than 15000 and the label file is not sorted at all.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -283,6 +284,41 @@ TEST(LimitsEndToEnd, FourteenThousandEightHundredNinetyNineLabelsTakeExactlyOneM
     blocks.push_back({"A:\\" + Numbered("DIR%03d", i), &generated.directories()[static_cast<size_t>(1 + i)]});
   }
   ExpectBlocks(*listed, blocks, "ROOT");
+}
+
+// One record more than the sort takes: the label file is left exactly as it
+// is (no YAPPLBL.NEW, no YAPPLBL.OLD) and the run goes on with the roots and
+// the unlabelled directories below them. The records happen to be in Path
+// order, so the lookup finds the labels of the files there are; a file
+// without a label is described but not labelled, the file being full.
+TEST(LimitsEndToEnd, FifteenThousandAndOneLabelsAreLeftAsTheyAre) {
+  Installation bbs;
+  bbs.InitSrv("PI8ZEB", "C:\\FBB\\SYSTEM", "C:\\YAPP\\", "PA3SYS");
+  bbs.Config("C:\\FBB\\ALLFILES.TXT", "C:\\FBB\\FOOTER.TXT", "No description", "Y");
+  std::vector<LabelSpec> labels;
+  for (int i = 0; i <= 15000; ++i) labels.push_back({Numbered("A:\\L%05d.TXT", i), "Label " + std::to_string(i)});
+  bbs.Labels("c/FBB/SYSTEM", labels);
+  const std::string original = bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT");
+  Directory root{"c/YAPP", "A:", "ROOT", {}};
+  bbs.Folder("c/YAPP/SUB");
+  for (int i : {7, 14999}) {
+    QuickFile(bbs.Host("c/YAPP/" + Numbered("L%05d.TXT", i)), 10);
+    root.files.push_back({Numbered("L%05d.TXT", i), 10, "15-07-1997", "Label " + std::to_string(i)});
+  }
+  QuickFile(bbs.Host("c/YAPP/NOLABEL.XYZ"), 10);
+  root.files.push_back({"NOLABEL.XYZ", 10, "15-07-1997", "No description"});
+  QuickFile(bbs.Host("c/YAPP/SUB/F.TXT"), 10);
+  const Directory sub{"c/YAPP/SUB", "A:\\SUB", "Unlabeled directory", {{"F.TXT", 10, "15-07-1997", "Normal ASCII text file."}}};
+
+  const auto result = bbs.Run();
+  ASSERT_EQ(result.exit_code, 0) << result.out;
+  EXPECT_TRUE(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT") == original);
+  EXPECT_FALSE(bbs.dir().Exists("c/FBB/SYSTEM/YAPPLBL.NEW"));
+  EXPECT_FALSE(bbs.dir().Exists("c/FBB/SYSTEM/YAPPLBL.OLD"));
+  std::string problem;
+  const auto listed = testing::ReadFileList(bbs.dir().ReadFile("c/FBB/ALLFILES.TXT"), &problem);
+  ASSERT_TRUE(listed.has_value()) << problem;
+  ExpectBlocks(*listed, {{"A:\\", &root}, {"A:\\SUB", &sub}}, "ROOT");
 }
 
 }  // namespace

@@ -85,17 +85,12 @@ std::string SamplePlace::ShellCommand(const std::string& fault) const {
   return command + " " + quoted(dir_.Path("vorlane_faulty")) + " DEBUG";
 }
 
-std::vector<TracedOperation> SamplePlace::Trace() const {
-  FreshCopy();
-  const std::string trace_path = dir_.Path("trace");
-  const BinaryResult result = Run("", {{"VORLANE_FAULT_TRACE", trace_path}});
-  if (result.exit_code != 0) return {};
-  const std::vector<std::string> calls = LogCalls(ReadHostFile(dir_.Path(kLog)).value_or(""));
-
+std::vector<TracedOperation> ParseTrace(const std::string& trace, const std::string& log) {
+  const std::vector<std::string> calls = LogCalls(log);
   std::vector<TracedOperation> operations;
   std::map<std::pair<std::string, std::string>, size_t> of_subject;
   size_t log_opens = 0;
-  std::istringstream lines(ReadHostFile(trace_path).value_or(""));
+  std::istringstream lines(trace);
   for (std::string line; std::getline(lines, line);) {
     const size_t first = line.find(' ');
     const size_t second = line.find(' ', first + 1);
@@ -116,6 +111,14 @@ std::vector<TracedOperation> SamplePlace::Trace() const {
   }
   if (log_opens != calls.size()) return {};
   return operations;
+}
+
+std::vector<TracedOperation> SamplePlace::Trace() const {
+  FreshCopy();
+  const std::string trace_path = dir_.Path("trace");
+  const BinaryResult result = Run("", {{"VORLANE_FAULT_TRACE", trace_path}});
+  if (result.exit_code != 0) return {};
+  return ParseTrace(ReadHostFile(trace_path).value_or(""), ReadHostFile(dir_.Path(kLog)).value_or(""));
 }
 
 std::optional<std::string> SamplePlace::Read(const std::string& relative) const {

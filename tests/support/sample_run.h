@@ -28,6 +28,10 @@ struct TracedOperation {
   std::string log_call;
 };
 
+// A trace of the test build (VORLANE_FAULT_TRACE) and the debug log of the
+// same run ("" none) as operations; empty when they do not agree.
+std::vector<TracedOperation> ParseTrace(const std::string& trace, const std::string& log);
+
 // How a run that meets a fault must end.
 struct ExpectedEnd {
   int code = 0;
