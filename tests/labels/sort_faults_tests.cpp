@@ -87,7 +87,8 @@ TEST_P(SortFaultTest, RunEndsWithTheErrorAndNothingIsLost) {
 // The operations in the order the sort makes them: the close and re-open of
 // the label file, the new file's creation, the seek and read of the labels,
 // a seek and a write per block of the new file, the two closes around the
-// flush, the delete of the old file, the two renames and the folder's flush.
+// flush, the delete of the old file, the two renames and the flush of the
+// directory.
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, SortFaultTest,
     ::testing::Values(
@@ -107,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{DosOperation::Delete, 1, DosError::AccessDenied, 5, Dat::Original, New::Complete, Old::Previous},
         Case{DosOperation::Rename, 1, DosError::AccessDenied, 5, Dat::Original, New::Complete, Old::Absent},
         Case{DosOperation::Rename, 2, DosError::DriveNotReady, 152, Dat::Absent, New::Complete, Old::Original},
-        // The folder's flush after the renames: the files are in place, the
-        // run still reports that the disk did not confirm them.
+        // The directory's flush after the renames: both names are in place.
         Case{DosOperation::Commit, 2, DosError::DeviceWriteFault, 160, Dat::Sorted, New::Absent, Old::Original}),
     [](const ::testing::TestParamInfo<Case>& info) {
       std::string name = Describe(info.param);

@@ -57,6 +57,8 @@ BinaryResult RunVorlaneBinary(const BinaryRun& run) {
       const rlimit limit{run.file_size_limit, run.file_size_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    // A pending alarm outlives execve: a run that hangs is ended by it.
+    if (run.timeout_seconds > 0) alarm(static_cast<unsigned>(run.timeout_seconds));
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -64,6 +66,7 @@ BinaryResult RunVorlaneBinary(const BinaryRun& run) {
   int status = 0;
   waitpid(pid, &status, 0);
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   lseek(out_fd, 0, SEEK_SET);
   lseek(err_fd, 0, SEEK_SET);
   result.out = ReadAll(out_fd);

@@ -16,10 +16,12 @@ struct BinaryRun {
   // The host's limit on the size of a file the run writes (a full disk for
   // that file: writes beyond it fail); 0 for none.
   size_t file_size_limit = 0;
+  int timeout_seconds = 0;  // 0: none; else the run is killed (SIGALRM) after it
 };
 
 struct BinaryResult {
   int exit_code = -1;  // -1 when it did not exit normally
+  int signal = 0;  // the signal that ended it, if one did (SIGALRM: it timed out)
   std::string out;
   std::string err;
 };

@@ -58,6 +58,9 @@ DosError OpenHostFile(const std::string& host_path, int flags, HostOperation ope
   return DosError::None;
 }
 
+// What a handle's operation works on, as a fault trace names it.
+std::string_view SubjectOf(const OpenFile* file) { return file == nullptr ? std::string_view() : file->name; }
+
 void CloseQuietly(int& fd) {
   close(fd);
   fd = -1;
@@ -172,29 +175,30 @@ DosError ResolveOwnFile(const std::string& folder, const OwnFile& file, Resolved
 DosError Dos::Open(std::string_view path, FileAccess access, int& handle) {
   CheckBreak();
   handle = -1;
-  if (DosError fault = impl_->faults.Check(DosOperation::Open); fault != DosError::None) return fault;
+  if (DosError fault = impl_->faults.Check(DosOperation::Open, path); fault != DosError::None) return fault;
   if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
   ResolvedPath resolved;
   if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
     return error;
   }
-  return OpenResolved(resolved, access, handle);
+  return OpenResolved(resolved, access, path, handle);
 }
 
 DosError Dos::Open(const OwnFile& file, FileAccess access, int& handle) {
   CheckBreak();
   handle = -1;
-  if (DosError fault = impl_->faults.Check(DosOperation::Open); fault != DosError::None) return fault;
+  if (DosError fault = impl_->faults.Check(DosOperation::Open, file.name()); fault != DosError::None) return fault;
   if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
   ResolvedPath resolved;
   if (DosError error = ResolveOwnFile(impl_->own_file_folder, file, resolved);
       error != DosError::None) {
     return error;
   }
-  return OpenResolved(resolved, access, handle);
+  return OpenResolved(resolved, access, file.name(), handle);
 }
 
-DosError Dos::OpenResolved(const ResolvedPath& resolved, FileAccess access, int& handle) {
+DosError Dos::OpenResolved(const ResolvedPath& resolved, FileAccess access, std::string_view name,
+                           int& handle) {
   if (!resolved.exists) return DosError::FileNotFound;
   if (resolved.is_directory) return DosError::AccessDenied;
   const int flags = access == FileAccess::Read    ? O_RDONLY
@@ -212,26 +216,28 @@ DosError Dos::OpenResolved(const ResolvedPath& resolved, FileAccess access, int&
     CloseQuietly(fd);
     return DosError::AccessDenied;
   }
-  handle = impl_->handles.Add({fd, access, st.st_dev, st.st_ino, DosSize(st.st_size), 0});
+  handle = impl_->handles.Add({fd, access, st.st_dev, st.st_ino, DosSize(st.st_size), 0, std::string(name)});
   return DosError::None;
 }
 
 DosError Dos::Create(std::string_view path, int& handle) {
   CheckBreak();
   handle = -1;
-  if (DosError fault = impl_->faults.Check(DosOperation::Create); fault != DosError::None) return fault;
+  if (DosError fault = impl_->faults.Check(DosOperation::Create, path); fault != DosError::None) return fault;
   if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
   ResolvedPath resolved;
   if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
     return error;
   }
-  return CreateResolved(resolved, handle);
+  return CreateResolved(resolved, path, handle);
 }
 
 DosError Dos::Create(const OwnFile& file, int& handle) {
   CheckBreak();
   handle = -1;
-  if (DosError fault = impl_->faults.Check(DosOperation::Create); fault != DosError::None) return fault;
+  if (DosError fault = impl_->faults.Check(DosOperation::Create, file.name()); fault != DosError::None) {
+    return fault;
+  }
   if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
   // A folder chosen for the own files (a state folder of the user's) is
   // made when the first of them is: a run that logs nothing leaves no trace.
@@ -241,7 +247,7 @@ DosError Dos::Create(const OwnFile& file, int& handle) {
       error != DosError::None) {
     return error;
   }
-  return CreateResolved(resolved, handle);
+  return CreateResolved(resolved, file.name(), handle);
 }
 
 // DOS's create: an existing file is cut to nothing, a missing one is made.
@@ -249,7 +255,7 @@ DosError Dos::Create(const OwnFile& file, int& handle) {
 // only after that open, so a link's target is never touched; a new file is
 // made with O_EXCL, so nothing that appeared under the name since it was
 // looked up (a link, a FIFO) is written through either.
-DosError Dos::CreateResolved(const ResolvedPath& resolved, int& handle) {
+DosError Dos::CreateResolved(const ResolvedPath& resolved, std::string_view name, int& handle) {
   int fd = -1;
   struct stat st;
   bool made = false;
@@ -282,15 +288,17 @@ DosError Dos::CreateResolved(const ResolvedPath& resolved, int& handle) {
     }
     impl_->resolver.Invalidate(resolved.host_dir);
   }
-  handle = impl_->handles.Add({fd, FileAccess::ReadWrite, st.st_dev, st.st_ino, 0, 0});
+  handle = impl_->handles.Add({fd, FileAccess::ReadWrite, st.st_dev, st.st_ino, 0, 0, std::string(name)});
   return DosError::None;
 }
 
 DosError Dos::Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read) {
   CheckBreak();
   bytes_read = 0;
-  if (DosError fault = impl_->faults.Check(DosOperation::Read); fault != DosError::None) return fault;
   OpenFile* file = impl_->handles.Get(handle);
+  if (DosError fault = impl_->faults.Check(DosOperation::Read, SubjectOf(file)); fault != DosError::None) {
+    return fault;
+  }
   if (file == nullptr) return DosError::InvalidHandle;
   if (file->access == FileAccess::Write) return DosError::AccessDenied;
   while (bytes_read < buffer.size()) {
@@ -307,8 +315,10 @@ DosError Dos::Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read) {
 
 DosError Dos::Write(int handle, std::span<const uint8_t> data) {
   CheckBreak();
-  if (DosError fault = impl_->faults.Check(DosOperation::Write); fault != DosError::None) return fault;
   OpenFile* file = impl_->handles.Get(handle);
+  if (DosError fault = impl_->faults.Check(DosOperation::Write, SubjectOf(file)); fault != DosError::None) {
+    return fault;
+  }
   if (file == nullptr) return DosError::InvalidHandle;
   if (file->access == FileAccess::Read) return DosError::AccessDenied;
   // DOS writes a zero-length block to cut the file at the position; nothing
@@ -332,8 +342,10 @@ DosError Dos::Write(int handle, std::span<const uint8_t> data) {
 }
 
 DosError Dos::Seek(int handle, uint32_t position) {
-  if (DosError fault = impl_->faults.Check(DosOperation::Seek); fault != DosError::None) return fault;
   OpenFile* file = impl_->handles.Get(handle);
+  if (DosError fault = impl_->faults.Check(DosOperation::Seek, SubjectOf(file)); fault != DosError::None) {
+    return fault;
+  }
   if (file == nullptr) return DosError::InvalidHandle;
   if (lseek(file->fd, static_cast<off_t>(position), SEEK_SET) < 0) {
     return DosErrorFromHost(errno, HostOperation::Seek);
@@ -363,8 +375,10 @@ DosError Dos::Size(int handle, uint32_t& size) {
 
 DosError Dos::Commit(int handle) {
   CheckBreak();
-  if (DosError fault = impl_->faults.Check(DosOperation::Commit); fault != DosError::None) return fault;
   OpenFile* file = impl_->handles.Get(handle);
+  if (DosError fault = impl_->faults.Check(DosOperation::Commit, SubjectOf(file)); fault != DosError::None) {
+    return fault;
+  }
   if (file == nullptr) return DosError::InvalidHandle;
   if (fsync(file->fd) != 0) return DosErrorFromHost(errno, HostOperation::Write);
   return DosError::None;
@@ -374,7 +388,7 @@ DosError Dos::Commit(int handle) {
 DosError Dos::Close(int handle) {
   std::optional<OpenFile> file = impl_->handles.Remove(handle);
   if (!file) return DosError::InvalidHandle;
-  if (DosError fault = impl_->faults.Check(DosOperation::Close); fault != DosError::None) {
+  if (DosError fault = impl_->faults.Check(DosOperation::Close, file->name); fault != DosError::None) {
     close(file->fd);
     return fault;
   }
@@ -388,7 +402,9 @@ DosError Dos::Close(int handle) {
 DosError Dos::GetAttributes(std::string_view path, uint8_t& attributes) {
   CheckBreak();
   attributes = 0;
-  if (DosError fault = impl_->faults.Check(DosOperation::Attributes); fault != DosError::None) return fault;
+  if (DosError fault = impl_->faults.Check(DosOperation::Attributes, path); fault != DosError::None) {
+    return fault;
+  }
   ResolvedPath resolved;
   if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
     return error;
@@ -406,7 +422,7 @@ DosError Dos::GetAttributes(std::string_view path, uint8_t& attributes) {
 
 DosError Dos::Delete(std::string_view path) {
   CheckBreak();
-  if (DosError fault = impl_->faults.Check(DosOperation::Delete); fault != DosError::None) return fault;
+  if (DosError fault = impl_->faults.Check(DosOperation::Delete, path); fault != DosError::None) return fault;
   ResolvedPath resolved;
   if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
     return error;
@@ -427,7 +443,10 @@ DosError Dos::Delete(std::string_view path) {
 
 DosError Dos::Rename(std::string_view from, std::string_view to) {
   CheckBreak();
-  if (DosError fault = impl_->faults.Check(DosOperation::Rename); fault != DosError::None) return fault;
+  if (DosError fault = impl_->faults.Check(DosOperation::Rename, std::string(from) + " -> " + std::string(to));
+      fault != DosError::None) {
+    return fault;
+  }
   ResolvedPath source;
   if (DosError error = impl_->resolver.Resolve(from, source); error != DosError::None) {
     return error;
@@ -452,7 +471,8 @@ DosError Dos::Rename(std::string_view from, std::string_view to) {
 
 DosError Dos::CommitDirectory(std::string_view path) {
   CheckBreak();
-  if (DosError fault = impl_->faults.Check(DosOperation::Commit); fault != DosError::None) return fault;
+  // A flush, like a file's: the same kind of fault.
+  if (DosError fault = impl_->faults.Check(DosOperation::Commit, path); fault != DosError::None) return fault;
   ResolvedPath resolved;
   if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
     return error;

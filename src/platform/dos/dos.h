@@ -142,8 +142,8 @@ class Dos {
   DosFaults& faults();
 
  private:
-  DosError OpenResolved(const ResolvedPath& resolved, FileAccess access, int& handle);
-  DosError CreateResolved(const ResolvedPath& resolved, int& handle);
+  DosError OpenResolved(const ResolvedPath& resolved, FileAccess access, std::string_view name, int& handle);
+  DosError CreateResolved(const ResolvedPath& resolved, std::string_view name, int& handle);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -26,6 +26,7 @@ std::optional<DosOperation> DosOperationFromName(std::string_view name) {
 
 void DosFaults::Arm(DosOperation operation, size_t nth, DosError error) {
   counts_.fill(0);
+  recorded_.clear();
   armed_ = operation;
   nth_ = nth;
   error_ = error;
@@ -48,8 +49,9 @@ bool DosFaults::ArmFromSpec(std::string_view spec) {
   return true;
 }
 
-DosError DosFaults::Check(DosOperation operation) {
+DosError DosFaults::Check(DosOperation operation, std::string_view subject) {
   const size_t seen = ++counts_[static_cast<size_t>(operation)];
+  if (recording_) recorded_.push_back({operation, seen, std::string(subject)});
   if (!armed_ || *armed_ != operation || seen != nth_) return DosError::None;
   fired_ = true;
   return error_;

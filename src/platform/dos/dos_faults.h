@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/dos_error.h"
 
@@ -26,7 +27,7 @@ enum class DosOperation {
   Delete,
   Attributes,
   Search,  // find first
-  Commit,
+  Commit,  // a file's or a directory's flush
 };
 inline constexpr size_t kDosOperationKinds = 11;
 
@@ -43,15 +44,29 @@ class DosFaults {
   // "write:3:101" -> Arm(Write, 3, 101). False when the text is no such spec.
   bool ArmFromSpec(std::string_view spec);
 
-  // Called by every DOS operation of the kind before it does anything:
-  // the error to fail with, or None.
-  DosError Check(DosOperation operation);
+  // Called by every DOS operation of the kind before it does anything, with
+  // what it works on (a DOS path, the name of the own file, or the path a
+  // handle was opened by): the error to fail with, or None.
+  DosError Check(DosOperation operation, std::string_view subject = {});
   // Operations of the kind seen since the start (or the last Arm).
   size_t Count(DosOperation operation) const { return counts_[static_cast<size_t>(operation)]; }
   bool fired() const { return fired_; }
 
+  // With recording on, every checked operation is kept in order: a test
+  // that means to fail each operation of a run in turn can tell what it
+  // fails (the third write is a write of the list, not of the labels).
+  struct Operation {
+    DosOperation operation;
+    size_t nth;  // of its kind, from 1
+    std::string subject;
+  };
+  void Record(bool on) { recording_ = on; }
+  const std::vector<Operation>& recorded() const { return recorded_; }
+
  private:
   std::array<size_t, kDosOperationKinds> counts_{};
+  bool recording_ = false;
+  std::vector<Operation> recorded_;
   std::optional<DosOperation> armed_;
   size_t nth_ = 0;
   DosError error_ = DosError::None;

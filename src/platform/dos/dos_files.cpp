@@ -152,11 +152,20 @@ DosError TextFile::ReadLine(std::string& line) {
 }
 
 bool TextFile::AtEnd() {
-  if (handle_ < 0 || writing_) return true;
+  bool at_end = true;
+  AtEnd(at_end);
+  return at_end;
+}
+
+DosError TextFile::AtEnd(bool& at_end) {
+  at_end = true;
+  if (handle_ < 0 || writing_) return DosError::None;
   if (pos_ == end_) {
-    if (Fill() != DosError::None || end_ == 0) return true;
+    if (DosError error = Fill(); error != DosError::None) return error;
+    if (end_ == 0) return DosError::None;
   }
-  return buffer_[pos_] == kCtrlZ;
+  at_end = buffer_[pos_] == kCtrlZ;
+  return DosError::None;
 }
 
 DosError TextFile::Flush() {

@@ -33,7 +33,10 @@ class TextFile {
   // its 255th and the rest of it is skipped. At the end of the file the line is
   // empty (and the result is None).
   DosError ReadLine(std::string& line);
-  bool AtEnd();  // Eof
+  bool AtEnd();  // Eof; a read that fails is taken for the end
+  // Eof under I/O checking: the error of a read that fails, for the caller
+  // to end the run with (at_end is then true).
+  DosError AtEnd(bool& at_end);
 
   DosError Write(std::string_view text);
   DosError WriteLine(std::string_view text);  // text, CR, LF

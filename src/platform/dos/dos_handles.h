@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -23,6 +24,8 @@ struct OpenFile {
   // opened it for writing.
   uint32_t size_at_open = 0;
   uint64_t opened_order = 0;
+  // The DOS path (or own file's name) it was opened by, for fault traces.
+  std::string name;
 };
 
 class HandleTable {

@@ -53,7 +53,7 @@ DosDateTime DosTimeOf(time_t modified) {
 DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec) {
   CheckBreak();
   rec = SearchRec{};
-  if (DosError fault = impl_->faults.Check(DosOperation::Search); fault != DosError::None) return fault;
+  if (DosError fault = impl_->faults.Check(DosOperation::Search, pattern); fault != DosError::None) return fault;
 
   // "C:\PUB\*.ZIP" -> "C:\PUB\" and "*.ZIP"; "C:*.*" -> "C:" and "*.*";
   // "*.*" searches the current directory of the current drive.

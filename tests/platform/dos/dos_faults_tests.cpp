@@ -41,6 +41,29 @@ TEST_F(DosFaultsTest, OnlyTheArmedOperationFailsAndEveryKindIsCounted) {
   EXPECT_EQ(dos_->Rename("C:\\A.TXT", "C:\\B.TXT"), DosError::None);
 }
 
+// A recording names what each operation worked on: a handle's operations
+// by the path it was opened by, a rename by both names, the directory flush
+// by its directory.
+TEST_F(DosFaultsTest, RecordingNamesEachOperationsSubject) {
+  Write("A.TXT", "abc");
+  dos_->faults().Record(true);
+  int handle = -1;
+  ASSERT_EQ(dos_->Open("c:\\a.txt", FileAccess::ReadWrite, handle), DosError::None);
+  uint8_t byte[1];
+  size_t got = 0;
+  EXPECT_EQ(dos_->Read(handle, byte, got), DosError::None);
+  EXPECT_EQ(dos_->Close(handle), DosError::None);
+  EXPECT_EQ(dos_->Rename("C:\\A.TXT", "C:\\B.TXT"), DosError::None);
+  EXPECT_EQ(dos_->CommitDirectory("C:\\"), DosError::None);
+  std::vector<std::string> seen;
+  for (const DosFaults::Operation& operation : dos_->faults().recorded()) {
+    seen.push_back(std::string(DosOperationName(operation.operation)) + " " + std::to_string(operation.nth) + " " +
+                   operation.subject);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"open 1 c:\\a.txt", "read 1 c:\\a.txt", "close 1 c:\\a.txt",
+                                            "rename 1 C:\\A.TXT -> C:\\B.TXT", "commit 1 C:\\"}));
+}
+
 TEST(DosFaultsSpecTest, SpecsNameAKindANumberAndAnError) {
   struct Case {
     const char* spec;

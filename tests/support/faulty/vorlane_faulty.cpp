@@ -4,6 +4,9 @@
 //   VORLANE_FAULT_COUNTS=/path    afterwards, how many operations of each kind
 //                                 the run made ("open 12" lines) and whether the
 //                                 fault fired ("fired 1")
+//   VORLANE_FAULT_TRACE=/path     afterwards, every operation in order, one a
+//                                 line: its kind, its number of that kind and
+//                                 what it worked on ("write 3 C:\YAPP\ALLFILES.TXT")
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +25,19 @@ int main(int argc, char** argv) {
       return 125;
     }
   }
+  const char* trace = std::getenv("VORLANE_FAULT_TRACE");
+  faults.Record(trace != nullptr && *trace != '\0');
   const int code = RunVorlane(machine);
+  if (trace != nullptr && *trace != '\0') {
+    if (FILE* out = std::fopen(trace, "w")) {
+      for (const DosFaults::Operation& operation : faults.recorded()) {
+        const std::string_view kind = DosOperationName(operation.operation);
+        std::fprintf(out, "%.*s %zu %s\n", static_cast<int>(kind.size()), kind.data(), operation.nth,
+                     operation.subject.c_str());
+      }
+      std::fclose(out);
+    }
+  }
   if (const char* path = std::getenv("VORLANE_FAULT_COUNTS"); path != nullptr && *path != '\0') {
     if (FILE* out = std::fopen(path, "w")) {
       for (size_t kind = 0; kind < kDosOperationKinds; ++kind) {
