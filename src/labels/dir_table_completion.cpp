@@ -36,10 +36,25 @@ bool AddEntry(RunState& state, std::string_view real, std::string_view yapp, std
   return true;
 }
 
+// The sort may leave the table nearly full, and every YAPP drive adds a root
+// entry. A root is what gives a drive's directories their FBB letter (the
+// listing pass carries it from the root to the directories below), so a
+// root that finds no place takes that of the last labelled directory
+// rather than being left out; that directory is then not listed, its label
+// stays in the label file. Only a table of 130 roots drops the next one.
+void MakeRoomForRoot(RunState& state, int& labelled) {
+  if (state.DirCount < kDirTableCapacity || labelled == 0) return;
+  auto& table = state.DirTable;
+  std::move(table.begin() + labelled + 1, table.begin() + state.DirCount + 1, table.begin() + labelled);
+  --labelled;
+  --state.DirCount;
+}
+
 }  // namespace
 
 void AddRootEntries(Run& run) {
   RunState& state = run.state;
+  int labelled = state.DirCount;  // the entries the sort took from the label file
   std::string s = state.YappDrives;
   do {
     // From the drive letter before the first ":" on.
@@ -48,6 +63,7 @@ void AddRootEntries(Run& run) {
     // backslash C:\YAPP\ ends in); nothing when there is no comma.
     const size_t comma = s.find(',');
     const std::string root = comma != std::string::npos && comma >= 2 ? s.substr(0, comma - 1) : std::string();
+    MakeRoomForRoot(state, labelled);
     AddEntry(state, root, root.substr(0, std::min<size_t>(2, root.size())), "ROOT");
     // Without a comma there is no next item (YappDrives always ends in one).
     if (comma == std::string::npos) break;

@@ -188,13 +188,12 @@ std::vector<std::tuple<std::string, std::string, int32_t>> Records(const std::ve
 
 // 15000 records: 130 labelled directories, 100 on C: and 30 on D:, with
 // 114 labelled files each, 40 stale labels and 10 duplicates. After the sort
-// 14950 records stay, too many for a new label. Two YAPP drives: the table
-// takes the 129 directories first in Path order and C:'s root; D:'s root,
-// D:\PUB\DIR129 (its labelled 130th) and C:'s unlabelled directory are left
-// out. With D:'s root gone nothing gives D:'s directories their letter: the
-// first of them keeps C:'s letter A until its first file, looked up as
-// A:\DIR100\F000.TXT and not found, is described from its extension; making
-// that file's label (not written, the file being full) chooses B again.
+// 14950 records stay, too many for a new label. Two YAPP drives: the sort
+// takes the 129 directories first in Path order, C:'s root takes the last
+// place, and D:'s root takes that of the last labelled directory
+// (D:\PUB\DIR128), so that D:'s directories keep their letter B. DIR128,
+// DIR129 (the 130th) and C:'s unlabelled directory are left out of the list;
+// their labels stay in the file.
 TEST(LimitsEndToEnd, FifteenThousandLabelsAndAFullDirectoryTable) {
   Installation bbs;
   bbs.InitSrv("PI8ZEB", "C:\\FBB\\SYSTEM", "C:\\YAPP\\,D:\\PUB\\", "PA3SYS");
@@ -202,8 +201,8 @@ TEST(LimitsEndToEnd, FifteenThousandLabelsAndAFullDirectoryTable) {
   Generated generated(bbs);
   Directory& c_root = generated.AddDirectory("c/YAPP", "A:", "ROOT", false);
   generated.AddUnlabelledFile(c_root, "README.XYZ", "No description");
-  generated.AddDirectory("d/PUB", "B:", "ROOT", false);
-  QuickFile(bbs.Host("d/PUB/ROOT.TXT"), 5);
+  Directory& d_root = generated.AddDirectory("d/PUB", "B:", "ROOT", false);
+  generated.AddUnlabelledFile(d_root, "ROOT.TXT", "Normal ASCII text file.");
   for (int i = 0; i < 130; ++i) {
     const bool on_c = i < 100;
     const std::string name = Numbered("DIR%03d", i);
@@ -234,12 +233,9 @@ TEST(LimitsEndToEnd, FifteenThousandLabelsAndAFullDirectoryTable) {
   ASSERT_TRUE(listed.has_value()) << problem;
   auto& directories = generated.directories();  // C:'s root, D:'s root, DIR000 ... DIR129, ZZEXTRA
   std::vector<std::pair<std::string, const Directory*>> blocks = {{"A:\\", &directories[0]}};
-  for (int i = 0; i < 129; ++i) {
-    const std::string name = Numbered("DIR%03d", i);
-    blocks.push_back({(i <= 100 ? "A:\\" : "B:\\") + name, &directories[static_cast<size_t>(2 + i)]});
-  }
-  Directory& first_on_d = directories[2 + 100];
-  first_on_d.files[0].description = "Normal ASCII text file.";
+  for (int i = 0; i < 100; ++i) blocks.push_back({Numbered("A:\\DIR%03d", i), &directories[static_cast<size_t>(2 + i)]});
+  blocks.push_back({"B:\\", &directories[1]});
+  for (int i = 100; i < 128; ++i) blocks.push_back({Numbered("B:\\DIR%03d", i), &directories[static_cast<size_t>(2 + i)]});
   ExpectBlocks(*listed, blocks, "ROOT");
 }
 

@@ -144,13 +144,28 @@ TEST(AddUnlabeledEntriesTest, NothingBeyondTheTablesCapacity) {
   EXPECT_EQ(Table(state)[128], (Entry{"C:\\YAPP\\A", "C:\\A", "Unlabeled directory"}));
   EXPECT_EQ(Table(state)[129], (Entry{"D:\\", "D:\\", "ROOT"}));
 
-  // The sort may leave 129 entries: the second drive's root finds no place.
+  // The sort may leave 129 entries: the second drive's root takes the place
+  // of the last labelled directory, so every drive keeps its root.
   LabelArea full;
   full.run.state.YappDrives = "C:\\YAPP\\,D:\\,";
   for (int i = 1; i <= 129; ++i) Add(full.run.state, {"C:\\ELSE\\" + std::to_string(i), "A:\\", "x"});
   AddRootEntries(full.run);
   ASSERT_EQ(full.run.state.DirCount, 130);
-  EXPECT_EQ(Table(full.run.state).back(), (Entry{"C:\\YAPP", "C:", "ROOT"}));
+  const auto table = Table(full.run.state);
+  EXPECT_EQ(table[127], (Entry{"C:\\ELSE\\128", "A:\\", "x"}));
+  EXPECT_EQ(table[128], (Entry{"C:\\YAPP", "C:", "ROOT"}));
+  EXPECT_EQ(table[129], (Entry{"D:", "D:", "ROOT"}));
+
+  // 130 drives' roots: only then is a root left out.
+  LabelArea roots;
+  std::string drives;
+  for (int i = 0; i < 131; ++i) drives += "C:\\R" + std::to_string(i) + "\\,";
+  roots.run.state.YappDrives = drives;
+  Add(roots.run.state, {"C:\\LABELLED", "A:\\LABELLED", "x"});
+  AddRootEntries(roots.run);
+  ASSERT_EQ(roots.run.state.DirCount, 130);
+  EXPECT_EQ(Table(roots.run.state).front(), (Entry{"C:\\R0", "C:", "ROOT"}));
+  EXPECT_EQ(Table(roots.run.state).back(), (Entry{"C:\\R129", "C:", "ROOT"}));
 }
 
 // The host's current directory for the life of the object.
