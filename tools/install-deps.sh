@@ -5,7 +5,7 @@
 #
 #   tools/install-deps.sh [build] [test] [bench] [fuzz]    (default: build)
 #
-# Each package is checked with dpkg -s. The missing ones are named on one line
+# Each package is checked with dpkg -s (installed, not merely known). The missing ones are named on one line
 # and installed with apt-get: directly as root, through sudo otherwise. Where
 # neither is possible the exact command is printed and the script fails.
 set -euo pipefail
@@ -34,7 +34,9 @@ done
 missing=()
 for package in "${wanted[@]}"; do
   case " ${missing[*]-} " in *" $package "*) continue ;; esac
-  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+  # A removed package may leave its configuration behind; dpkg -s still
+  # knows it then, so only the status "installed" counts.
+  dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed$' || missing+=("$package")
 done
 [ ${#missing[@]} -gt 0 ] || exit 0
 
