@@ -57,7 +57,11 @@ fi
 
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-if ! "${run[@]}" apt-get update -qq || ! "${run[@]}" apt-get install -y -qq "${missing[@]}"; then
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! "${run[@]}" apt-get update -qq >"$log" 2>&1 ||
+   ! "${run[@]}" apt-get install -y -qq "${missing[@]}" >>"$log" 2>&1; then
+  tail -n 20 "$log" >&2
   echo "install-deps: the installation failed; run it by hand:" >&2
   echo "    ${run[*]:+${run[*]} }$command" >&2
   exit 1
