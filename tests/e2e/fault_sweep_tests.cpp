@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <memory>
 #include <thread>
 
 #include "rterror/run_time_error.h"
@@ -85,10 +86,15 @@ TEST(FaultSweep, EveryOperationOfAWholeRunFailedInTurn) {
   std::vector<std::string> failures;
   std::map<int, size_t> per_code;
   std::map<std::string, size_t> per_message;  // the stops with words of their own
+  // Every worker's place (with its copy of the program) is made before any
+  // worker starts: a copy still open for writing in one thread while another
+  // forks would be inherited by that child, and its exec refused (ETXTBSY).
+  std::vector<std::unique_ptr<SamplePlace>> places;
+  for (unsigned w = 0; w < kWorkers; ++w) places.push_back(std::make_unique<SamplePlace>());
   std::vector<std::thread> workers;
   for (unsigned w = 0; w < kWorkers; ++w) {
-    workers.emplace_back([&] {
-      const SamplePlace place;
+    workers.emplace_back([&, w] {
+      const SamplePlace& place = *places[w];
       for (size_t i; (i = next.fetch_add(1)) < operations.size();) {
         const std::string problems = Verdict(place, operations[i], original);
         const std::lock_guard lock(mutex);
