@@ -15,20 +15,21 @@ set +e
 code=$?
 set -e
 
-echo
-echo "Exit code: $code"
+# The list's first screenful, then where everything is: both fit on the
+# terminal's last screen.
+rows=$(tput lines 2>/dev/null || echo 25)
+[ "$rows" -gt 12 ] 2>/dev/null || rows=25
 list="$work/c/YAPP/ALLFILES.TXT"
+echo
 if [ -f "$list" ]; then
-  echo "File list: $list (code page 437, CR LF); its first screenful:"
-  echo
   if command -v iconv >/dev/null 2>&1; then
-    iconv -f CP437 -t UTF-8 "$list" | tr -d '\r' | head -n 24
+    iconv -f CP437 -t UTF-8 "$list" | tr -d '\r' | head -n $((rows - 8))
   else
-    tr -d '\r' < "$list" | head -n 24
+    tr -d '\r' < "$list" | head -n $((rows - 8))
   fi
-  echo
+  echo "File list: $list (code page 437, CR LF)"
 fi
 echo "Labels:    $work/c/FBB/SYSTEM/YAPPLBL.DAT (the previous file: YAPPLBL.OLD)"
 echo "Debug log: $(dirname "$binary")/VORLANE.LOG"
-echo "Run again on the same copy (it now holds the new labels):"
-printf '    VORLANE_DRIVE_C=%q VORLANE_DRIVE_D=%q FBB=%q %q DEBUG\n' "$work/c" "$work/d" 'C:\FBB' "$binary"
+echo "Exit code: $code. Run again on the same copy (it now holds the new labels):"
+printf '  VORLANE_DRIVE_C=%q VORLANE_DRIVE_D=%q FBB=%q %q DEBUG\n' "$work/c" "$work/d" 'C:\FBB' "$binary"
