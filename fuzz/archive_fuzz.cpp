@@ -18,45 +18,23 @@
 
 #include "describe/archive_description.h"
 #include "describe/archive_reader.h"
-#include "run/run.h"
+#include "fuzz_drive.h"
 
 namespace {
 
 constexpr std::array<const char*, 6> kNames = {"X.ZIP", "X.LZH", "X.ARC", "X.ZOO", "X.ARJ", "X.EXE"};
 
-struct Drive {
-  Drive() {
-    char name[] = "/tmp/vorlane-archive-fuzz-XXXXXX";
-    folder = mkdtemp(name);
-    data = folder + "/DATA";
-    const int fd = open(data.c_str(), O_CREAT | O_WRONLY, 0644);
-    if (fd < 0) abort();
-    close(fd);
+// Every name is a link to the one file: writing it once changes them all.
+struct Drive : vorlane::fuzzing::FuzzDrive {
+  Drive() : FuzzDrive("archive"), data(folder + "/DATA") {
+    WriteFile(data, "");
     for (const char* archive : kNames) {
       if (link(data.c_str(), (folder + "/" + archive).c_str()) != 0) abort();
     }
-    vorlane::MachineOptions options;
-    options.drives.Map('C', folder);
-    options.in_fd = open("/dev/null", O_RDONLY);
-    options.out_fd = open("/dev/null", O_WRONLY);
-    options.program_host_path = folder + "/vorlane";
-    machine = std::make_unique<vorlane::Machine>(std::move(options));
-    run = std::make_unique<vorlane::Run>(*machine);
-    run->state.DefaultDescription = "Default description";
   }
+  void Fill(std::string_view bytes) const { WriteFile(data, bytes); }
 
-  // Every name is a link to the one file: writing it once changes them all.
-  void Fill(std::string_view bytes) const {
-    const int fd = open(data.c_str(), O_WRONLY | O_TRUNC);
-    if (fd < 0) abort();
-    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) abort();
-    close(fd);
-  }
-
-  std::string folder;
   std::string data;
-  std::unique_ptr<vorlane::Machine> machine;
-  std::unique_ptr<vorlane::Run> run;
 };
 
 void Walk(vorlane::Dos& dos, const std::string& path, size_t size) {

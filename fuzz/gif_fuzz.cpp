@@ -2,44 +2,19 @@
 // never empty, at most 40 characters, ends with its NUL, and only a file that
 // starts with "GIF" is described as one.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "describe/gif_description.h"
-#include "run/run.h"
+#include "fuzz_drive.h"
 
 namespace {
 
-struct Drive {
-  Drive() {
-    char name[] = "/tmp/vorlane-gif-fuzz-XXXXXX";
-    folder = mkdtemp(name);
-    vorlane::MachineOptions options;
-    options.drives.Map('C', folder);
-    options.in_fd = open("/dev/null", O_RDONLY);
-    options.out_fd = open("/dev/null", O_WRONLY);
-    options.program_host_path = folder + "/vorlane";
-    machine = std::make_unique<vorlane::Machine>(std::move(options));
-    run = std::make_unique<vorlane::Run>(*machine);
-    run->state.DefaultDescription = "Default description";
-  }
-
-  void Fill(std::string_view bytes) const {
-    const int fd = open((folder + "/X.GIF").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) abort();
-    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) abort();
-    close(fd);
-  }
-
-  std::string folder;
-  std::unique_ptr<vorlane::Machine> machine;
-  std::unique_ptr<vorlane::Run> run;
+struct Drive : vorlane::fuzzing::FuzzDrive {
+  Drive() : FuzzDrive("gif") {}
+  void Fill(std::string_view bytes) const { WriteFile(folder + "/X.GIF", bytes); }
 };
 
 }  // namespace
