@@ -125,8 +125,7 @@ struct BusyPicture {
     screen.bios.SetVideoMode(0x12);
     std::mt19937 random(12);
     for (size_t offset = 0; offset < 80 * 480; ++offset) {
-      for (int plane = 0; plane < 4; ++plane)
-        screen.vga.SetPlaneByte(plane, offset, static_cast<uint8_t>(random()));
+      for (int plane = 0; plane < 4; ++plane) screen.vga.SetPlaneByte(plane, offset, static_cast<uint8_t>(random()));
     }
     screen.NextFrame();
   }

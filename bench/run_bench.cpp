@@ -72,8 +72,8 @@ using testing::Member;
 
 constexpr uint32_t kSeed = 14;
 constexpr int kDirectoriesPerDrive = 60;  // one level below each root
-constexpr int kUnlabelledPerDrive = 4;  // the last ones of each drive
-constexpr int kSecondLevelPerDrive = 4;  // labelled, below the first ones
+constexpr int kUnlabelledPerDrive = 4;    // the last ones of each drive
+constexpr int kSecondLevelPerDrive = 4;   // labelled, below the first ones
 constexpr int kFiles = 20000;
 constexpr int kGifs = 500;
 constexpr int kLabels = 15000;
@@ -91,28 +91,28 @@ constexpr std::string_view kLaunchFlag = "--launch-measured";
 // The archive kinds and how many of each.
 enum class Kind { Plain, Gif, Zip, Lzh0, Lzh1, Arj, Arc, Pak, Zoo };
 constexpr std::array<std::pair<Kind, int>, 8> kSpecialKinds = {{{Kind::Gif, kGifs},
-                                                                 {Kind::Zip, 1200},
-                                                                 {Kind::Lzh0, 400},
-                                                                 {Kind::Lzh1, 500},
-                                                                 {Kind::Arj, 450},
-                                                                 {Kind::Arc, 200},
-                                                                 {Kind::Pak, 100},
-                                                                 {Kind::Zoo, 150}}};
+                                                                {Kind::Zip, 1200},
+                                                                {Kind::Lzh0, 400},
+                                                                {Kind::Lzh1, 500},
+                                                                {Kind::Arj, 450},
+                                                                {Kind::Arc, 200},
+                                                                {Kind::Pak, 100},
+                                                                {Kind::Zoo, 150}}};
 
-constexpr std::array<std::string_view, 20> kPlainExtensions = {
-    "TXT", "DOC", "EXE", "COM", "BAS", "PAS", "C",   "H",   "ASM", "BAT",
-    "HLP", "DAT", "NFO", "LST", "7PL", "BIN", "HEX", "CFG", "XYZ", "MOD"};
-constexpr std::array<std::string_view, 16> kTopics = {"UTIL",  "GAMES", "HAM",   "PACKET", "TNC",   "SAT",
-                                                      "DOCS",  "SOURCE", "DRIVER", "PICS",  "MODEM", "NEWS",
-                                                      "KEPLER", "LOGS",  "CONTEST", "ANTENNA"};
+constexpr std::array<std::string_view, 20> kPlainExtensions = {"TXT", "DOC", "EXE", "COM", "BAS", "PAS", "C",
+                                                               "H",   "ASM", "BAT", "HLP", "DAT", "NFO", "LST",
+                                                               "7PL", "BIN", "HEX", "CFG", "XYZ", "MOD"};
+constexpr std::array<std::string_view, 16> kTopics = {"UTIL",   "GAMES",  "HAM",     "PACKET", "TNC",   "SAT",
+                                                      "DOCS",   "SOURCE", "DRIVER",  "PICS",   "MODEM", "NEWS",
+                                                      "KEPLER", "LOGS",   "CONTEST", "ANTENNA"};
 constexpr std::array<std::string_view, 12> kStems = {"PKT", "TNC", "BBS", "QSL", "SAT", "LOG",
                                                      "ANT", "RIG", "DX",  "NET", "GIF", "ZIP"};
 constexpr std::array<std::string_view, 10> kDescriptions = {
-    "Packet radio terminal program",   "TNC firmware update",   "Satellite tracking data",
-    "Contest logging software",        "Antenna design notes",  "BBS utilities and tools",
-    "Keplerian elements of the week",  "DX cluster client",     "QSL card printing program",
+    "Packet radio terminal program",  "TNC firmware update",  "Satellite tracking data",
+    "Contest logging software",       "Antenna design notes", "BBS utilities and tools",
+    "Keplerian elements of the week", "DX cluster client",    "QSL card printing program",
     "Network node configuration"};
-constexpr std::array<std::string_view, 8> kMemberNames = {"PROGRAM.EXE", "SETUP.EXE",  "DATA.DAT",  "HELP.HLP",
+constexpr std::array<std::string_view, 8> kMemberNames = {"PROGRAM.EXE", "SETUP.EXE",   "DATA.DAT",  "HELP.HLP",
                                                           "CONFIG.CFG",  "LIBRARY.LIB", "ORDER.FRM", "HISTORY.TXT"};
 constexpr std::array<std::string_view, 5> kNotableMembers = {"FILE_ID.DIZ", "FILES.BBS", "DESCRIPT.ION", "MANUAL.DOC",
                                                              "README.1ST"};
@@ -447,8 +447,8 @@ struct Floor {
 // every entry, and one copy of the label file.
 Floor MeasureFloor(const Area& area) {
   Floor floor;
-  floor.find = RunMeasured({"/usr/bin/find", (area.root / "c/YAPP").string(), (area.root / "d/PUB").string(),
-                            "-printf", "%s %TY-%Tm-%Td %p\n"},
+  floor.find = RunMeasured({"/usr/bin/find", (area.root / "c/YAPP").string(), (area.root / "d/PUB").string(), "-printf",
+                            "%s %TY-%Tm-%Td %p\n"},
                            (area.root / "find.txt").string());
   floor.copy = RunMeasured({"/bin/cp", area.Dat().string(), (area.root / "c/FBB/YAPPLBL.CPY").string()}, "/dev/null");
   if (floor.find.status != 0 || floor.copy.status != 0) std::abort();
@@ -532,8 +532,8 @@ BENCHMARK(BM_HeadlessRun)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillise
 void BM_HeadlessRunPhases(benchmark::State& state) {
   const Area& area = TheArea();
   enum Phase { kScreens, kOwnConfig, kInitSrv, kSort, kDirTable, kFileList, kPhases };
-  static constexpr std::array<const char*, kPhases> kNames = {"screens_ms",  "ReadOwnConfig_ms", "ReadInitSrv_ms",
-                                                              "SortLabelFile_ms", "AddEntries_ms", "WriteFileList_ms"};
+  static constexpr std::array<const char*, kPhases> kNames = {
+      "screens_ms", "ReadOwnConfig_ms", "ReadInitSrv_ms", "SortLabelFile_ms", "AddEntries_ms", "WriteFileList_ms"};
   std::array<double, kPhases> total{};
   double find = 0, copy = 0, run_seconds = 0;
   for (auto _ : state) {

@@ -23,9 +23,7 @@
 
 namespace {
 
-bool Inside(const std::string& path, const std::string& root) {
-  return path == root || path.rfind(root + "/", 0) == 0;
-}
+bool Inside(const std::string& path, const std::string& root) { return path == root || path.rfind(root + "/", 0) == 0; }
 
 struct Tree {
   Tree() {
@@ -36,8 +34,8 @@ struct Tree {
     free(real);
     root = base + "/c";
     start = base + "/start";
-    for (const char* dir : {"/c", "/c/PUB", "/c/PUB/Long Directory", "/c/.hidden", "/outside",
-                            "/mount", "/start", "/start/SUB", "/bin"}) {
+    for (const char* dir : {"/c", "/c/PUB", "/c/PUB/Long Directory", "/c/.hidden", "/outside", "/mount", "/start",
+                            "/start/SUB", "/bin"}) {
       mkdir((base + dir).c_str(), 0755);
     }
     std::ofstream(root + "/PUB/readme.txt") << "x";
@@ -101,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The drive the path is on: the one its letter names (C: is the only one
   // mapped), else the machine's current drive.
   const std::string_view cut = std::string_view(path).substr(0, path.find('\0'));
-  const bool lettered = cut.size() >= 2 && cut[1] == ':' &&
-                        ((cut[0] >= 'A' && cut[0] <= 'Z') || (cut[0] >= 'a' && cut[0] <= 'z'));
+  const bool lettered =
+      cut.size() >= 2 && cut[1] == ':' && ((cut[0] >= 'A' && cut[0] <= 'Z') || (cut[0] >= 'a' && cut[0] <= 'z'));
   if (lettered && cut[0] != 'C' && cut[0] != 'c') abort();
   const bool on_c = lettered || !(mode & 2);
   const std::string& drive_root = on_c ? tree.root : tree.start;

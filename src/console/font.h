@@ -8,10 +8,10 @@ namespace vorlane {
 struct Run;
 
 // The program's own glyphs.
-inline constexpr uint8_t kVersionMark = 0xE1;    // after the version number
-inline constexpr uint8_t kStripeTile = 0xE2;     // the main screen's background
+inline constexpr uint8_t kVersionMark = 0xE1;  // after the version number
+inline constexpr uint8_t kStripeTile = 0xE2;   // the main screen's background
 inline constexpr uint8_t kBottomLineMark = 0xE3;
-inline constexpr uint8_t kNameMark = 0xE4;       // after the program's name
+inline constexpr uint8_t kNameMark = 0xE4;  // after the program's name
 
 // Loads glyphs 0 to 254 of the screen font into character-generator block 0
 // with one BIOS call; FFh keeps the glyph it had. A display that cannot load

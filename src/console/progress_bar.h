@@ -17,8 +17,7 @@ struct Run;
 inline constexpr uint8_t kFullBlock = 0xDB;
 // The scan line of a cell whose k leftmost pixels are lit (bit 7 is the
 // leftmost pixel); entry 0 is never loaded.
-inline constexpr std::array<uint8_t, 8> PartialGlyphMasks = {0x00, 0x80, 0xC0, 0xE0,
-                                                             0xF0, 0xF8, 0xFC, 0xFE};
+inline constexpr std::array<uint8_t, 8> PartialGlyphMasks = {0x00, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE};
 
 // The bar for value of total in a bar of width cells. Returns whether its
 // number of eighth-cells differs from the last call's (of any bar: the count

@@ -38,8 +38,7 @@ std::span<const uint8_t, kCornerPictureBytes> CornerPicture(int number) {
   Require(assets::corner_pictures_font_size, kCornerBlockBytes);
   if (number < 1 || number > kCornerPictureCount) std::abort();
   return std::span<const uint8_t, kCornerPictureBytes>(
-      assets::corner_pictures_font + static_cast<size_t>(number - 1) * kCornerPictureBytes,
-      kCornerPictureBytes);
+      assets::corner_pictures_font + static_cast<size_t>(number - 1) * kCornerPictureBytes, kCornerPictureBytes);
 }
 
 std::span<const uint8_t, kLogoHeaderBytes + kLogoCellBytes> LogoPicture() {

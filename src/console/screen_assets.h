@@ -11,7 +11,7 @@ namespace vorlane {
 inline constexpr int kCentrePictureWidth = 168, kCentrePictureHeight = 255;
 inline constexpr size_t kCentrePictureRowBytes = kCentrePictureWidth / 4;  // 2 bits per pixel
 inline constexpr size_t kCentrePictureBytes = kCentrePictureRowBytes * kCentrePictureHeight;
-inline constexpr int kCornerPictureSize = 64;  // pixels wide and high
+inline constexpr int kCornerPictureSize = 64;                             // pixels wide and high
 inline constexpr size_t kCornerPictureRowBytes = kCornerPictureSize / 2;  // 4 bits per pixel
 inline constexpr size_t kCornerPictureBytes = kCornerPictureRowBytes * kCornerPictureSize;
 inline constexpr int kCornerPictureCount = 4;

@@ -62,8 +62,7 @@ void ShowStatusPanel(Run& run) {
   // progress bar fills in its own colour.
   const std::string empty_bar(kScaleLine.size(), kFullBlock);
   for (const ProgressWindow& window : kProgressWindows) {
-    OpenWindow(run, window.x1, window.y1, window.x2, window.y2, kDoubleFrame, kProgressWindowAttribute,
-               window.title);
+    OpenWindow(run, window.x1, window.y1, window.x2, window.y2, kDoubleFrame, kProgressWindowAttribute, window.title);
     WriteAt(run, kProgressColumn, window.scale_row, kProgressLineAttribute, kScaleLine);
     WriteAt(run, kProgressColumn, window.bar_row, kProgressLineAttribute, empty_bar);
   }

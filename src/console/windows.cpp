@@ -48,16 +48,15 @@ void Shade(VideoHardware& vga, int column, int row) {
 
 void AllocWindowStore(Run& run) {
   uint8_t* block = nullptr;
-  if (run.machine.dos().AllocateParagraphs(kWindowSlots * kWindowSlotBytes / 16, block) !=
-      DosError::None) {
+  if (run.machine.dos().AllocateParagraphs(kWindowSlots * kWindowSlotBytes / 16, block) != DosError::None) {
     StopImmediately(0);
   }
   run.state.WindowStore = block;
   run.state.WindowCount = 0;
 }
 
-void OpenWindow(Run& run, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t style,
-                uint8_t attribute, std::string_view title) {
+void OpenWindow(Run& run, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t style, uint8_t attribute,
+                std::string_view title) {
   RunState& state = run.state;
   if (state.WindowCount >= kWindowSlots || state.WindowStore == nullptr) return;
   // The callers keep their windows on the screen; a rectangle that is not (or

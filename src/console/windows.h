@@ -21,8 +21,8 @@ void AllocWindowStore(Run& run);
 // Window coordinates (column 1 to 80, row 1 to 25): (x1, y1) is the frame's
 // top-left corner, (x2, y2) its bottom-right one. Style 0 to 4. With 16
 // windows saved, nothing happens.
-void OpenWindow(Run& run, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t style,
-                uint8_t attribute, std::string_view title);
+void OpenWindow(Run& run, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t style, uint8_t attribute,
+                std::string_view title);
 
 // Restores the area of the most recently opened window; nothing when none is open.
 void CloseWindow(Run& run);

@@ -57,9 +57,7 @@ constexpr size_t kLzhExtensions = 26;  // level 2: the fixed part ends here
 constexpr uint8_t kLzhFileNameExtension = 1;
 constexpr size_t kLzhExtensionFrame = 3;  // type byte and the next header's size
 
-bool IsLzhLevel2(const HeaderBuffer& header) {
-  return header.Holds(0, kLzhLevel + 1) && header.Byte(kLzhLevel) == 2;
-}
+bool IsLzhLevel2(const HeaderBuffer& header) { return header.Holds(0, kLzhLevel + 1) && header.Byte(kLzhLevel) == 2; }
 
 bool IsLzhHeader(const HeaderBuffer& header) {
   if (!header.Holds(0, kLzhMethod + 1) || header.Byte(kLzhMethod) != '-') return false;
@@ -67,8 +65,7 @@ bool IsLzhHeader(const HeaderBuffer& header) {
     const size_t size = header.Word(0);
     return size >= kLzhExtensions && HoldsUpTo(header, size);
   }
-  return header.Byte(0) != 0 && header.Holds(0, kLzhName) &&
-         HoldsUpTo(header, kLzhName + header.Byte(kLzhNameLength));
+  return header.Byte(0) != 0 && header.Holds(0, kLzhName) && HoldsUpTo(header, kLzhName + header.Byte(kLzhNameLength));
 }
 
 uint64_t LzhHeaderLength(const HeaderBuffer& header) {
@@ -181,8 +178,7 @@ bool IsArchiveHeader(ArchiveKind kind, const HeaderBuffer& header) {
   }
 }
 
-std::optional<uint32_t> FirstMemberPosition(ArchiveKind kind, const HeaderBuffer& header,
-                                            uint32_t position) {
+std::optional<uint32_t> FirstMemberPosition(ArchiveKind kind, const HeaderBuffer& header, uint32_t position) {
   switch (kind) {
     case ArchiveKind::Zoo:
       return header.DoubleWord(kZooFirstEntry);
@@ -210,8 +206,7 @@ bool IsMemberHeader(ArchiveKind kind, const HeaderBuffer& header) {
   }
 }
 
-std::optional<uint32_t> NextHeaderPosition(ArchiveKind kind, const HeaderBuffer& header,
-                                           uint32_t position) {
+std::optional<uint32_t> NextHeaderPosition(ArchiveKind kind, const HeaderBuffer& header, uint32_t position) {
   const uint64_t at = position;
   switch (kind) {
     case ArchiveKind::Arc:

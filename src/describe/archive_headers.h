@@ -30,8 +30,7 @@ ArchiveKind KindFromName(std::string_view path);
 // file's start) or ARJ archive (the main header). False when it is not there.
 bool IsArchiveHeader(ArchiveKind kind, const HeaderBuffer& header);
 // Where the first member header lies, given the archive header at position.
-std::optional<uint32_t> FirstMemberPosition(ArchiveKind kind, const HeaderBuffer& header,
-                                            uint32_t position);
+std::optional<uint32_t> FirstMemberPosition(ArchiveKind kind, const HeaderBuffer& header, uint32_t position);
 
 // Whether the bytes read are a member header of that kind, complete as far
 // as its fields and name need (up to the 128 bytes a read takes). The end
@@ -39,8 +38,7 @@ std::optional<uint32_t> FirstMemberPosition(ArchiveKind kind, const HeaderBuffer
 bool IsMemberHeader(ArchiveKind kind, const HeaderBuffer& header);
 // Where the header after this member header (at position) starts; nothing
 // when that lies beyond 32 bits, or for ZOO does not lie further on.
-std::optional<uint32_t> NextHeaderPosition(ArchiveKind kind, const HeaderBuffer& header,
-                                           uint32_t position);
+std::optional<uint32_t> NextHeaderPosition(ArchiveKind kind, const HeaderBuffer& header, uint32_t position);
 // The member's name as stored (directory parts and letter case kept), cut
 // where the bytes read end; empty for an entry that is no member.
 std::string MemberName(ArchiveKind kind, const HeaderBuffer& header);

@@ -36,7 +36,7 @@ constexpr std::array<EmbeddedProbe, 4> kEmbeddedProbes = {{
 }};
 
 constexpr std::array<std::string_view, 8> kTriedExtensions = {".ZIP", ".LZH", ".ARC", ".PAK",
-                                                             ".ZOO", ".ARJ", ".EXE", ".COM"};
+                                                              ".ZOO", ".ARJ", ".EXE", ".COM"};
 
 }  // namespace
 

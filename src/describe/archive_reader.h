@@ -55,8 +55,8 @@ class ArchiveReader {
   ByteFile file_;
   ArchiveKind kind_ = ArchiveKind::None;
   HeaderBuffer header_;
-  std::string pattern_;  // MemberPattern: upper case
-  uint32_t position_ = 0;  // of the current header
+  std::string pattern_;     // MemberPattern: upper case
+  uint32_t position_ = 0;   // of the current header
   bool on_member_ = false;  // header_ holds the current member's header
 };
 

@@ -19,8 +19,8 @@ void ExtensionDescription(Run& run, std::string_view path, std::string& descript
   const std::string extension = TableExtension(path);
   // Every row is tested, in order; the last one that matches decides.
   for (const ExtensionRow& row : ExtensionTable) {
-    const bool matches = row.kind == TestKind::PathTest ? path.find(row.key) != std::string_view::npos
-                                                        : extension == row.key;
+    const bool matches =
+        row.kind == TestKind::PathTest ? path.find(row.key) != std::string_view::npos : extension == row.key;
     if (matches) description.assign(row.text);
   }
   if (description.empty()) description = run.state.DefaultDescription + '\0';

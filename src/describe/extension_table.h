@@ -14,7 +14,7 @@ enum class TestKind { PathTest, ExtensionTest };
 
 struct ExtensionRow {
   TestKind kind;
-  std::string_view key;  // ".BMP" for a path test, "BMP" for an extension test
+  std::string_view key;   // ".BMP" for a path test, "BMP" for an extension test
   std::string_view text;  // CP437, at most 41 bytes
 };
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr size_t kDescriptionWidth = 40;
 constexpr size_t kSignatureSize = 6;  // "GIF" and the version
-constexpr size_t kScreenSize = 5;  // width, height, flags
+constexpr size_t kScreenSize = 5;     // width, height, flags
 using GifHeader = std::array<uint8_t, kSignatureSize + kScreenSize>;
 
 // The header as read: 6 and then 5 bytes. False when DOS failed to open or
@@ -47,8 +47,7 @@ void GifDescription(Run& run, std::string_view path, std::string& description) {
       const unsigned colours = 2u << (header[10] & 0x07);
       description = "CompuServe ";
       description.append(reinterpret_cast<const char*>(header.data()), kSignatureSize);
-      description += ",  " + std::to_string(width) + "*" + std::to_string(height) + "*" +
-                     std::to_string(colours);
+      description += ",  " + std::to_string(width) + "*" + std::to_string(height) + "*" + std::to_string(colours);
       description.push_back('\0');
     }
   }

@@ -24,9 +24,7 @@ struct HeaderBuffer {
 
   uint8_t Byte(size_t offset) const { return offset < count ? bytes[offset] : 0; }
   // Little-endian unsigned fields.
-  uint16_t Word(size_t offset) const {
-    return static_cast<uint16_t>(Byte(offset) | Byte(offset + 1) << 8);
-  }
+  uint16_t Word(size_t offset) const { return static_cast<uint16_t>(Byte(offset) | Byte(offset + 1) << 8); }
   uint32_t DoubleWord(size_t offset) const {
     return static_cast<uint32_t>(Word(offset)) | static_cast<uint32_t>(Word(offset + 2)) << 16;
   }

@@ -81,16 +81,14 @@ struct ListingPass {
 
 void ListingPass::Directory(const DirTableEntry& entry) {
   const std::string& real_path = entry.RealPath;
-  IndexWindowLine(run, 14, 19,
-                  real_path.size() > 60 ? real_path.substr(0, 57) + "..." : PaddedTo(" " + real_path, 53));
+  IndexWindowLine(run, 14, 19, real_path.size() > 60 ? real_path.substr(0, 57) + "..." : PaddedTo(" " + real_path, 53));
 
   int64_t bytes = 0;
   std::string fbb_path = entry.YappPath;
   const char letter = MapYappLetter(run, real_path, fbb_path.empty() ? '\0' : fbb_path[0]);
   if (!fbb_path.empty()) fbb_path[0] = letter;
   WriteDirectoryHead(list, fbb_path, entry.DirLabel);
-  if (DosError error = WriteDebugLineUnchecked(run, {"Processing directory: ", real_path});
-      error != DosError::None) {
+  if (DosError error = WriteDebugLineUnchecked(run, {"Processing directory: ", real_path}); error != DosError::None) {
     DirectoryLogFailed(run, real_path, error);
   }
 

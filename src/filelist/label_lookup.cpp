@@ -42,7 +42,8 @@ std::span<const uint8_t, kLabelRecordSize> SearchedLabels::Record(int32_t index)
 std::string_view SearchedLabels::Key(int32_t index) const {
   const auto* path = reinterpret_cast<const char*>(Record(index).data());
   const void* nul = std::memchr(path, 0, kPathFieldSize);
-  return std::string_view(path, nul == nullptr ? kPathFieldSize : static_cast<size_t>(static_cast<const char*>(nul) - path));
+  return std::string_view(path,
+                          nul == nullptr ? kPathFieldSize : static_cast<size_t>(static_cast<const char*>(nul) - path));
 }
 
 bool FindLabel(const SearchedLabels& labels, std::string_view yapp_name, LabelRecord& record) {

@@ -81,8 +81,7 @@ std::string DirLabelLine(std::string_view label) {
   return OverlayFromTextColumn(line, label);
 }
 
-std::string FileLineText(std::string_view name, uint32_t size, const DosDateTime& date,
-                         std::string_view description) {
+std::string FileLineText(std::string_view name, uint32_t size, const DosDateTime& date, std::string_view description) {
   std::string line = " ";
   line += RightAligned(name, 12);
   line += ' ';
@@ -164,8 +163,9 @@ void WriteListFooter(Run& run, TextFile& list) {
     }
     footer.Close();
   } else {
-    for (std::string_view line : {std::string_view(), std::string_view("                                -= ZeB RuLeZ =-"),
-                                  std::string_view()}) {
+    for (std::string_view line :
+         {std::string_view(), std::string_view("                                -= ZeB RuLeZ =-"),
+          std::string_view()}) {
       write_error = list.WriteLine(line);
       if (write_error != DosError::None) break;
     }

@@ -44,7 +44,6 @@ std::string GroupThousands(std::string_view text);
 // The line texts themselves, for the writers above and for tests.
 std::string DirectoryLine(std::string_view fbb_path);
 std::string DirLabelLine(std::string_view label);
-std::string FileLineText(std::string_view name, uint32_t size, const DosDateTime& date,
-                         std::string_view description);
+std::string FileLineText(std::string_view name, uint32_t size, const DosDateTime& date, std::string_view description);
 
 }  // namespace vorlane

@@ -11,8 +11,7 @@ bool DirExists(Run& run, std::string_view path) {
   std::string probe(path);
   probe += "\\.";
   uint8_t attributes = 0;
-  return run.machine.dos().GetAttributes(probe, attributes) == DosError::None &&
-         (attributes & kAttrDirectory) != 0;
+  return run.machine.dos().GetAttributes(probe, attributes) == DosError::None && (attributes & kAttrDirectory) != 0;
 }
 
 }  // namespace vorlane

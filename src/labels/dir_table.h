@@ -22,10 +22,8 @@ inline constexpr size_t kDirLabelLimit = 40;
 using DirTableArray = std::array<DirTableEntry, kDirTableCapacity + 1>;
 
 // An entry with each text cut to its field's limit.
-inline DirTableEntry MakeDirEntry(std::string_view real_path, std::string_view yapp_path,
-                                  std::string_view dir_label) {
-  return DirTableEntry{std::string(real_path.substr(0, kDirPathLimit)),
-                       std::string(yapp_path.substr(0, kDirPathLimit)),
+inline DirTableEntry MakeDirEntry(std::string_view real_path, std::string_view yapp_path, std::string_view dir_label) {
+  return DirTableEntry{std::string(real_path.substr(0, kDirPathLimit)), std::string(yapp_path.substr(0, kDirPathLimit)),
                        std::string(dir_label.substr(0, kDirLabelLimit))};
 }
 

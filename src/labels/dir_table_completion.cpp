@@ -87,8 +87,7 @@ void AddUnlabeledEntries(Run& run) {
     SearchRec match;
     for (DosError found = dos.FindFirst(pattern, kAttrDirectory, match); found == DosError::None;
          found = dos.FindNext(match)) {
-      if ((match.attributes & kAttrDirectory) == 0 || match.name.find("..") != std::string::npos ||
-          match.name == ".") {
+      if ((match.attributes & kAttrDirectory) == 0 || match.name.find("..") != std::string::npos || match.name == ".") {
         continue;
       }
       std::string child = parent_real + "\\" + match.name;
@@ -108,9 +107,8 @@ void AddUnlabeledEntries(Run& run) {
 
   // Stable: entries with equal RealPath keep their order.
   auto first = state.DirTable.begin() + 1;
-  std::stable_sort(first, first + state.DirCount, [](const DirTableEntry& a, const DirTableEntry& b) {
-    return PathLess(a.RealPath, b.RealPath);
-  });
+  std::stable_sort(first, first + state.DirCount,
+                   [](const DirTableEntry& a, const DirTableEntry& b) { return PathLess(a.RealPath, b.RealPath); });
 
   for (int j = 1; j <= state.DirCount; ++j) {
     DirTableEntry& entry = state.DirTable[static_cast<size_t>(j)];

@@ -24,7 +24,7 @@ class LabelFile {
   LabelFile(const LabelFile&) = delete;
   LabelFile& operator=(const LabelFile&) = delete;
 
-  DosError Open(std::string_view path);  // an existing file, reading and writing
+  DosError Open(std::string_view path);    // an existing file, reading and writing
   DosError Create(std::string_view path);  // created empty (an old one is cut)
   bool IsOpen() const { return handle_ >= 0; }
   // The file size divided by 160; a partial record at the end does not count.

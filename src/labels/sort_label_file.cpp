@@ -144,8 +144,8 @@ class NewFileWriter {
 
 // The records in Path order, without the deleted entries, renumbered; the
 // labelled directories into DirTable.
-void CompactRecords(Run& run, const RecordsInMemory& records, const std::vector<uint16_t>& SortIndex,
-                    int32_t count, NewFileWriter& out) {
+void CompactRecords(Run& run, const RecordsInMemory& records, const std::vector<uint16_t>& SortIndex, int32_t count,
+                    NewFileWriter& out) {
   RunState& state = run.state;
   Dos& dos = run.machine.dos();
   std::string PrevRealPath;

@@ -26,12 +26,9 @@ LocalTime Clock::Now() const {
 
 uint64_t Clock::MonotonicMs() {
   using namespace std::chrono;
-  return static_cast<uint64_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void Clock::SleepMs(unsigned ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void Clock::SleepMs(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 }  // namespace vorlane

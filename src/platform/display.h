@@ -50,7 +50,7 @@ class Display : public VideoListener {
 // type that can be addressed (not unset, empty or "dumb").
 DisplayKind ChooseDisplayKind(int out_fd);
 
-std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios,
-                                     int in_fd, int out_fd);
+std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, int in_fd,
+                                     int out_fd);
 
 }  // namespace vorlane

@@ -12,7 +12,7 @@ inline constexpr int kBreakExitCode = 255;
 void InstallBreakHandlers();
 bool BreakRequested();
 void RequestBreak();  // as the signal handlers do; also for a Ctrl-C key byte
-void ClearBreak();  // tests
+void ClearBreak();    // tests
 // Ends the run with kBreakExitCode when a break was requested. Every DOS and
 // console call makes this check, which makes it the run's regular visit to
 // the host: the work hook runs here too.

@@ -16,7 +16,7 @@ struct RunState {
   // Run driver.
   bool DebugOn = false;
   std::string DebugLog;
-  std::string FbbDir;  // empty, or ending in one backslash
+  std::string FbbDir;    // empty, or ending in one backslash
   std::string DateText;  // dd-mm-yyyy
   std::string TimeText;  // hh:mm:ss and one blank
 
@@ -24,12 +24,12 @@ struct RunState {
   std::string ListPath;
   std::string FooterPath;
   std::string DefaultDescription;  // at most 40 characters
-  std::string NewLabelsFlag;  // one upper-cased character; "Y" means on
+  std::string NewLabelsFlag;       // one upper-cased character; "Y" means on
 
   // FBB's INIT.SRV.
   std::string BbsCall;
   std::string UserDirPath;  // ends in a backslash
-  std::string YappDrives;  // the YAPP directories, each followed by a comma
+  std::string YappDrives;   // the YAPP directories, each followed by a comma
   std::string SysopCall;
 
   // Label database.
@@ -37,12 +37,12 @@ struct RunState {
   int DirCount = 0;
   int32_t LastLabelNumber = 0;
   uint8_t YappDriveIndex = 0;
-  uint16_t FilesCount = 0;  // labels of existing files, and directories beyond the table
+  uint16_t FilesCount = 0;    // labels of existing files, and directories beyond the table
   uint16_t DeletedCount = 0;  // records the sort dropped
 
   // Screens.
   std::array<uint8_t, 768> SavedPalette{};
-  uint8_t FadeLevel = 0;  // the current brightness of a fade, 0 to 63
+  uint8_t FadeLevel = 0;           // the current brightness of a fade, 0 to 63
   uint8_t* WindowStore = nullptr;  // 16 slots of 4096 bytes
   int WindowCount = 0;
   uint16_t LastUnits = 0;  // the progress bar's last number of eighth-cells

@@ -30,12 +30,12 @@ TEST(InitSrvTest, ValueLines) {
     std::string bbs, user_dir, drives, sysop;
   };
   const Case cases[] = {
-      {"fifth without backslash", InitSrv("C:\\FBB\\SYSTEM", "C:\\YAPP\\,D:\\FILES\\"), "PA0ZEB",
-       "C:\\FBB\\SYSTEM\\", "C:\\YAPP\\,D:\\FILES\\,", "PA3SYS"},
-      {"fifth with backslash", InitSrv("C:\\FBB\\SYSTEM\\", "C:\\YAPP\\"), "PA0ZEB", "C:\\FBB\\SYSTEM\\",
-       "C:\\YAPP\\,", "PA3SYS"},
-      {"blanks and LF only", "  # x\n  BBS  \n2\n3\n4\n  D:\\U  \n6\n7\n  E:\\  \n9\n10\n11\n  SYS  ", "BBS",
-       "D:\\U\\", "E:\\,", "SYS"},
+      {"fifth without backslash", InitSrv("C:\\FBB\\SYSTEM", "C:\\YAPP\\,D:\\FILES\\"), "PA0ZEB", "C:\\FBB\\SYSTEM\\",
+       "C:\\YAPP\\,D:\\FILES\\,", "PA3SYS"},
+      {"fifth with backslash", InitSrv("C:\\FBB\\SYSTEM\\", "C:\\YAPP\\"), "PA0ZEB", "C:\\FBB\\SYSTEM\\", "C:\\YAPP\\,",
+       "PA3SYS"},
+      {"blanks and LF only", "  # x\n  BBS  \n2\n3\n4\n  D:\\U  \n6\n7\n  E:\\  \n9\n10\n11\n  SYS  ", "BBS", "D:\\U\\",
+       "E:\\,", "SYS"},
       {"ends after the fourth value line", "A\nB\nC\nD\n", "A", "\\", ",", ""},
       {"ends after the eighth", "A\n2\n3\n4\nU\n6\n7\nY\n", "A", "U\\", "Y,", ""},
       {"empty file", "", "", "\\", ",", ""},

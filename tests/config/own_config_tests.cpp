@@ -54,11 +54,11 @@ TEST(OwnConfigTest, ValueLines) {
     std::string list, footer, description, flag;
   };
   const Case cases[] = {
-      {"plain CR LF", "C:\\ALL.TXT\r\nC:\\FOOT.TXT\r\nNo description\r\nY\r\n", true, "C:\\ALL.TXT",
-       "C:\\FOOT.TXT", "No description", "Y"},
+      {"plain CR LF", "C:\\ALL.TXT\r\nC:\\FOOT.TXT\r\nNo description\r\nY\r\n", true, "C:\\ALL.TXT", "C:\\FOOT.TXT",
+       "No description", "Y"},
       {"LF only, no final line end", "a\nb\nc\nn", true, "a", "b", "c", "N"},
-      {"comments before, between, after",
-       "# list\n  # indented comment\na\n#\nb\n# three\nc\nyes\n# after\n", true, "a", "b", "c", "Y"},
+      {"comments before, between, after", "# list\n  # indented comment\na\n#\nb\n# three\nc\nyes\n# after\n", true,
+       "a", "b", "c", "Y"},
       {"blanks around values", "   a  \n b b \n  c c c   \n   y  \n", true, "a", "b b", "c c c", "Y"},
       {"blank lines are skipped", "\n   \na\n\nb\n \nc\n\nY\n", true, "a", "b", "c", "Y"},
       {"tabs stay", "\ta\t\nb\nc\nY\n", true, "\ta\t", "b", "c", "Y"},
@@ -68,14 +68,17 @@ TEST(OwnConfigTest, ValueLines) {
       {"other flag", "a\nb\nc\nsure\n", true, "a", "b", "c", "S"},
       {"50-character description", "a\nb\n" + forty + "ABCDEFGHIJ\nY\n", true, "a", "b", forty, "Y"},
       {"fifth and later lines ignored", "a\nb\nc\nY\nfifth\nsixth\n", true, "a", "b", "c", "Y"},
-      {"Ctrl-Z ends the file", "a\nb\nc\nY\x1A" "garbage\n", true, "a", "b", "c", "Y"},
+      {"Ctrl-Z ends the file",
+       "a\nb\nc\nY\x1A"
+       "garbage\n",
+       true, "a", "b", "c", "Y"},
       {"Ctrl-Z before the fourth value", "a\nb\nc\x1AY\n", false, "a", "b", "c", ""},
       {"three value lines", "a\nb\nc\n", false, "a", "b", "c", ""},
       {"empty file", "", false, "", "", "", ""},
       {"comments only", "# a\n# b\n", false, "", "", "", ""},
       {"one line of 100 KB", std::string(100 * 1024, 'x'), false, std::string(255, 'x'), "", "", ""},
-      {"binary junk", std::string("\x01\xFF\x00\x7F\xE1\x80", 6), false, std::string("\x01\xFF\x00\x7F\xE1\x80", 6),
-       "", "", ""},
+      {"binary junk", std::string("\x01\xFF\x00\x7F\xE1\x80", 6), false, std::string("\x01\xFF\x00\x7F\xE1\x80", 6), "",
+       "", ""},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -94,7 +94,7 @@ TEST_F(MainScreenTest, StatusPanelStandsOnTheBackgroundAndFadesIn) {
   EXPECT_EQ(TextAt(run, 2, 2, 11), "\xC9\xCD[ Info ]\xCD");
   EXPECT_EQ(AttrAt(run, 2, 2), 0x1B);
   const std::pair<int, std::string> labels[] = {
-      {4, "Records    :     "}, {5, "Files      :     "}, {6, "Directories:     "},
+      {4, "Records    :     "}, {5, "Files      :     "},  {6, "Directories:     "},
       {7, "Max. Dirs  : 130"},  {8, "Max. Record: 15000"}, {9, "Deleted entries: "},
   };
   for (const auto& [row, label] : labels) {
@@ -125,9 +125,9 @@ TEST_F(MainScreenTest, StatusPanelStandsOnTheBackgroundAndFadesIn) {
     int column, row;
     uint8_t attribute;
   } around[] = {
-      {30, 3, 0x08}, {31, 10, 0x08}, {4, 11, 0x08}, {31, 11, 0x08},  // the Info window's shadow
-      {3, 11, 0x19}, {32, 5, 0x19},  {30, 2, 0x19}, {0, 12, 0x19},
-      {77, 3, 0x08}, {78, 5, 0x08},  {35, 6, 0x08}, {79, 4, 0x19},  // the first progress window's
+      {30, 3, 0x08},  {31, 10, 0x08}, {4, 11, 0x08},  {31, 11, 0x08},  // the Info window's shadow
+      {3, 11, 0x19},  {32, 5, 0x19},  {30, 2, 0x19},  {0, 12, 0x19},
+      {77, 3, 0x08},  {78, 5, 0x08},  {35, 6, 0x08},  {79, 4, 0x19},   // the first progress window's
       {35, 16, 0x08}, {34, 16, 0x19}, {33, 17, 0x19}, {50, 20, 0x19},  // and the last one's
   };
   for (const auto& cell : around) {

@@ -46,11 +46,11 @@ TEST_F(ProgressBarTest, EighthStepsRedrawnOnlyWhenTheyChange) {
     std::string bar;  // as the caller holds it after the call
   };
   const Step steps[] = {
-      {4, true, "\x01"},                 // 1 unit: one eighth
-      {5, false, "\x01"},                // still 1 unit: the text is left alone
-      {25, true, Blocks(1)},             // 8 units: one whole block
+      {4, true, "\x01"},      // 1 unit: one eighth
+      {5, false, "\x01"},     // still 1 unit: the text is left alone
+      {25, true, Blocks(1)},  // 8 units: one whole block
       {26, false, Blocks(1)},
-      {29, true, Blocks(1) + "\x01"},    // 9 units
+      {29, true, Blocks(1) + "\x01"},  // 9 units
       {500, true, Blocks(20)},
       {535, true, Blocks(21) + "\x03"},  // 171 units
       {999, true, Blocks(39) + "\x07"},  // 319 units

@@ -13,8 +13,8 @@ using testing::TempDir;
 using testing::TestRun;
 
 TEST(TextServicesTest, TwoDigits) {
-  const std::pair<unsigned, const char*> cases[] = {
-      {0, "00"}, {7, "07"}, {9, "09"}, {10, "10"}, {100, "100"}, {123, "123"}, {65535, "65535"}};
+  const std::pair<unsigned, const char*> cases[] = {{0, "00"},    {7, "07"},    {9, "09"},       {10, "10"},
+                                                    {100, "100"}, {123, "123"}, {65535, "65535"}};
   for (const auto& [number, text] : cases) EXPECT_EQ(TwoDigits(number), text) << number;
 }
 

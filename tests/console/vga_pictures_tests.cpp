@@ -55,8 +55,8 @@ TEST(VgaPictureTest, EachPictureCoversExactlyItsRectangleAndLeavesAllPlanesEnabl
         const bool inside = x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height;
         const uint8_t expected = inside ? c.pixel(x - c.left, y - c.top) : kBackground;
         if (vga.Pixel(x, y) != expected && ++differing <= 3) {
-          ADD_FAILURE() << c.name << ": pixel " << x << "," << y << " is " << int(vga.Pixel(x, y))
-                        << ", expected " << int(expected);
+          ADD_FAILURE() << c.name << ": pixel " << x << "," << y << " is " << int(vga.Pixel(x, y)) << ", expected "
+                        << int(expected);
         }
       }
     }

@@ -88,8 +88,8 @@ TEST_F(WindowTest, OpenWindowSavesFramesAndShades) {
     for (int column = 1; column <= 80; ++column) {
       const bool in_frame = column >= 3 && column <= 30 && row >= 3 && row <= 11;
       if (in_frame) continue;
-      const bool shaded = ((column == 31 || column == 32) && row >= 4 && row <= 11) ||
-                          (row == 12 && column >= 5 && column <= 32);
+      const bool shaded =
+          ((column == 31 || column == 32) && row >= 4 && row <= 11) || (row == 12 && column >= 5 && column <= 32);
       const size_t offset = static_cast<size_t>(row - 1) * 160 + static_cast<size_t>(column - 1) * 2;
       const Cell cell = CellAt(run, column, row);
       ASSERT_EQ(cell.character, before[offset]) << column << "," << row;

@@ -66,8 +66,8 @@ inline std::string BuildZip(const std::vector<Member>& members) {
     const uint32_t offset = static_cast<uint32_t>(out.size());
     out += "PK\x03\x04";
     PutWord(out, 10);  // version needed
-    PutWord(out, 0);  // flags
-    PutWord(out, 0);  // stored
+    PutWord(out, 0);   // flags
+    PutWord(out, 0);   // stored
     PutDoubleWord(out, kDosDateTime);
     PutDoubleWord(out, Crc32(m.data));
     PutDoubleWord(out, static_cast<uint32_t>(m.data.size()));
@@ -122,7 +122,7 @@ inline std::string BuildLzh(const std::vector<Member>& members, int level = 0) {
     PutWord(h, Crc16(m.data));
     if (level == 1) {
       PutByte(h, 'M');  // the system that made it
-      PutWord(h, 0);  // no extended header
+      PutWord(h, 0);    // no extended header
     }
     uint8_t sum = 0;
     for (unsigned char c : h) sum = static_cast<uint8_t>(sum + c);
@@ -182,7 +182,7 @@ inline std::string BuildZoo(const std::vector<Member>& members) {
     PutByte(out, 1);  // version that made it
     PutByte(out, 0);  // needed to extract
     PutByte(out, m.deleted ? 1 : 0);
-    PutByte(out, 0);  // file structure
+    PutByte(out, 0);        // file structure
     PutDoubleWord(out, 0);  // no comment
     PutWord(out, 0);
     PutField(out, m.name, 13);
@@ -198,20 +198,20 @@ inline std::string BuildZoo(const std::vector<Member>& members) {
 inline std::string ArjHeader(uint8_t file_type, std::string_view name, uint32_t size, uint32_t crc) {
   std::string basic;
   PutByte(basic, 30);  // first header size
-  PutByte(basic, 6);  // version that made it
-  PutByte(basic, 1);  // needed to extract
-  PutByte(basic, 0);  // MS-DOS
-  PutByte(basic, 0);  // flags
-  PutByte(basic, 0);  // stored
+  PutByte(basic, 6);   // version that made it
+  PutByte(basic, 1);   // needed to extract
+  PutByte(basic, 0);   // MS-DOS
+  PutByte(basic, 0);   // flags
+  PutByte(basic, 0);   // stored
   PutByte(basic, file_type);
   PutByte(basic, 0);
   PutDoubleWord(basic, kDosDateTime);
   PutDoubleWord(basic, size);
   PutDoubleWord(basic, size);
   PutDoubleWord(basic, crc);
-  PutWord(basic, 0);  // file spec position
+  PutWord(basic, 0);     // file spec position
   PutWord(basic, 0x20);  // access mode
-  PutWord(basic, 0);  // host data
+  PutWord(basic, 0);     // host data
   basic += std::string(name) + '\0';
   basic += '\0';  // no comment
   std::string out = "\x60\xEA";
@@ -224,7 +224,8 @@ inline std::string ArjHeader(uint8_t file_type, std::string_view name, uint32_t 
 
 inline std::string BuildClassicArj(const std::vector<Member>& members) {
   std::string out = ArjHeader(2, "CLASSIC.ARJ", 0, 0);  // the main header
-  for (const Member& m : members) out += ArjHeader(0, m.name, static_cast<uint32_t>(m.data.size()), Crc32(m.data)) + m.data;
+  for (const Member& m : members)
+    out += ArjHeader(0, m.name, static_cast<uint32_t>(m.data.size()), Crc32(m.data)) + m.data;
   out += std::string("\x60\xEA\x00\x00", 4);
   return out;
 }

@@ -27,11 +27,11 @@ TEST_F(ArchiveDescriptionTest, RealArchives) {
     std::string description;
   } cases[] = {
       {"diz.zip", "Archive contains FILE_ID.DIZ.\0"s},
-      {"readme.zip", "This archive includes README.TXT.\0"s},  // README.TXT comes first
-      {"docs.zip", "Archive contains FILE_ID.DIZ.\0"s},  // DOCS/FILE_ID.DIZ
-      {"lower.zip", kDefaultWithNul},  // file_id.diz: the tests are case-sensitive
+      {"readme.zip", "This archive includes README.TXT.\0"s},       // README.TXT comes first
+      {"docs.zip", "Archive contains FILE_ID.DIZ.\0"s},             // DOCS/FILE_ID.DIZ
+      {"lower.zip", kDefaultWithNul},                               // file_id.diz: the tests are case-sensitive
       {"manual.zip", "The file MANUAL_FOR_SYSOPS.DOC is includ"s},  // 40, no NUL
-      {"longname.zip", "This archive includes README.TXT.\0"s},  // the cut name is no FILE_ID.DIZ
+      {"longname.zip", "This archive includes README.TXT.\0"s},     // the cut name is no FILE_ID.DIZ
       {"stream.zip", "The file MANUAL.DOC is included!\0"s},
       {"readdoc.arj", "The file README.DOC is included!\0"s},  // .DOC before README
       {"manual.arj", "The file MANUAL.DOC is included!\0"s},

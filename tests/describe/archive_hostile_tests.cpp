@@ -38,20 +38,13 @@ TEST_F(ArchiveHostileTest, TruncatedAnywhereListsAPrefixOfTheWhole) {
     std::string bytes;
     size_t first_cut;  // cuts before this only test the program stub
   } archives[] = {
-      {"A.ZIP", BuildZip(kMembers), 0},
-      {"A.LZH", BuildLzh(kMembers, 0), 0},
-      {"B.LZH", BuildLzh(kMembers, 1), 0},
-      {"A.ARC", BuildArc(kMembers), 0},
-      {"A.ZOO", BuildZoo(kMembers), 0},
-      {"A.ARJ", BuildClassicArj(kMembers), 0},
-      {"D.ZIP", Fixture("diz.zip"), 0},
-      {"L.ZIP", Fixture("longname.zip"), 0},
-      {"R.ARJ", Fixture("readdoc.arj"), 0},
-      {"C.LZH", Fixture("level2.lzh"), 0},
-      {"D.LZH", Fixture("level1.lzh"), 0},
-      {"F.ARC", Fixture("files.arc"), 0},
-      {"Z.EXE", Fixture("sfxzip1.exe"), 12784},
-      {"L.EXE", Fixture("sfxlzh.exe"), 1636},
+      {"A.ZIP", BuildZip(kMembers), 0},         {"A.LZH", BuildLzh(kMembers, 0), 0},
+      {"B.LZH", BuildLzh(kMembers, 1), 0},      {"A.ARC", BuildArc(kMembers), 0},
+      {"A.ZOO", BuildZoo(kMembers), 0},         {"A.ARJ", BuildClassicArj(kMembers), 0},
+      {"D.ZIP", Fixture("diz.zip"), 0},         {"L.ZIP", Fixture("longname.zip"), 0},
+      {"R.ARJ", Fixture("readdoc.arj"), 0},     {"C.LZH", Fixture("level2.lzh"), 0},
+      {"D.LZH", Fixture("level1.lzh"), 0},      {"F.ARC", Fixture("files.arc"), 0},
+      {"Z.EXE", Fixture("sfxzip1.exe"), 12784}, {"L.EXE", Fixture("sfxlzh.exe"), 1636},
       {"J.EXE", Fixture("sfxarj.exe"), 14858},
   };
   for (const auto& archive : archives) {
@@ -77,7 +70,7 @@ TEST_F(ArchiveHostileTest, SizesThatPointNowhereEndTheWalk) {
   const struct {
     const char* name;
     std::string bytes;
-    size_t size_offset;  // of the compressed size
+    size_t size_offset;     // of the compressed size
     uint32_t back_to_self;  // the size that would lead to the same header again
   } cases[] = {
       {"S.ZIP", zip, 18, 0u - (30 + 9)},

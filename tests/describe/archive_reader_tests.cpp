@@ -45,29 +45,28 @@ TEST_P(ArchiveReaderFixtureTest, ListsWhatThePackerListed) {
 
 INSTANTIATE_TEST_SUITE_P(
     RealPackers, ArchiveReaderFixtureTest,
-    ::testing::Values(
-        FixtureCase{"diz.zip", ArchiveKind::Zip, {"PROG.EXE", "FILE_ID.DIZ", "README.TXT"}},
-        FixtureCase{"docs.zip", ArchiveKind::Zip, {"PROG.EXE", "DOCS/FILE_ID.DIZ"}},
-        FixtureCase{"lower.zip", ArchiveKind::Zip, {"PROG.EXE", "file_id.diz"}},
-        // More than 98 characters: cut to what the 128 bytes read hold.
-        FixtureCase{"longname.zip", ArchiveKind::Zip, {kLongName.substr(0, 98), "README.TXT"}},
-        // Sizes in a data descriptor after the data: the local header says 0,
-        // so the walk ends after the first member.
-        FixtureCase{"stream.zip", ArchiveKind::Zip, {"MANUAL.DOC"}},
-        // arj 3.10: 46-byte first headers; the main header is no member.
-        FixtureCase{"readdoc.arj", ArchiveKind::Arj, {"PROG.EXE", "README.DOC", "README.TXT"}},
-        FixtureCase{"manual.arj", ArchiveKind::Arj, {"MANUAL.DOC", "FILE_ID.DIZ"}},
-        FixtureCase{"level0.lzh", ArchiveKind::Lzh, {"PROG.EXE", "README.TXT", "FILE_ID.DIZ"}},
-        FixtureCase{"level1.lzh", ArchiveKind::Lzh, {"MANUAL.DOC", "PROG.EXE", "FILE_ID.DIZ"}},
-        FixtureCase{"level2.lzh", ArchiveKind::Lzh, {"MANUAL.DOC", "README.DOC", "FILE_ID.DIZ"}},
-        FixtureCase{"files.arc", ArchiveKind::Arc, {"FILES.BBS", "MANUAL.DOC", "PROG.EXE"}},
-        FixtureCase{"descript.pak", ArchiveKind::Arc, {"DESCRIPT.ION", "PROG.EXE"}},
-        // Self-extracting programs: the ZIP at 12784 is found by the third
-        // probe after the one at 15770 failed.
-        FixtureCase{"sfxzip1.exe", ArchiveKind::Zip, {"PROG.EXE", "FILE_ID.DIZ", "README.TXT"}},
-        FixtureCase{"sfxzip2.exe", ArchiveKind::Zip, {"README.TXT", "FILE_ID.DIZ"}},
-        FixtureCase{"sfxlzh.exe", ArchiveKind::Lzh, {"MANUAL.DOC", "PROG.EXE", "FILE_ID.DIZ"}},
-        FixtureCase{"sfxarj.exe", ArchiveKind::Arj, {"PROG.EXE", "README.DOC", "README.TXT"}}),
+    ::testing::Values(FixtureCase{"diz.zip", ArchiveKind::Zip, {"PROG.EXE", "FILE_ID.DIZ", "README.TXT"}},
+                      FixtureCase{"docs.zip", ArchiveKind::Zip, {"PROG.EXE", "DOCS/FILE_ID.DIZ"}},
+                      FixtureCase{"lower.zip", ArchiveKind::Zip, {"PROG.EXE", "file_id.diz"}},
+                      // More than 98 characters: cut to what the 128 bytes read hold.
+                      FixtureCase{"longname.zip", ArchiveKind::Zip, {kLongName.substr(0, 98), "README.TXT"}},
+                      // Sizes in a data descriptor after the data: the local header says 0,
+                      // so the walk ends after the first member.
+                      FixtureCase{"stream.zip", ArchiveKind::Zip, {"MANUAL.DOC"}},
+                      // arj 3.10: 46-byte first headers; the main header is no member.
+                      FixtureCase{"readdoc.arj", ArchiveKind::Arj, {"PROG.EXE", "README.DOC", "README.TXT"}},
+                      FixtureCase{"manual.arj", ArchiveKind::Arj, {"MANUAL.DOC", "FILE_ID.DIZ"}},
+                      FixtureCase{"level0.lzh", ArchiveKind::Lzh, {"PROG.EXE", "README.TXT", "FILE_ID.DIZ"}},
+                      FixtureCase{"level1.lzh", ArchiveKind::Lzh, {"MANUAL.DOC", "PROG.EXE", "FILE_ID.DIZ"}},
+                      FixtureCase{"level2.lzh", ArchiveKind::Lzh, {"MANUAL.DOC", "README.DOC", "FILE_ID.DIZ"}},
+                      FixtureCase{"files.arc", ArchiveKind::Arc, {"FILES.BBS", "MANUAL.DOC", "PROG.EXE"}},
+                      FixtureCase{"descript.pak", ArchiveKind::Arc, {"DESCRIPT.ION", "PROG.EXE"}},
+                      // Self-extracting programs: the ZIP at 12784 is found by the third
+                      // probe after the one at 15770 failed.
+                      FixtureCase{"sfxzip1.exe", ArchiveKind::Zip, {"PROG.EXE", "FILE_ID.DIZ", "README.TXT"}},
+                      FixtureCase{"sfxzip2.exe", ArchiveKind::Zip, {"README.TXT", "FILE_ID.DIZ"}},
+                      FixtureCase{"sfxlzh.exe", ArchiveKind::Lzh, {"MANUAL.DOC", "PROG.EXE", "FILE_ID.DIZ"}},
+                      FixtureCase{"sfxarj.exe", ArchiveKind::Arj, {"PROG.EXE", "README.DOC", "README.TXT"}}),
     [](const auto& info) {
       std::string name = info.param.file;
       for (char& c : name) {
@@ -152,7 +151,7 @@ TEST_F(ArchiveReaderTest, WhatIsNoArchiveEndsAtOnceAndLeavesNothingOpen) {
   EXPECT_EQ(WalkArchive("C:\\MISSING.ZIP").error, 2);
   EXPECT_EQ(WalkArchive("C:\\NO\\DIR.ZIP").error, 3);
   EXPECT_EQ(WalkArchive("C:\\FOLDER.ZIP").error, 5);  // a directory is no file
-  EXPECT_EQ(WalkArchive("Q:\\X.ZIP").error, 15);  // no such drive
+  EXPECT_EQ(WalkArchive("Q:\\X.ZIP").error, 15);      // no such drive
   EXPECT_EQ(FreeHandles(), Dos::kMaxOpenFiles);
 }
 

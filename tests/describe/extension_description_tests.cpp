@@ -27,7 +27,7 @@ TEST_F(ExtensionDescriptionTest, PathsAndTheirDescriptions) {
     std::string description;
   } cases[] = {
       {"C:\\FILES\\NOTES.TXT", "Normal ASCII text file.\0"s},  // a path test, no extension test
-      {"C:\\FILES\\PHOTO.JPG", "JPeg picture\0"s},  // row 346 after row 2
+      {"C:\\FILES\\PHOTO.JPG", "JPeg picture\0"s},             // row 346 after row 2
       {"C:\\FILES\\SOUND.WAV", "Windows Wave SoundFile\0"s},
       {"C:\\FILES\\VOICE.VOC", "SoundBlaster SoundFile\0"s},
       {"C:\\FILES\\IMAGE.BMP", "Windows Bitmap image\0"s},
@@ -43,11 +43,11 @@ TEST_F(ExtensionDescriptionTest, PathsAndTheirDescriptions) {
       {"C:\\FILES\\BOOK.DOC", "Text Document\0"s},
       {"C:\\FILES\\PICTURE.GIF", handed_in},  // no row: what came in stays
       {"C:\\FILES\\ARCHIVE.ZIP", handed_in},
-      {"C:\\FILES\\read.me", handed_in},  // lower case matches no key
-      {"C:\\FILES\\UPLOAD", handed_in},  // no ".": "C:\" is no key
-      {"C:\\FBB.V7\\X.DOC", handed_in},  // the first "." decides: "V7\"
+      {"C:\\FILES\\read.me", handed_in},                     // lower case matches no key
+      {"C:\\FILES\\UPLOAD", handed_in},                      // no ".": "C:\" is no key
+      {"C:\\FBB.V7\\X.DOC", handed_in},                      // the first "." decides: "V7\"
       {"C:\\OLD.TXT\\A.ZIP", "Normal ASCII text file.\0"s},  // a path test anywhere in the path
-      {"C:\\FILES\\A.C  ", "C language source\0"s},  // blanks trimmed
+      {"C:\\FILES\\A.C  ", "C language source\0"s},          // blanks trimmed
       {"C:\\FILES\\A. C", "C language source\0"s},
       {"C:\\FILES\\A.CPPX", "C++ language source\0"s},  // three characters at most
   };
@@ -60,7 +60,7 @@ TEST_F(ExtensionDescriptionTest, TheDescriptionAlwaysEndsWithOneNul) {
   EXPECT_EQ(Describe("C:\\X.ZIP", ""), std::string(kDefault) + '\0');
   run().state.DefaultDescription = std::string(40, 'D');
   EXPECT_EQ(Describe("C:\\X.ZIP", ""), std::string(40, 'D') + '\0');  // 41 in all
-  const std::string cut(40, 'x');  // an archive or GIF text that was cut
+  const std::string cut(40, 'x');                                     // an archive or GIF text that was cut
   EXPECT_EQ(Describe("C:\\X.ZIP", cut), cut + '\0');
   EXPECT_EQ(Describe("C:\\X.ZIP", "short\0"s), "short\0"s);  // no second NUL
   EXPECT_EQ(Describe("C:\\X.ZIP", std::string(50, 'y')), std::string(40, 'y') + '\0');

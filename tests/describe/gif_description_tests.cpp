@@ -37,11 +37,11 @@ TEST_F(GifDescriptionTest, HeaderFieldsInTheText) {
   } cases[] = {
       {Header("89a", 640, 480, 0xF7), "CompuServe GIF89a,  640*480*256\0"s},
       {Header("87a", 1, 1, 0x00), "CompuServe GIF87a,  1*1*2\0"s},
-      {Header("87a", 1, 1, 0x80), "CompuServe GIF87a,  1*1*2\0"s},  // only bits 0 to 2 count
+      {Header("87a", 1, 1, 0x80), "CompuServe GIF87a,  1*1*2\0"s},                   // only bits 0 to 2 count
       {Header("89a", 40000, 65535, 0x03), "CompuServe GIF89a,  40000*65535*16\0"s},  // unsigned
-      {"GIFTS for everybody", "CompuServe GIFTS ,  28518*8306*64\0"s},  // a note that starts with GIF
-      {"GIF89a\x01\x02\x03\x04\x05", "CompuServe GIF89a,  513*1027*64\0"s},  // exactly 11 bytes
-      {"gif89a" + std::string(20, '\0'), kNotValid},  // case-sensitive
+      {"GIFTS for everybody", "CompuServe GIFTS ,  28518*8306*64\0"s},               // a note that starts with GIF
+      {"GIF89a\x01\x02\x03\x04\x05", "CompuServe GIF89a,  513*1027*64\0"s},          // exactly 11 bytes
+      {"gif89a" + std::string(20, '\0'), kNotValid},                                 // case-sensitive
       {"GI", kNotValid},
       {"", kNotValid},
       {"GIF89a\x80\x02\xE0\x01", kNotValid},  // ends inside the screen descriptor

@@ -22,12 +22,8 @@ using testing::TestRun;
 
 TEST(DriverTest, FbbDirEndsInExactlyOneBackslash) {
   const std::pair<std::optional<std::string>, std::string> cases[] = {
-      {std::nullopt, ""},
-      {"", ""},
-      {"C:\\FBB", "C:\\FBB\\"},
-      {"C:\\FBB\\", "C:\\FBB\\"},
-      {"\\", ""},
-      {"C:\\FBB\\\\", "C:\\FBB\\\\"},
+      {std::nullopt, ""},         {"", ""},   {"C:\\FBB", "C:\\FBB\\"},
+      {"C:\\FBB\\", "C:\\FBB\\"}, {"\\", ""}, {"C:\\FBB\\\\", "C:\\FBB\\\\"},
       {"/srv/fbb", "/srv/fbb\\"},
   };
   for (const auto& [value, expected] : cases) {
@@ -55,9 +51,8 @@ class DebugLogTest : public ::testing::Test {
 
 TEST_F(DebugLogTest, FirstArgumentHoldingDebugTurnsTheLogOn) {
   const std::pair<std::vector<std::string>, bool> cases[] = {
-      {{}, false},          {{"debug"}, true},          {{"/DEBUG"}, true}, {{"-Debug"}, true},
-      {{"xdebugx"}, true},  {{"DEBU"}, false},          {{"x", "DEBUG"}, false},
-      {{"DEBUG", "x"}, true},
+      {{}, false},         {{"debug"}, true}, {{"/DEBUG"}, true},      {{"-Debug"}, true},
+      {{"xdebugx"}, true}, {{"DEBU"}, false}, {{"x", "DEBUG"}, false}, {{"DEBUG", "x"}, true},
   };
   for (const auto& [args, on] : cases) {
     std::remove(dir.Path("VORLANE.LOG").c_str());
@@ -132,9 +127,10 @@ TEST(DriverTest, RefusedWindowStoreEndsSilentlyWithCodeZero) {
 TEST(DriverTest, ANormalRunEndsOnTheLogoWithCodeZero) {
   TempDir dir;
   dir.WriteFile("c/fbb/VORLANE.CFG", "C:\\FILES.LST\r\nC:\\FOOTER.TXT\r\nNo description yet\r\nY\r\n");
-  dir.WriteFile("c/fbb/INIT.SRV", "PA0ZEB\r\n2\r\n3\r\n4\r\nC:\\FBB\\SYSTEM\r\n6\r\n7\r\nC:\\YAPP\\\r\n9\r\n10\r\n11\r\nPA3SYS\r\n");
-  dir.WriteFile("c/fbb/system/YAPPLBL.DAT", testing::LabelFileBytes({{"A:\\F1", "1"}, {"A:\\F2", "2"},
-                                                                     {"A:\\F3", "3"}, {"A:\\F4", "4"}}));
+  dir.WriteFile("c/fbb/INIT.SRV",
+                "PA0ZEB\r\n2\r\n3\r\n4\r\nC:\\FBB\\SYSTEM\r\n6\r\n7\r\nC:\\YAPP\\\r\n9\r\n10\r\n11\r\nPA3SYS\r\n");
+  dir.WriteFile("c/fbb/system/YAPPLBL.DAT",
+                testing::LabelFileBytes({{"A:\\F1", "1"}, {"A:\\F2", "2"}, {"A:\\F3", "3"}, {"A:\\F4", "4"}}));
   for (const char* name : {"F1", "F2", "F3", "F4"}) dir.WriteFile(std::string("c/YAPP/") + name, name);
   ScopedEnv fbb("FBB", "C:\\FBB");
   MachineOptions options;

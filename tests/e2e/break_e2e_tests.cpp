@@ -67,8 +67,7 @@ TEST(BreakEndToEnd, SignalsEndTheRunWithCode255) {
     dir.WriteFile("VORLANE.CFG", "LIST.TXT\nFOOTER.TXT\nNo description\nN\n");
     const Interrupted result = InterruptAtKeyWait(dir, signal_number);
     EXPECT_EQ(result.exit_code, 255) << signal_number;
-    EXPECT_EQ(result.out,
-              "INIT.SRV not found\nCheck your FBB environment!\n[Any key to continue]\n\n")
+    EXPECT_EQ(result.out, "INIT.SRV not found\nCheck your FBB environment!\n[Any key to continue]\n\n")
         << signal_number;
   }
 }

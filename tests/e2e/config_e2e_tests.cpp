@@ -34,8 +34,8 @@ TEST(ConfigEndToEnd, NoConfigWithFbbSetHasNoHint) {
   run.env = {{"VORLANE_DRIVE_C", dir.path()}, {"FBB", "C:\\FBB"}};
   const auto result = RunVorlaneBinary(run);
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.out, std::string("\n") + kSquare +
-                            " VORLANE.CFG not found!\n\n\nRun-Time Error 1: Invalid function number.\n");
+  EXPECT_EQ(result.out,
+            std::string("\n") + kSquare + " VORLANE.CFG not found!\n\n\nRun-Time Error 1: Invalid function number.\n");
 }
 
 TEST(ConfigEndToEnd, InvalidConfig) {
@@ -64,8 +64,8 @@ TEST(ConfigEndToEnd, BothFilesReadAndLogged) {
   TempDir dir;
   dir.WriteFile("c/fbb/vorlane.cfg", kValidConfig);
   dir.WriteFile("c/fbb/init.srv", "PA0ZEB\n2\n3\n4\nC:\\FBB\\SYSTEM\n6\n7\nC:\\YAPP\\,D:\\\n9\n10\n11\nSYSOP\n");
-  dir.WriteFile("c/fbb/system/yapplbl.dat", testing::LabelFileBytes({{"A:\\F1", "1"}, {"A:\\F2", "2"},
-                                                                    {"A:\\F3", "3"}, {"A:\\F4", "4"}}));
+  dir.WriteFile("c/fbb/system/yapplbl.dat",
+                testing::LabelFileBytes({{"A:\\F1", "1"}, {"A:\\F2", "2"}, {"A:\\F3", "3"}, {"A:\\F4", "4"}}));
   for (const char* name : {"F1", "F2", "F3", "F4"}) dir.WriteFile(std::string("c/yapp/") + name, name);
   BinaryRun run;
   run.env = {{"VORLANE_DRIVE_C", dir.Path("c")}, {"FBB", "c:\\fbb"}};
@@ -73,7 +73,8 @@ TEST(ConfigEndToEnd, BothFilesReadAndLogged) {
   const auto result = RunVorlaneBinary(run);
   EXPECT_EQ(result.exit_code, 0) << result.out;
   // The log lies beside the program, and its first line names the drives.
-  const std::string log = std::string(VORLANE_BINARY).substr(0, std::string(VORLANE_BINARY).rfind('/')) + "/VORLANE.LOG";
+  const std::string log =
+      std::string(VORLANE_BINARY).substr(0, std::string(VORLANE_BINARY).rfind('/')) + "/VORLANE.LOG";
   FILE* f = fopen(log.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   char buffer[256] = {};

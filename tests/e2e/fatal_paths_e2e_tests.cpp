@@ -40,7 +40,8 @@ const std::string kPrevious = "the labels of the run before";
 const std::string kIndexDirectory = " C:\\YAPP" + std::string(53 - 8, ' ') + "\n";
 const std::string kIndexLabels = [] {
   std::string lines;
-  for (const char* label : {"Arc", "Big", "Mid", "Zoo"}) lines += " " + std::string(label) + std::string(50, ' ') + "\n";
+  for (const char* label : {"Arc", "Big", "Mid", "Zoo"})
+    lines += " " + std::string(label) + std::string(50, ' ') + "\n";
   return lines;
 }();
 
@@ -70,7 +71,7 @@ struct FatalPath {
   New fresh;
   Old old;
   List list;
-  std::string log_line = "";  // a line the debug log holds afterwards
+  std::string log_line = "";                // a line the debug log holds afterwards
   std::vector<LabelSpec> sorted = kSorted;  // the labels the sort keeps
 };
 
@@ -150,26 +151,42 @@ TEST_P(FatalPathTest, EndsWithItsCodeAndLinesAndLeavesTheFilesAsTheyMustBe) {
 
   const auto dat = Read(bbs, "c/FBB/SYSTEM/YAPPLBL.DAT");
   switch (path.dat) {
-    case Dat::AsBefore: EXPECT_TRUE(dat == dat_before) << "untouched"; break;
-    case Dat::Sorted: EXPECT_TRUE(dat == testing::LabelFileBytes(path.sorted)) << "sorted, nothing appended"; break;
+    case Dat::AsBefore:
+      EXPECT_TRUE(dat == dat_before) << "untouched";
+      break;
+    case Dat::Sorted:
+      EXPECT_TRUE(dat == testing::LabelFileBytes(path.sorted)) << "sorted, nothing appended";
+      break;
     case Dat::SortedAndNew: {
       const std::string sorted = testing::LabelFileBytes(path.sorted);
       ASSERT_TRUE(dat.has_value());
       EXPECT_TRUE(dat->starts_with(sorted) && dat->size() > sorted.size()) << "sorted, new labels after";
       break;
     }
-    case Dat::Absent: EXPECT_EQ(dat, std::nullopt); break;
+    case Dat::Absent:
+      EXPECT_EQ(dat, std::nullopt);
+      break;
   }
   const auto fresh = Read(bbs, "c/FBB/SYSTEM/YAPPLBL.NEW");
   switch (path.fresh) {
-    case New::Absent: EXPECT_EQ(fresh, std::nullopt); break;
-    case New::Sorted: EXPECT_TRUE(fresh == testing::LabelFileBytes(path.sorted)); break;
+    case New::Absent:
+      EXPECT_EQ(fresh, std::nullopt);
+      break;
+    case New::Sorted:
+      EXPECT_TRUE(fresh == testing::LabelFileBytes(path.sorted));
+      break;
   }
   const auto old = Read(bbs, "c/FBB/SYSTEM/YAPPLBL.OLD");
   switch (path.old) {
-    case Old::Absent: EXPECT_EQ(old, std::nullopt); break;
-    case Old::DatBefore: EXPECT_TRUE(old == dat_before); break;
-    case Old::Previous: EXPECT_EQ(old, kPrevious); break;
+    case Old::Absent:
+      EXPECT_EQ(old, std::nullopt);
+      break;
+    case Old::DatBefore:
+      EXPECT_TRUE(old == dat_before);
+      break;
+    case Old::Previous:
+      EXPECT_EQ(old, kPrevious);
+      break;
   }
   EXPECT_EQ(bbs.dir().Exists("c/YAPP/ALLFILES.TXT"), path.list == List::Present);
   if (!path.log_line.empty()) {
@@ -185,40 +202,100 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The configuration: nothing is touched.
         FatalPath{"NoConfig",
-                  [](Installation& bbs) { std::filesystem::remove(bbs.Host("c/FBB/VORLANE.CFG")); }, false, {}, 1,
-                  "\n" + kSquare + " VORLANE.CFG not found!\n\n" + kReport1, Dat::AsBefore, New::Absent, Old::Absent,
+                  [](Installation& bbs) { std::filesystem::remove(bbs.Host("c/FBB/VORLANE.CFG")); },
+                  false,
+                  {},
+                  1,
+                  "\n" + kSquare + " VORLANE.CFG not found!\n\n" + kReport1,
+                  Dat::AsBefore,
+                  New::Absent,
+                  Old::Absent,
                   List::Absent},
         FatalPath{"InvalidConfig",
                   [](Installation& bbs) { bbs.dir().WriteFile("c/FBB/VORLANE.CFG", "C:\\A.TXT\r\nC:\\B.TXT\r\n"); },
-                  false, {}, 1, "There seems to be an error in VORLANE.CFG!\n" + kReport1, Dat::AsBefore, New::Absent,
-                  Old::Absent, List::Absent},
-        FatalPath{"NoInitSrv", [](Installation& bbs) { std::filesystem::remove(bbs.Host("c/FBB/INIT.SRV")); }, false,
-                  {}, 1, "INIT.SRV not found\n[Any key to continue]\n" + kReport1, Dat::AsBefore, New::Absent,
-                  Old::Absent, List::Absent},
-        FatalPath{"InitSrvUnreadable", Unchanged, false, {"read", "C:\\FBB\\INIT.SRV"}, 100,
-                  "\nRun-Time Error 100: Disk read error.\n", Dat::AsBefore, New::Absent, Old::Absent, List::Absent},
+                  false,
+                  {},
+                  1,
+                  "There seems to be an error in VORLANE.CFG!\n" + kReport1,
+                  Dat::AsBefore,
+                  New::Absent,
+                  Old::Absent,
+                  List::Absent},
+        FatalPath{"NoInitSrv",
+                  [](Installation& bbs) { std::filesystem::remove(bbs.Host("c/FBB/INIT.SRV")); },
+                  false,
+                  {},
+                  1,
+                  "INIT.SRV not found\n[Any key to continue]\n" + kReport1,
+                  Dat::AsBefore,
+                  New::Absent,
+                  Old::Absent,
+                  List::Absent},
+        FatalPath{"InitSrvUnreadable",
+                  Unchanged,
+                  false,
+                  {"read", "C:\\FBB\\INIT.SRV"},
+                  100,
+                  "\nRun-Time Error 100: Disk read error.\n",
+                  Dat::AsBefore,
+                  New::Absent,
+                  Old::Absent,
+                  List::Absent},
         // The debug log: made empty at the start, a line appended later.
-        FatalPath{"LogCannotBeMade", [](Installation& bbs) { bbs.Folder("VORLANE.LOG"); }, true, {}, 5,
-                  "\nRun-Time Error 5: File access denied.\n", Dat::AsBefore, New::Absent, Old::Absent, List::Absent},
-        FatalPath{"LogLineCannotBeAppended", Unchanged, true, {"open", "VORLANE.LOG", 1, "Drives in INIT.SRV are: "},
-                  5, "\nRun-Time Error 5: File access denied.\n", Dat::AsBefore, New::Absent, Old::Absent,
+        FatalPath{"LogCannotBeMade",
+                  [](Installation& bbs) { bbs.Folder("VORLANE.LOG"); },
+                  true,
+                  {},
+                  5,
+                  "\nRun-Time Error 5: File access denied.\n",
+                  Dat::AsBefore,
+                  New::Absent,
+                  Old::Absent,
+                  List::Absent},
+        FatalPath{"LogLineCannotBeAppended",
+                  Unchanged,
+                  true,
+                  {"open", "VORLANE.LOG", 1, "Drives in INIT.SRV are: "},
+                  5,
+                  "\nRun-Time Error 5: File access denied.\n",
+                  Dat::AsBefore,
+                  New::Absent,
+                  Old::Absent,
                   List::Absent},
         // The sort: before it replaces anything, the label file is untouched.
         FatalPath{"NoLabelFile",
-                  [](Installation& bbs) { std::filesystem::remove(bbs.Host("c/FBB/SYSTEM/YAPPLBL.DAT")); }, false, {},
-                  1, "\n" + kSquare + " YAPPLBL.DAT not found\n" + kReport1, Dat::Absent, New::Absent, Old::Absent,
+                  [](Installation& bbs) { std::filesystem::remove(bbs.Host("c/FBB/SYSTEM/YAPPLBL.DAT")); },
+                  false,
+                  {},
+                  1,
+                  "\n" + kSquare + " YAPPLBL.DAT not found\n" + kReport1,
+                  Dat::Absent,
+                  New::Absent,
+                  Old::Absent,
                   List::Absent},
         FatalPath{"ThreeLabels",
                   [](Installation& bbs) {
                     bbs.Labels("c/FBB/SYSTEM", {kOriginal[0], kOriginal[1], kOriginal[3]});
                   },
-                  true, {}, 1,
+                  true,
+                  {},
+                  1,
                   "\n" + kSquare + " YAPPLBL.DAT contains not enough information!\n" + kSquare +
                       " VORLANE aborted. :-(\n" + kReport1,
-                  Dat::AsBefore, New::Absent, Old::Absent, List::Absent,
+                  Dat::AsBefore,
+                  New::Absent,
+                  Old::Absent,
+                  List::Absent,
                   "Not enough information in YAPPLBL.DAT left. Needs at least 4 labels!"},
-        FatalPath{"NewLabelFileCannotBeMade", Unchanged, false, {"create", "C:\\FBB\\SYSTEM\\YAPPLBL.NEW"}, 150,
-                  "\nRun-Time Error 150: Disk is write-protected.\n", Dat::AsBefore, New::Absent, Old::Absent,
+        FatalPath{"NewLabelFileCannotBeMade",
+                  Unchanged,
+                  false,
+                  {"create", "C:\\FBB\\SYSTEM\\YAPPLBL.NEW"},
+                  150,
+                  "\nRun-Time Error 150: Disk is write-protected.\n",
+                  Dat::AsBefore,
+                  New::Absent,
+                  Old::Absent,
                   List::Absent},
         // A read-only YAPPLBL.OLD cannot be deleted; the first rename then
         // finds it in the way.
@@ -227,50 +304,116 @@ INSTANTIATE_TEST_SUITE_P(
                     bbs.dir().WriteFile("c/FBB/SYSTEM/YAPPLBL.OLD", kPrevious);
                     chmod(bbs.Host("c/FBB/SYSTEM/YAPPLBL.OLD").c_str(), 0444);
                   },
-                  false, {}, 5, "\nRun-Time Error 5: File access denied.\n", Dat::AsBefore, New::Sorted,
-                  Old::Previous, List::Absent},
-        FatalPath{"FirstRenameFails", Unchanged, false,
-                  {"rename", "C:\\FBB\\SYSTEM\\YAPPLBL.DAT -> C:\\FBB\\SYSTEM\\YAPPLBL.OLD"}, 5,
-                  "\nRun-Time Error 5: File access denied.\n", Dat::AsBefore, New::Sorted, Old::Absent, List::Absent},
-        FatalPath{"SecondRenameFails", Unchanged, false,
-                  {"rename", "C:\\FBB\\SYSTEM\\YAPPLBL.NEW -> C:\\FBB\\SYSTEM\\YAPPLBL.DAT"}, 5,
-                  "\nRun-Time Error 5: File access denied.\n", Dat::Absent, New::Sorted, Old::DatBefore, List::Absent},
+                  false,
+                  {},
+                  5,
+                  "\nRun-Time Error 5: File access denied.\n",
+                  Dat::AsBefore,
+                  New::Sorted,
+                  Old::Previous,
+                  List::Absent},
+        FatalPath{"FirstRenameFails",
+                  Unchanged,
+                  false,
+                  {"rename", "C:\\FBB\\SYSTEM\\YAPPLBL.DAT -> C:\\FBB\\SYSTEM\\YAPPLBL.OLD"},
+                  5,
+                  "\nRun-Time Error 5: File access denied.\n",
+                  Dat::AsBefore,
+                  New::Sorted,
+                  Old::Absent,
+                  List::Absent},
+        FatalPath{"SecondRenameFails",
+                  Unchanged,
+                  false,
+                  {"rename", "C:\\FBB\\SYSTEM\\YAPPLBL.NEW -> C:\\FBB\\SYSTEM\\YAPPLBL.DAT"},
+                  5,
+                  "\nRun-Time Error 5: File access denied.\n",
+                  Dat::Absent,
+                  New::Sorted,
+                  Old::DatBefore,
+                  List::Absent},
         // The listing pass: the labels are rotated by now.
         FatalPath{"TooFewLabelsLeftAfterTheSort",
                   [](Installation& bbs) {
                     bbs.Labels("c/FBB/SYSTEM", {kOriginal[0], kOriginal[1], kOriginal[2], {"A:\\LOST.TXT", "Lost"}});
                   },
-                  false, {}, 1,
+                  false,
+                  {},
+                  1,
                   "\n" + kSquare + " YAPPLBL.DAT contains not enough information!\n" + kSquare +
                       " VORLANE aborted. :-(\n" + kReport1,
-                  Dat::Sorted, New::Absent, Old::DatBefore, List::Absent, "",
+                  Dat::Sorted,
+                  New::Absent,
+                  Old::DatBefore,
+                  List::Absent,
+                  "",
                   {{"A:\\ARC.TXT", "Arc", 1}, {"A:\\ZOO.TXT", "Zoo", 2}}},
-        FatalPath{"ListCannotBeMade",
-                  [](Installation& bbs) {
-                    bbs.Config("C:\\NOWHERE\\ALLFILES.TXT", "C:\\FBB\\FOOTER.TXT", "No description", "Y");
-                  },
-                  true, {}, 1,
-                  "Error nr.3 creating file-list\n" + kSquare + " Please edit allfiles path in VORLANE.CFG.\n" +
-                      kReport1,
-                  Dat::Sorted, New::Absent, Old::DatBefore, List::Absent,
-                  "Unable to open C:\\NOWHERE\\ALLFILES.TXT for output. Check your VORLANE.CFG..."},
-        FatalPath{"LabelFileCannotBeReopened", Unchanged, false, {"open", "C:\\FBB\\SYSTEM\\YAPPLBL.DAT", 3}, 5,
-                  "\nRun-Time Error 5: File access denied.\n", Dat::Sorted, New::Absent, Old::DatBefore,
+        FatalPath{
+            "ListCannotBeMade",
+            [](Installation& bbs) {
+              bbs.Config("C:\\NOWHERE\\ALLFILES.TXT", "C:\\FBB\\FOOTER.TXT", "No description", "Y");
+            },
+            true,
+            {},
+            1,
+            "Error nr.3 creating file-list\n" + kSquare + " Please edit allfiles path in VORLANE.CFG.\n" + kReport1,
+            Dat::Sorted,
+            New::Absent,
+            Old::DatBefore,
+            List::Absent,
+            "Unable to open C:\\NOWHERE\\ALLFILES.TXT for output. Check your VORLANE.CFG..."},
+        FatalPath{"LabelFileCannotBeReopened",
+                  Unchanged,
+                  false,
+                  {"open", "C:\\FBB\\SYSTEM\\YAPPLBL.DAT", 3},
+                  5,
+                  "\nRun-Time Error 5: File access denied.\n",
+                  Dat::Sorted,
+                  New::Absent,
+                  Old::DatBefore,
                   List::Absent},
-        FatalPath{"DirectoryLogLineFails", Unchanged, true,
-                  {"open", "VORLANE.LOG", 1, "Processing directory: C:\\YAPP"}, 5,
+        FatalPath{"DirectoryLogLineFails",
+                  Unchanged,
+                  true,
+                  {"open", "VORLANE.LOG", 1, "Processing directory: C:\\YAPP"},
+                  5,
                   kIndexDirectory + "List-Error nr.5 changing to C:\\YAPP\n" + kSquare +
                       " Cannot find directory of FBB user. Check your userdirectorys\n" + kSquare +
                       " Maybe CD-ROM not on line\n\nRun-Time Error 5: File access denied.\n",
-                  Dat::Sorted, New::Absent, Old::DatBefore, List::Present, "Directory C:\\YAPP does NOT exist???"},
-        FatalPath{"NewLabelCannotBeWritten", Unchanged, false, {"write", "C:\\FBB\\SYSTEM\\YAPPLBL.DAT"}, 101,
-                  kIndexDirectory + "\nRun-Time Error 101: Disk write error.\n", Dat::Sorted, New::Absent, Old::DatBefore,
+                  Dat::Sorted,
+                  New::Absent,
+                  Old::DatBefore,
+                  List::Present,
+                  "Directory C:\\YAPP does NOT exist???"},
+        FatalPath{"NewLabelCannotBeWritten",
+                  Unchanged,
+                  false,
+                  {"write", "C:\\FBB\\SYSTEM\\YAPPLBL.DAT"},
+                  101,
+                  kIndexDirectory + "\nRun-Time Error 101: Disk write error.\n",
+                  Dat::Sorted,
+                  New::Absent,
+                  Old::DatBefore,
                   List::Present},
-        FatalPath{"ListCannotBeWritten", Unchanged, false, {"write", "C:\\YAPP\\ALLFILES.TXT"}, 101,
-                  kIndexDirectory + kIndexLabels + "\nRun-Time Error 101: Disk write error.\n", Dat::SortedAndNew, New::Absent, Old::DatBefore,
+        FatalPath{"ListCannotBeWritten",
+                  Unchanged,
+                  false,
+                  {"write", "C:\\YAPP\\ALLFILES.TXT"},
+                  101,
+                  kIndexDirectory + kIndexLabels + "\nRun-Time Error 101: Disk write error.\n",
+                  Dat::SortedAndNew,
+                  New::Absent,
+                  Old::DatBefore,
                   List::Present},
-        FatalPath{"OwnSizeCannotBePatched", Unchanged, false, {"search", "C:\\YAPP\\ALLFILES.TXT"}, 152,
-                  kIndexDirectory + kIndexLabels + "\nRun-Time Error 152: Drive not ready.\n", Dat::SortedAndNew, New::Absent, Old::DatBefore,
+        FatalPath{"OwnSizeCannotBePatched",
+                  Unchanged,
+                  false,
+                  {"search", "C:\\YAPP\\ALLFILES.TXT"},
+                  152,
+                  kIndexDirectory + kIndexLabels + "\nRun-Time Error 152: Drive not ready.\n",
+                  Dat::SortedAndNew,
+                  New::Absent,
+                  Old::DatBefore,
                   List::Present}),
     [](const ::testing::TestParamInfo<FatalPath>& info) { return std::string(info.param.name); });
 

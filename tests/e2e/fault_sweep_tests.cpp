@@ -114,8 +114,7 @@ TEST(FaultSweep, EveryOperationOfAWholeRunFailedInTurn) {
   std::string messages;
   for (const auto& [message, count] : per_message) messages += " '" + message + "' " + std::to_string(count) + ";";
   std::printf("Faults tried: %zu (%s ), survived: %zu; exit codes expected:%s; stops with words of their own:%s\n",
-              operations.size(), counted.c_str(), operations.size() - failures.size(), codes.c_str(),
-              messages.c_str());
+              operations.size(), counted.c_str(), operations.size() - failures.size(), codes.c_str(), messages.c_str());
   ::testing::Test::RecordProperty("faults_tried", static_cast<int>(operations.size()));
   ::testing::Test::RecordProperty("faults_survived", static_cast<int>(operations.size() - failures.size()));
   for (size_t i = 0; i < failures.size() && i < 30; ++i) ADD_FAILURE() << failures[i];

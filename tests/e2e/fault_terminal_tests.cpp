@@ -59,11 +59,11 @@ TEST_P(FaultOnATerminal, EndsWithItsCodeAndReportAndRestoresTheTerminal) {
 
   auto out = [&](const std::string& name) { return ShellQuoted(place.dir().Path(name)); };
   // The shell stays after the program, so the terminal can be looked at.
-  const std::string script = place.dir().WriteFile(
-      "run.sh", "stty -a > " + out("stty-before") + "\n" + "VORLANE_DISPLAY=terminal " +
-                    place.ShellCommand(testing::FaultSpec(*operation)) + "\n" + "echo $? > " + out("code.tmp") +
-                    "\n" + "stty -a > " + out("stty-after") + "\n" + "mv " + out("code.tmp") + " " + out("code") +
-                    "\n" + "exec sleep 600\n");
+  const std::string script =
+      place.dir().WriteFile("run.sh", "stty -a > " + out("stty-before") + "\n" + "VORLANE_DISPLAY=terminal " +
+                                          place.ShellCommand(testing::FaultSpec(*operation)) + "\n" + "echo $? > " +
+                                          out("code.tmp") + "\n" + "stty -a > " + out("stty-after") + "\n" + "mv " +
+                                          out("code.tmp") + " " + out("code") + "\n" + "exec sleep 600\n");
   testing::TmuxPane pane(place.dir().path(), "bash " + ShellQuoted(script), 80, 30);
   ASSERT_TRUE(testing::WaitUntil([&] { return place.dir().Exists("code"); }, 90)) << "the run never ended";
 

@@ -16,8 +16,8 @@ namespace vorlane {
 namespace {
 
 using testing::Installation;
-using testing::LabelSpec;
 using testing::LabelsOf;
+using testing::LabelSpec;
 using testing::MaskList;
 
 // An expected list: its UTF-8 text as the list's CP437 bytes with CR LF.
@@ -96,16 +96,16 @@ TEST(FileListEndToEnd, TwoYappDrivesWithLabelledAndUnlabelledDirectories) {
   // Sorted, the missing file's label dropped, renumbered, and the five files
   // without a label appended in listing order with the next numbers.
   const std::string labels = bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT");
-  EXPECT_EQ(PathsAndTexts(labels), (std::vector<std::pair<std::string, std::string>>{
-                                       {"A:\\UTIL", "Utilities for the BBS"},
-                                       {"A:\\UTIL\\PKZ204G.EXE", "PKZIP 2.04g"},
-                                       {"B:\\GAMES", "Games"},
-                                       {"B:\\GAMES\\DOOM.ZIP", "Doom shareware episode 1"},
-                                       {"A:\\ALLFILES.TXT", "Normal ASCII text file."},
-                                       {"A:\\README.TXT", "Normal ASCII text file."},
-                                       {"A:\\UTIL\\NOTES.XYZ", "No description"},
-                                       {"B:\\GAMES\\DEMO.EXE", "Executable file"},
-                                       {"B:\\MISC\\HELLO.C", "C language source"}}));
+  EXPECT_EQ(PathsAndTexts(labels),
+            (std::vector<std::pair<std::string, std::string>>{{"A:\\UTIL", "Utilities for the BBS"},
+                                                              {"A:\\UTIL\\PKZ204G.EXE", "PKZIP 2.04g"},
+                                                              {"B:\\GAMES", "Games"},
+                                                              {"B:\\GAMES\\DOOM.ZIP", "Doom shareware episode 1"},
+                                                              {"A:\\ALLFILES.TXT", "Normal ASCII text file."},
+                                                              {"A:\\README.TXT", "Normal ASCII text file."},
+                                                              {"A:\\UTIL\\NOTES.XYZ", "No description"},
+                                                              {"B:\\GAMES\\DEMO.EXE", "Executable file"},
+                                                              {"B:\\MISC\\HELLO.C", "C language source"}}));
   EXPECT_EQ(Numbers(labels), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.OLD").size(), 5 * 160u);
 }
@@ -181,9 +181,9 @@ TEST(FileListEndToEnd, AnEmptyYappListSeesOnlyTheStartFolder) {
   start.WriteFile("VORLANE.CFG", "ALLFILES.TXT\r\nFOOTER.TXT\r\nNo description\r\nN\r\n");
   start.WriteFile("INIT.SRV", "PI8ZEB\r\n2\r\n3\r\n4\r\nSYSTEM\r\n");
   start.WriteFile("SYSTEM/YAPPLBL.DAT", testing::LabelFileBytes({{"A:\\ONLY\\A.TXT", "Label of A"},
-                                                               {"A:\\ONLY\\B.TXT", "Label of B"},
-                                                               {"A:\\SUB\\C.TXT", "Label of C"},
-                                                               {"A:\\SUB\\D.TXT", "Label of D"}}));
+                                                                 {"A:\\ONLY\\B.TXT", "Label of B"},
+                                                                 {"A:\\SUB\\C.TXT", "Label of C"},
+                                                                 {"A:\\SUB\\D.TXT", "Label of D"}}));
   for (const char* file : {"ONLY/A.TXT", "ONLY/B.TXT", "SUB/C.TXT", "SUB/D.TXT"}) start.WriteFile(file, "x");
   testing::BinaryRun run;
   run.cwd = start.path();

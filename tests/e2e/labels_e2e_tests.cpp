@@ -31,9 +31,10 @@ struct Installation {
   Installation() {
     dir.WriteFile("c/FBB/VORLANE.CFG", "C:\\FBB\\ALLFILES.TXT\r\nC:\\FBB\\FOOTER.TXT\r\nNo description\r\nN\r\n");
     dir.WriteFile("c/FBB/INIT.SRV", "PA0ZEB\n2\n3\n4\nC:\\FBB\\SYSTEM\n6\n7\nC:\\YAPP\\\n9\n10\n11\nSYSOP\n");
-    for (const char* name : {"ZOO.ZIP", "ARC.ZIP", "MID.ZIP", "BIG.ZIP"}) dir.WriteFile(std::string("c/YAPP/") + name, "x");
-    original = Label("A:\\ZOO.ZIP", 1) + Label("A:\\ARC.ZIP", 2) + Label("A:\\GONE.ZIP", 3) +
-               Label("A:\\MID.ZIP", 4) + Label("A:\\BIG.ZIP", 5);
+    for (const char* name : {"ZOO.ZIP", "ARC.ZIP", "MID.ZIP", "BIG.ZIP"})
+      dir.WriteFile(std::string("c/YAPP/") + name, "x");
+    original = Label("A:\\ZOO.ZIP", 1) + Label("A:\\ARC.ZIP", 2) + Label("A:\\GONE.ZIP", 3) + Label("A:\\MID.ZIP", 4) +
+               Label("A:\\BIG.ZIP", 5);
     sorted = Label("A:\\ARC.ZIP", 1) + Label("A:\\BIG.ZIP", 2) + Label("A:\\MID.ZIP", 3) + Label("A:\\ZOO.ZIP", 4);
     dir.WriteFile("c/FBB/SYSTEM/YAPPLBL.DAT", original);
     run.env = {{"VORLANE_DRIVE_C", dir.Path("c")}, {"FBB", "C:\\FBB"}};
@@ -72,7 +73,8 @@ TEST(LabelsEndToEnd, FailedLastRenameLeavesOldAndNewAndTheNextRunStops) {
   bbs.run.env.erase("VORLANE_FAULT");
   const auto next = RunVorlaneBinary(bbs.run);
   EXPECT_EQ(next.exit_code, 1);
-  EXPECT_EQ(next.out, std::string("\n") + kSquare + " YAPPLBL.DAT not found\n\nRun-Time Error 1: Invalid function number.\n");
+  EXPECT_EQ(next.out,
+            std::string("\n") + kSquare + " YAPPLBL.DAT not found\n\nRun-Time Error 1: Invalid function number.\n");
   EXPECT_TRUE(bbs.File("YAPPLBL.OLD") == bbs.original);  // nothing touched
   EXPECT_TRUE(bbs.File("YAPPLBL.NEW") == bbs.sorted);
 }

@@ -65,9 +65,9 @@ void QuickFile(const std::string& host_path, off_t size) {
 // One directory of a generated installation: where it lies and what the
 // list must show for it.
 struct Directory {
-  std::string host;      // "c/YAPP/DIR000"
-  std::string yapp;      // its YAPP form, "A:\DIR000"; "A:" for a root
-  std::string label;     // its label's text, or what its head shows
+  std::string host;               // "c/YAPP/DIR000"
+  std::string yapp;               // its YAPP form, "A:\DIR000"; "A:" for a root
+  std::string label;              // its label's text, or what its head shows
   std::vector<ListedFile> files;  // in the order the list shows them
 };
 
@@ -129,8 +129,9 @@ class Generated {
   std::vector<LabelSpec> Sorted() const {
     std::vector<LabelSpec> sorted = labels_;
     std::stable_sort(sorted.begin(), sorted.end(), [](const LabelSpec& a, const LabelSpec& b) {
-      return std::lexicographical_compare(a.path.begin(), a.path.end(), b.path.begin(), b.path.end(),
-                                          [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
+      return std::lexicographical_compare(
+          a.path.begin(), a.path.end(), b.path.begin(), b.path.end(),
+          [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
     });
     for (size_t i = 0; i < sorted.size(); ++i) sorted[i].number = static_cast<int32_t>(i + 1);
     return sorted;
@@ -206,8 +207,8 @@ TEST(LimitsEndToEnd, FifteenThousandLabelsAndAFullDirectoryTable) {
   for (int i = 0; i < 130; ++i) {
     const bool on_c = i < 100;
     const std::string name = Numbered("DIR%03d", i);
-    Directory& directory = generated.AddDirectory((on_c ? "c/YAPP/" : "d/PUB/") + name,
-                                                  (on_c ? "A:\\" : "B:\\") + name, "Directory " + name);
+    Directory& directory = generated.AddDirectory((on_c ? "c/YAPP/" : "d/PUB/") + name, (on_c ? "A:\\" : "B:\\") + name,
+                                                  "Directory " + name);
     generated.AddLabelledFiles(directory, 114);
     if (i % 10 == 3) generated.AddUnlabelledFile(directory, "NOLABEL.XYZ", "No description");
   }
@@ -233,9 +234,11 @@ TEST(LimitsEndToEnd, FifteenThousandLabelsAndAFullDirectoryTable) {
   ASSERT_TRUE(listed.has_value()) << problem;
   auto& directories = generated.directories();  // C:'s root, D:'s root, DIR000 ... DIR129, ZZEXTRA
   std::vector<std::pair<std::string, const Directory*>> blocks = {{"A:\\", &directories[0]}};
-  for (int i = 0; i < 100; ++i) blocks.push_back({Numbered("A:\\DIR%03d", i), &directories[static_cast<size_t>(2 + i)]});
+  for (int i = 0; i < 100; ++i)
+    blocks.push_back({Numbered("A:\\DIR%03d", i), &directories[static_cast<size_t>(2 + i)]});
   blocks.push_back({"B:\\", &directories[1]});
-  for (int i = 100; i < 128; ++i) blocks.push_back({Numbered("B:\\DIR%03d", i), &directories[static_cast<size_t>(2 + i)]});
+  for (int i = 100; i < 128; ++i)
+    blocks.push_back({Numbered("B:\\DIR%03d", i), &directories[static_cast<size_t>(2 + i)]});
   ExpectBlocks(*listed, blocks, "ROOT");
 }
 
@@ -255,7 +258,8 @@ TEST(LimitsEndToEnd, FourteenThousandEightHundredNinetyNineLabelsTakeExactlyOneM
     const std::string name = Numbered("DIR%03d", i);
     generated.AddLabelledFiles(generated.AddDirectory("c/YAPP/" + name, "A:\\" + name, "Directory " + name), 114);
   }
-  for (size_t i : {2u, 52u, 129u}) generated.AddUnlabelledFile(generated.directories()[i], "NOLABEL.XYZ", "No description");
+  for (size_t i : {2u, 52u, 129u})
+    generated.AddUnlabelledFile(generated.directories()[i], "NOLABEL.XYZ", "No description");
   generated.AddDirectory("c/YAPP/ZZEXTRA", "A:\\ZZEXTRA", "Unlabeled directory", false);
   QuickFile(bbs.Host("c/YAPP/ZZEXTRA/LOST.TXT"), 5);
   for (int i = 0; i < 3; ++i) generated.AddStaleLabel(Numbered("A:\\GONE%d.TXT", i));
@@ -304,7 +308,8 @@ TEST(LimitsEndToEnd, FifteenThousandAndOneLabelsAreLeftAsTheyAre) {
   QuickFile(bbs.Host("c/YAPP/NOLABEL.XYZ"), 10);
   root.files.push_back({"NOLABEL.XYZ", 10, "15-07-1997", "No description"});
   QuickFile(bbs.Host("c/YAPP/SUB/F.TXT"), 10);
-  const Directory sub{"c/YAPP/SUB", "A:\\SUB", "Unlabeled directory", {{"F.TXT", 10, "15-07-1997", "Normal ASCII text file."}}};
+  const Directory sub{
+      "c/YAPP/SUB", "A:\\SUB", "Unlabeled directory", {{"F.TXT", 10, "15-07-1997", "Normal ASCII text file."}}};
 
   const auto result = bbs.Run();
   ASSERT_EQ(result.exit_code, 0) << result.out;

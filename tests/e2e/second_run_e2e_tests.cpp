@@ -16,8 +16,8 @@
 namespace vorlane {
 namespace {
 
-using testing::LabelSpec;
 using testing::LabelsOf;
+using testing::LabelSpec;
 
 constexpr size_t kRecord = 160;
 
@@ -45,8 +45,7 @@ TEST(SecondRunEndToEnd, FindsTheFirstRunsLabelsSortedIntoPlaceAndWritesNone) {
   std::filesystem::copy(std::string(VORLANE_SOURCE_DIR) + "/examples/bbs", dir.path(),
                         std::filesystem::copy_options::recursive);
   testing::BinaryRun run;
-  run.env = {{"VORLANE_DRIVE_C", dir.Path("c")}, {"VORLANE_DRIVE_D", dir.Path("d")}, {"FBB", "C:\\FBB"},
-             {"TZ", "UTC"}};
+  run.env = {{"VORLANE_DRIVE_C", dir.Path("c")}, {"VORLANE_DRIVE_D", dir.Path("d")}, {"FBB", "C:\\FBB"}, {"TZ", "UTC"}};
   const std::string labels_path = "c/FBB/SYSTEM/YAPPLBL.DAT";
   const std::string list_path = "c/YAPP/ALLFILES.TXT";
   const std::string original = dir.ReadFile(labels_path);
@@ -69,8 +68,9 @@ TEST(SecondRunEndToEnd, FindsTheFirstRunsLabelsSortedIntoPlaceAndWritesNone) {
   for (size_t i = 0; i < second_labels.size(); ++i) EXPECT_EQ(second_labels[i].number, static_cast<int32_t>(i + 1));
   auto sorted_first = PathsAndTexts(first_labels);
   std::stable_sort(sorted_first.begin(), sorted_first.end(), [](const auto& a, const auto& b) {
-    return std::lexicographical_compare(a.first.begin(), a.first.end(), b.first.begin(), b.first.end(),
-                                        [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
+    return std::lexicographical_compare(
+        a.first.begin(), a.first.end(), b.first.begin(), b.first.end(),
+        [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
   });
   EXPECT_EQ(PathsAndTexts(second_labels), sorted_first) << "the first run's labels, sorted into place";
   EXPECT_TRUE(dir.ReadFile("c/FBB/SYSTEM/YAPPLBL.OLD") == after_first);

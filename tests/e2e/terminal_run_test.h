@@ -36,14 +36,12 @@ class TerminalRunTest : public ::testing::Test {
   // modes again, then does `after` (by default: a shell prompt of its own,
   // "PROMPT$ ", then waits). The shell ignores the Ctrl-C meant for the
   // program; no core files are written.
-  std::string Script(const std::string& run,
-                     const std::string& after = "printf 'PROMPT$ '\nexec sleep 600\n") const {
-    return dir_.WriteFile("out/run.sh", "stty -a > " + Quoted(dir_.Path("out/stty-before")) +
-                                            "\nulimit -c 0\ntrap : INT\n" + run + "\necho $code > " +
-                                            Quoted(dir_.Path("out/code.tmp")) + "\nstty -a > " +
-                                            Quoted(dir_.Path("out/stty-after")) + " 2>/dev/null\nmv " +
-                                            Quoted(dir_.Path("out/code.tmp")) + " " +
-                                            Quoted(dir_.Path("out/code")) + "\n" + after);
+  std::string Script(const std::string& run, const std::string& after = "printf 'PROMPT$ '\nexec sleep 600\n") const {
+    return dir_.WriteFile("out/run.sh",
+                          "stty -a > " + Quoted(dir_.Path("out/stty-before")) + "\nulimit -c 0\ntrap : INT\n" + run +
+                              "\necho $code > " + Quoted(dir_.Path("out/code.tmp")) + "\nstty -a > " +
+                              Quoted(dir_.Path("out/stty-after")) + " 2>/dev/null\nmv " +
+                              Quoted(dir_.Path("out/code.tmp")) + " " + Quoted(dir_.Path("out/code")) + "\n" + after);
   }
   std::string PaneCommand(const std::string& script) const { return "bash " + Quoted(script); }
   std::string Bbs() const { return dir_.Path("bbs"); }

@@ -80,9 +80,9 @@ TEST_F(TerminalSignalsEndToEnd, ACrashAtTheKeyPromptRestoresTheTerminal) {
 // input ending either.
 TEST_F(TerminalSignalsEndToEnd, AnIgnoredHangupStaysIgnored) {
   const std::string keys = dir_.Path("out/keys");
-  const std::string script = Script("trap '' HUP\nmkfifo " + Quoted(keys) + "\nexec 3<>" + Quoted(keys) + "\n" +
-                                        Program() + " <&3; code=$?",
-                                    "exit 0\n");
+  const std::string script =
+      Script("trap '' HUP\nmkfifo " + Quoted(keys) + "\nexec 3<>" + Quoted(keys) + "\n" + Program() + " <&3; code=$?",
+             "exit 0\n");
   TmuxPane pane(Bbs(), "bash -c " + Quoted(PaneCommand(script) + "; true"));
   WaitForTheKeyPrompt(pane);
   pane.KillPane();

@@ -42,8 +42,7 @@ TEST_F(TerminalEndToEnd, CtrlCEndsTheRunWithCode255AndRestoresTheTerminal) {
   const auto screen = pane.Screen();
   const int row = MessageRow(screen);
   ASSERT_GE(row, 0) << "the last screen stays standing";
-  for (const auto& line : screen)
-    EXPECT_EQ(line.find("Run-Time Error"), std::string::npos) << "255 has no text";
+  for (const auto& line : screen) EXPECT_EQ(line.find("Run-Time Error"), std::string::npos) << "255 has no text";
   ExpectTheTerminalUsableAgain(pane);
 }
 
@@ -51,8 +50,9 @@ TEST_F(TerminalEndToEnd, ANormalEndLeavesTheTerminalUsable) {
   // A small installation on the current drive: four labelled files, the list beside them.
   dir_.WriteFile("bbs/VORLANE.CFG", "YAPP\\FILES.LST\r\nFOOTER.TXT\r\nNo description yet\r\nY\r\n");
   dir_.WriteFile("bbs/INIT.SRV", "PA0ZEB\r\n2\r\n3\r\n4\r\nSYSTEM\r\n6\r\n7\r\nYAPP\\\r\n9\r\n10\r\n11\r\nPA3SYS\r\n");
-  dir_.WriteFile("bbs/SYSTEM/YAPPLBL.DAT", testing::LabelFileBytes({{"A:\\F1", "one"}, {"A:\\F2", "two"},
-                                                                   {"A:\\F3", "three"}, {"A:\\F4", "four"}}));
+  dir_.WriteFile(
+      "bbs/SYSTEM/YAPPLBL.DAT",
+      testing::LabelFileBytes({{"A:\\F1", "one"}, {"A:\\F2", "two"}, {"A:\\F3", "three"}, {"A:\\F4", "four"}}));
   for (const char* name : {"F1", "F2", "F3", "F4"}) dir_.WriteFile(std::string("bbs/YAPP/") + name, name);
   TmuxPane pane(Bbs(), PaneCommand(Script(Program() + "; code=$?")));
   EXPECT_EQ(WaitForExitCode(), 0);

@@ -48,12 +48,12 @@ class WholeRunInTmux : public ::testing::TestWithParam<PaneSize> {
     if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
     std::filesystem::copy(std::string(VORLANE_SOURCE_DIR) + "/examples/bbs", dir_.Path("bbs"),
                           std::filesystem::copy_options::recursive);
-    script_ = dir_.WriteFile(
-        "run.sh", "VORLANE_DISPLAY=terminal VORLANE_DRIVE_C=" + ShellQuoted(dir_.Path("bbs/c")) +
-                      " VORLANE_DRIVE_D=" + ShellQuoted(dir_.Path("bbs/d")) + " FBB='C:\\FBB' " +
-                      ShellQuoted(VORLANE_BINARY) + "\n" + "echo $? > " + ShellQuoted(dir_.Path("code.tmp")) +
-                      "\n" + "mv " + ShellQuoted(dir_.Path("code.tmp")) + " " + ShellQuoted(dir_.Path("code")) +
-                      "\n" + "printf 'prompt$ '\n" + "exec sleep 600\n");
+    script_ = dir_.WriteFile("run.sh", "VORLANE_DISPLAY=terminal VORLANE_DRIVE_C=" + ShellQuoted(dir_.Path("bbs/c")) +
+                                           " VORLANE_DRIVE_D=" + ShellQuoted(dir_.Path("bbs/d")) + " FBB='C:\\FBB' " +
+                                           ShellQuoted(VORLANE_BINARY) + "\n" + "echo $? > " +
+                                           ShellQuoted(dir_.Path("code.tmp")) + "\n" + "mv " +
+                                           ShellQuoted(dir_.Path("code.tmp")) + " " + ShellQuoted(dir_.Path("code")) +
+                                           "\n" + "printf 'prompt$ '\n" + "exec sleep 600\n");
   }
 
   // Polls the pane (every 50 ms) until the condition holds on it.
@@ -63,7 +63,8 @@ class WholeRunInTmux : public ::testing::TestWithParam<PaneSize> {
     return screen;
   }
   Screen WaitFor(const TmuxPane& pane, const std::string& text) {
-    return WaitFor(pane, [&](const Screen& screen) { return RowHolding(screen, text) >= 0; }, text);
+    return WaitFor(
+        pane, [&](const Screen& screen) { return RowHolding(screen, text) >= 0; }, text);
   }
 
   void Keep(const std::string& stage, const Screen& screen) {
@@ -117,16 +118,16 @@ TEST_P(WholeRunInTmux, PanelFinalInfoAnnouncementCreditsAndLogoAsAPersonSeesThem
   ExpectAt(screen, origin, 8, "Max. Record: 15000");
   ExpectAt(screen, origin, 9, "Deleted entries: 5");
   ExpectAt(screen, origin, 10, "\xE2\x95\x9A" + Repeated("\xE2\x95\x90", 26) + "\xE2\x95\x9D");  // ╚═…═╝
-  ExpectAt(screen, origin, 24, "  \xCE\xA8 Tidying the download area", false);                  // Ψ
+  ExpectAt(screen, origin, 24, "  \xCE\xA8 Tidying the download area", false);                   // Ψ
   EXPECT_EQ(pane.Show("#{cursor_flag}"), "0") << "the cursor is hidden";
 
   // The listing pass's windows are closed; its final window stays.
   screen = WaitFor(pane, "Vorlane is ready!");
   Keep("final-info", screen);
   origin = RowHolding(screen, "[ FINAL INFO ]") - 8;
-  ExpectAt(screen, origin, 8, "\xE2\x95\x92\xE2\x95\x90[ FINAL INFO ]");  // ╒═
+  ExpectAt(screen, origin, 8, "\xE2\x95\x92\xE2\x95\x90[ FINAL INFO ]");                            // ╒═
   ExpectAt(screen, origin, 11, "\xE2\x94\x82          Vorlane is ready!            \xE2\x94\x82");  // │ … │
-  ExpectAt(screen, origin, 14, "\xE2\x95\x98" + Repeated("\xE2\x95\x90", 39) + "\xE2\x95\x9B");  // ╘═…═╛
+  ExpectAt(screen, origin, 14, "\xE2\x95\x98" + Repeated("\xE2\x95\x90", 39) + "\xE2\x95\x9B");     // ╘═…═╛
   EXPECT_LT(RowHolding(screen, "[ Info ]"), 0) << "the panel's windows are closed";
 
   // The announcement blinks inside the final window.

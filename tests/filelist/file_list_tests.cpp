@@ -74,13 +74,16 @@ TEST_F(FileListTest, NoDirectoriesGiveHeaderTotalsTrailerAndFooter) {
       "                     PA3SYS SysOp of PI8ZEB\r\n"
       "                     List created on 15-07-1997  09:05:03 \r\n"
       "\r\n"
-      " " + std::string(77, '\xCD') + "\r\n"
+      " " +
+      std::string(77, '\xCD') +
+      "\r\n"
       "   Directories: 0\r\n"
       "   Files      : 0\r\n"
       "   Bytes      : 0\r\n"
       "\r\n"
       "\r\n" +
-      std::string(kListTrailer[0]) + "\r\n" + std::string(kListTrailer[1]) + "\r\n"
+      std::string(kListTrailer[0]) + "\r\n" + std::string(kListTrailer[1]) +
+      "\r\n"
       "\r\n"
       "\r\n"
       "                                -= ZeB RuLeZ =-\r\n"

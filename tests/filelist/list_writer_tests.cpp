@@ -28,8 +28,8 @@ TEST(GroupThousandsTest, CommasFromTheRightAtMostSix) {
       {"-1", "-1"},
       {"-123", "-,123"},  // the sign counts as a character
       {"-1000", "-1,000"},
-      {"1234567890123456789", "1,234,567,890,123,456,789"},          // 19: six commas
-      {"1234567890123456789012", "1234,567,890,123,456,789,012"},    // never more than six
+      {"1234567890123456789", "1,234,567,890,123,456,789"},        // 19: six commas
+      {"1234567890123456789012", "1234,567,890,123,456,789,012"},  // never more than six
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(GroupThousands(in), out) << in;
 }
@@ -121,21 +121,31 @@ TEST_F(ListFileTest, HeaderHeadTotalsAndTrailer) {
       "                     PA3SYS SysOp of PI8ZEB\r\n"
       "                     List created on 15-07-1997  09:05:03 \r\n"
       "\r\n"
-      " \xC9" + rule75 + "\xBB\r\n" +
-      DirectoryLine("A:\\") + "\r\n" + DirLabelLine("ROOT") + "\r\n"
-      " \xBA  FileName:     Size:      Date: Description:" + std::string(30, ' ') + "\xBA\r\n"
-      " \xC8" + rule75 + "\xBC\r\n"
-      " " + std::string(77, '\xC4') + "\r\n"
+      " \xC9" +
+      rule75 + "\xBB\r\n" + DirectoryLine("A:\\") + "\r\n" + DirLabelLine("ROOT") +
+      "\r\n"
+      " \xBA  FileName:     Size:      Date: Description:" +
+      std::string(30, ' ') +
+      "\xBA\r\n"
+      " \xC8" +
+      rule75 +
+      "\xBC\r\n"
+      " " +
+      std::string(77, '\xC4') +
+      "\r\n"
       "  1,234,567 Bytes in 2 file(s)!\r\n"
       "  DiskFree : -1 bytes\r\n"
       "\r\n"
-      " " + std::string(77, '\xCD') + "\r\n"
+      " " +
+      std::string(77, '\xCD') +
+      "\r\n"
       "   Directories: 1\r\n"
       "   Files      : 2\r\n"
       "   Bytes      : 1,234,567\r\n"
       "\r\n"
       "\r\n" +
-      std::string(kListTrailer[0]) + "\r\n" + std::string(kListTrailer[1]) + "\r\n"
+      std::string(kListTrailer[0]) + "\r\n" + std::string(kListTrailer[1]) +
+      "\r\n"
       "\r\n";
   EXPECT_EQ(Written(), expected);
 }

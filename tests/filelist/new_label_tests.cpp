@@ -20,13 +20,9 @@ TEST(ClockSecondsTest, DaysSince1970OfTheLocalClock) {
     uint32_t seconds;
   };
   const Case cases[] = {
-      {1970, 1, 1, 0, 0, 0},
-      {1980, 1, 1, 0, 0, 315532800},
-      {1996, 1, 1, 0, 0, 820454400},
-      {1996, 2, 29, 12, 0, 825595200},
-      {1996, 3, 1, 0, 0, 825638400},
-      {1997, 7, 15, 10, 15, 868961700},
-      {2000, 3, 1, 0, 0, 951868800},  // 2000 is a leap year
+      {1970, 1, 1, 0, 0, 0},           {1980, 1, 1, 0, 0, 315532800}, {1996, 1, 1, 0, 0, 820454400},
+      {1996, 2, 29, 12, 0, 825595200}, {1996, 3, 1, 0, 0, 825638400}, {1997, 7, 15, 10, 15, 868961700},
+      {2000, 3, 1, 0, 0, 951868800},    // 2000 is a leap year
       {2100, 3, 1, 0, 0, 4107542400u},  // 2100 is not
   };
   for (const Case& c : cases) {
@@ -142,12 +138,10 @@ TEST_F(NewLabelTest, NumbersAdvanceEvenWhenNothingIsWritten) {
 
   // A name that does not fit the Path field with its NUL makes no label.
   run().state.NewLabelsFlag = "Y";
-  MakeNewLabel(run(), labels_, "A:\\" + std::string(77, 'N'), "C:\\FBB\\YAPP", std::string("d\0", 2),
-               Label("", ""));
+  MakeNewLabel(run(), labels_, "A:\\" + std::string(77, 'N'), "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
   EXPECT_EQ(Count(), 4);
   EXPECT_EQ(run().state.LastLabelNumber, 7);
-  MakeNewLabel(run(), labels_, "A:\\" + std::string(76, 'N'), "C:\\FBB\\YAPP", std::string("d\0", 2),
-               Label("", ""));
+  MakeNewLabel(run(), labels_, "A:\\" + std::string(76, 'N'), "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
   EXPECT_EQ(Count(), 5);
 }
 
@@ -211,11 +205,10 @@ TEST(FindLabelTest, BinarySearchOverTheSortedRecords) {
     const char* read_last;
   };
   const Case cases[] = {
-      {"A:\\B", true, "A:\\B"}, {"A:\\F", true, "A:\\F"}, {"B:\\A", true, "B:\\A"},
-      {"A:\\A", false, "A:\\B"},  // before the first record: record 1 is read
-      {"a:\\d", false, "B:\\A"},  // letter case counts
-      {"A:\\E", false, "A:\\D"},
-      {"A:\\Z", false, "A:\\H"},  // appended labels are not searched
+      {"A:\\B", true, "A:\\B"},  {"A:\\F", true, "A:\\F"},
+      {"B:\\A", true, "B:\\A"},  {"A:\\A", false, "A:\\B"},  // before the first record: record 1 is read
+      {"a:\\d", false, "B:\\A"},                             // letter case counts
+      {"A:\\E", false, "A:\\D"}, {"A:\\Z", false, "A:\\H"},  // appended labels are not searched
   };
   for (const Case& c : cases) {
     LabelRecord record;

@@ -28,8 +28,8 @@ Patched PatchList(const std::string& list_path, const std::vector<std::string>& 
   TestRun t(std::move(options));
   t.run.state.ListPath = list_path;
   PatchOwnSize(t.run);
-  const std::string file = list_path.find("ALLFILES") != std::string::npos ? "FBB/DOCS/ALLFILES.TXT"
-                                                                          : "FBB/DOCS/ALLFILE.TXT";
+  const std::string file =
+      list_path.find("ALLFILES") != std::string::npos ? "FBB/DOCS/ALLFILES.TXT" : "FBB/DOCS/ALLFILE.TXT";
   return {text, dir.ReadFile(file)};
 }
 

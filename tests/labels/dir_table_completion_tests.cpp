@@ -39,9 +39,15 @@ TEST(DirExistsTest, TrailingBackslashesDoNotMatterAndFilesAreNoDirectories) {
   LabelArea area;
   area.MakeFile("c/YAPP/UTIL/ZIP.EXE");
   const std::pair<const char*, bool> cases[] = {
-      {"C:\\YAPP\\UTIL", true},         {"C:\\YAPP\\UTIL\\", true},   {"C:\\YAPP\\UTIL\\\\", true},
-      {"C:\\YAPP\\util", true},         {"C:\\", true},                {"C:", true},
-      {"C:\\YAPP\\UTIL\\ZIP.EXE", false}, {"C:\\YAPP\\NONE", false},    {"Q:\\", false},
+      {"C:\\YAPP\\UTIL", true},
+      {"C:\\YAPP\\UTIL\\", true},
+      {"C:\\YAPP\\UTIL\\\\", true},
+      {"C:\\YAPP\\util", true},
+      {"C:\\", true},
+      {"C:", true},
+      {"C:\\YAPP\\UTIL\\ZIP.EXE", false},
+      {"C:\\YAPP\\NONE", false},
+      {"Q:\\", false},
   };
   for (const auto& [path, is_directory] : cases) {
     EXPECT_EQ(DirExists(area.run, path), is_directory) << path;
@@ -61,11 +67,11 @@ TEST(AddRootEntriesTest, OneEntryPerItemWithADrive) {
   };
   const Case cases[] = {
       {"C:\\YAPP\\,D:\\,", {{"C:\\YAPP", "C:", "ROOT"}, {"D:", "D:", "ROOT"}}},
-      {",", {{"", "", "ROOT"}}},                                    // INIT.SRV's value was empty
-      {"D:\\PUB,", {{"D:\\PU", "D:", "ROOT"}}},                     // no final backslash
+      {",", {{"", "", "ROOT"}}},                                                 // INIT.SRV's value was empty
+      {"D:\\PUB,", {{"D:\\PU", "D:", "ROOT"}}},                                  // no final backslash
       {"C:\\A\\,PUB\\,E:\\,", {{"C:\\A", "C:", "ROOT"}, {"E:", "E:", "ROOT"}}},  // no drive: no entry
-      {"PUB\\,", {{"PUB", "PU", "ROOT"}}},                          // none has one: the first item
-      {"C:\\YAPP\\", {{"", "", "ROOT"}}},                           // no comma at all
+      {"PUB\\,", {{"PUB", "PU", "ROOT"}}},                                       // none has one: the first item
+      {"C:\\YAPP\\", {{"", "", "ROOT"}}},                                        // no comma at all
   };
   for (const Case& c : cases) {
     LabelArea area;
@@ -77,8 +83,8 @@ TEST(AddRootEntriesTest, OneEntryPerItemWithADrive) {
 
 TEST(AddUnlabeledEntriesTest, RootsAndUnlabelledSubdirectoriesInPathOrder) {
   LabelArea area;
-  for (const char* dir : {"c/YAPP/UTIL/ZIP/DEEP", "c/YAPP/GAMES", "c/YAPP/TEXT", "c/YAPP/NEW", "d/HAM",
-                          "d/PUB/DEEP/DEEPER", "d/X"}) {
+  for (const char* dir :
+       {"c/YAPP/UTIL/ZIP/DEEP", "c/YAPP/GAMES", "c/YAPP/TEXT", "c/YAPP/NEW", "d/HAM", "d/PUB/DEEP/DEEPER", "d/X"}) {
     area.MakeDir(dir);
   }
   area.MakeFile("c/YAPP/README.TXT");
@@ -194,9 +200,9 @@ TEST(AddUnlabeledEntriesTest, EmptyYappValueSearchesTheCurrentDrivesRoot) {
   AddRootEntries(area.run);
   AddUnlabeledEntries(area.run);
   const std::string unlabeled = "Unlabeled directory";
-  EXPECT_EQ(Table(area.run.state), (std::vector<Entry>{{"", "", "ROOT"},
-                                                       {"\\ONLYHERE", "\\ONLYHERE", unlabeled},
-                                                       {"\\SUB", "\\SUB", unlabeled}}));
+  EXPECT_EQ(
+      Table(area.run.state),
+      (std::vector<Entry>{{"", "", "ROOT"}, {"\\ONLYHERE", "\\ONLYHERE", unlabeled}, {"\\SUB", "\\SUB", unlabeled}}));
 }
 
 }  // namespace

@@ -71,7 +71,6 @@ std::optional<int> LabelArea::RunPhase(Phase phase) {
   return std::nullopt;
 }
 
-
 namespace label_area_detail {
 
 inline MachineOptions AreaOptions(const TempDir& dir) {

@@ -13,7 +13,7 @@ namespace {
 TEST(LabelRecordTest, FieldsComeAndGoAtTheirOffsetsAndEveryOtherByteIsKept) {
   std::array<uint8_t, kLabelRecordSize> bytes;
   std::iota(bytes.begin(), bytes.end(), uint8_t{1});
-  bytes[3] = 0;  // Path "\x01\x02\x03", garbage after its NUL
+  bytes[3] = 0;       // Path "\x01\x02\x03", garbage after its NUL
   bytes[128] = 0x78;  // Number 0x12345678, little-endian
   bytes[129] = 0x56;
   bytes[130] = 0x34;
@@ -44,7 +44,7 @@ TEST(LabelRecordTest, TextFieldsEndAtTheirNul) {
   EXPECT_EQ(FieldText(field, WithoutNul::WholeField), "xxxxxxxx");
   SetFieldText(field, "AB");
   EXPECT_EQ(FieldText(field, WithoutNul::Empty), "AB");
-  EXPECT_EQ(field[3], 'x');  // the bytes after the NUL stay
+  EXPECT_EQ(field[3], 'x');           // the bytes after the NUL stay
   SetFieldText(field, "ABCDEFGHIJ");  // cut to the width less its NUL
   EXPECT_EQ(FieldText(field, WithoutNul::Empty), "ABCDEFG");
   CopyIntoField(field, "12345678");  // raw: no NUL is added
@@ -69,12 +69,12 @@ TEST(YappPathTest, ItemsAndResolvedPaths) {
   };
   // In this order: each case starts from the index the one before left.
   const Case cases[] = {
-      {"a:\\X", "C:\\YAPP\\X", 0},          // no letter yet: the first item
+      {"a:\\X", "C:\\YAPP\\X", 0},  // no letter yet: the first item
       {"B:\\UTIL\\ZIP", "D:\\PUB\\UTIL\\ZIP", 2},
-      {"1:\\NEXT", "D:\\PUB\\NEXT", 2},     // not a drive letter: kept from before
-      {"A:\\", "C:\\YAPP\\", 1},            // a root: the item alone
+      {"1:\\NEXT", "D:\\PUB\\NEXT", 2},  // not a drive letter: kept from before
+      {"A:\\", "C:\\YAPP\\", 1},         // a root: the item alone
       {"B:", "D:\\PUB\\", 2},
-      {"C:\\ETC", "ETC", 3},                // no third item: the rest alone
+      {"C:\\ETC", "ETC", 3},  // no third item: the rest alone
       {"", "", 3},
   };
   for (const Case& c : cases) {

@@ -28,9 +28,7 @@ struct Case {
   Old old;
 };
 
-std::string Describe(const Case& c) {
-  return std::string(DosOperationName(c.operation)) + ":" + std::to_string(c.nth);
-}
+std::string Describe(const Case& c) { return std::string(DosOperationName(c.operation)) + ":" + std::to_string(c.nth); }
 
 void PrintTo(const Case& c, std::ostream* out) { *out << Describe(c); }
 
@@ -46,7 +44,8 @@ class LabelsInReverse : public ::testing::Test {
     }
     for (int i = 0; i < kRecords; ++i) {
       sorted += RecordAt(original, static_cast<size_t>(kRecords - 1 - i));
-      for (int b = 0; b < 4; ++b) sorted[i * 160 + 128 + b] = static_cast<char>(static_cast<uint32_t>(i + 1) >> (8 * b));
+      for (int b = 0; b < 4; ++b)
+        sorted[i * 160 + 128 + b] = static_cast<char>(static_cast<uint32_t>(i + 1) >> (8 * b));
     }
     area.WriteDat(original);
     area.WriteOld(previous_old);
@@ -66,20 +65,40 @@ TEST_P(SortFaultTest, RunEndsWithTheErrorAndNothingIsLost) {
   EXPECT_TRUE(area.run.machine.dos().faults().fired());
 
   switch (c.dat) {
-    case Dat::Original: EXPECT_TRUE(area.Dat() == original); break;
-    case Dat::Sorted: EXPECT_TRUE(area.Dat() == sorted); break;
-    case Dat::Absent: EXPECT_EQ(area.Dat(), std::nullopt); break;
+    case Dat::Original:
+      EXPECT_TRUE(area.Dat() == original);
+      break;
+    case Dat::Sorted:
+      EXPECT_TRUE(area.Dat() == sorted);
+      break;
+    case Dat::Absent:
+      EXPECT_EQ(area.Dat(), std::nullopt);
+      break;
   }
   switch (c.fresh) {
-    case New::Absent: EXPECT_EQ(area.New(), std::nullopt); break;
-    case New::Empty: EXPECT_EQ(area.New(), ""); break;
-    case New::FirstBlock: EXPECT_TRUE(area.New() == sorted.substr(0, kFirstBlock * 160)); break;
-    case New::Complete: EXPECT_TRUE(area.New() == sorted); break;
+    case New::Absent:
+      EXPECT_EQ(area.New(), std::nullopt);
+      break;
+    case New::Empty:
+      EXPECT_EQ(area.New(), "");
+      break;
+    case New::FirstBlock:
+      EXPECT_TRUE(area.New() == sorted.substr(0, kFirstBlock * 160));
+      break;
+    case New::Complete:
+      EXPECT_TRUE(area.New() == sorted);
+      break;
   }
   switch (c.old) {
-    case Old::Previous: EXPECT_EQ(area.Old(), previous_old); break;
-    case Old::Original: EXPECT_TRUE(area.Old() == original); break;
-    case Old::Absent: EXPECT_EQ(area.Old(), std::nullopt); break;
+    case Old::Previous:
+      EXPECT_EQ(area.Old(), previous_old);
+      break;
+    case Old::Original:
+      EXPECT_TRUE(area.Old() == original);
+      break;
+    case Old::Absent:
+      EXPECT_EQ(area.Old(), std::nullopt);
+      break;
   }
   EXPECT_TRUE(area.Dat() == original || area.Old() == original);
 }
@@ -130,8 +149,7 @@ TEST_F(LabelsInReverse, TheFailedStepsAreEveryStepThereIs) {
   ASSERT_EQ(area.Sort(), std::nullopt);
   EXPECT_TRUE(area.Dat() == sorted);
   for (size_t i = 0; i < std::size(expected); ++i) {
-    EXPECT_EQ(faults.Count(expected[i].first) - before[i], expected[i].second)
-        << DosOperationName(expected[i].first);
+    EXPECT_EQ(faults.Count(expected[i].first) - before[i], expected[i].second) << DosOperationName(expected[i].first);
   }
 }
 

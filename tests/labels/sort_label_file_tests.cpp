@@ -35,15 +35,15 @@ TEST(SortLabelFileTest, SortsDropsRenumbersAndRotatesTheFiles) {
   // text is read in full (the backslashes resolve to C:\YAPP\UTIL itself).
   const std::string no_nul_path = "A:\\UTIL" + std::string(73, '\\');
   const std::string records[] = {
-      LabelBytes("A:\\UTIL\\ZIP.EXE", "zipper", 77, 1),       // 0: a file
-      LabelBytes("A:\\UTIL", "Utilities", 5, 2),              // 1: a directory
-      LabelBytes("A:\\", "root", 9, 3),                       // 2: a drive's root
-      LabelBytes("A:\\GONE.TXT", "gone", 4, 4),               // 3: missing
-      LabelBytes("A:\\UTIL\\ZIP.EXE", "dup", 1, 5),           // 4: equal to 0
-      LabelBytes("A:\\UTIL\\..\\SECRET", "up", 2, 6),         // 5: a step up
-      LabelBytes("A:\\util", "lower", 3, 7),                  // 6: differs in case only
-      LabelBytes("B:\\README.TXT", "readme", 8, 8),           // 7: second YAPP directory
-      LabelBytes(no_nul_path, std::string(40, 'L'), 6, 9),    // 8: no NUL anywhere
+      LabelBytes("A:\\UTIL\\ZIP.EXE", "zipper", 77, 1),     // 0: a file
+      LabelBytes("A:\\UTIL", "Utilities", 5, 2),            // 1: a directory
+      LabelBytes("A:\\", "root", 9, 3),                     // 2: a drive's root
+      LabelBytes("A:\\GONE.TXT", "gone", 4, 4),             // 3: missing
+      LabelBytes("A:\\UTIL\\ZIP.EXE", "dup", 1, 5),         // 4: equal to 0
+      LabelBytes("A:\\UTIL\\..\\SECRET", "up", 2, 6),       // 5: a step up
+      LabelBytes("A:\\util", "lower", 3, 7),                // 6: differs in case only
+      LabelBytes("B:\\README.TXT", "readme", 8, 8),         // 7: second YAPP directory
+      LabelBytes(no_nul_path, std::string(40, 'L'), 6, 9),  // 8: no NUL anywhere
   };
   std::string file;
   for (const std::string& record : records) file += record;
@@ -54,9 +54,8 @@ TEST(SortLabelFileTest, SortsDropsRenumbersAndRotatesTheFiles) {
   ASSERT_EQ(area.Sort(), std::nullopt);
 
   // Kept, in Path order, numbered by position; every other byte as it was.
-  const std::string expected = Renumbered(records[8], 1) + Renumbered(records[1], 2) +
-                               Renumbered(records[0], 3) + Renumbered(records[6], 4) +
-                               Renumbered(records[7], 5);
+  const std::string expected = Renumbered(records[8], 1) + Renumbered(records[1], 2) + Renumbered(records[0], 3) +
+                               Renumbered(records[6], 4) + Renumbered(records[7], 5);
   EXPECT_EQ(area.Dat(), expected);
   EXPECT_EQ(area.Old(), file);  // the previous file, partial record and all
   EXPECT_EQ(area.New(), std::nullopt);
@@ -124,8 +123,8 @@ TEST(SortLabelFileTest, FourRecordsAreEnoughAndThreeEndTheRunUntouched) {
     area.run.state.DebugOn = true;
     area.dir.WriteFile("c/VORLANE.LOG", "");
     area.run.state.DebugLog = "C:\\VORLANE.LOG";
-    const std::string three = LabelBytes("A:\\C", "", 1) + LabelBytes("A:\\B", "", 2) +
-                              LabelBytes("A:\\A", "", 3) + std::string(159, 'x');
+    const std::string three =
+        LabelBytes("A:\\C", "", 1) + LabelBytes("A:\\B", "", 2) + LabelBytes("A:\\A", "", 3) + std::string(159, 'x');
     area.WriteDat(three);
     EXPECT_EQ(area.Sort(), 1);
     EXPECT_EQ(area.Dat(), three);

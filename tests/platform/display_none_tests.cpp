@@ -34,8 +34,7 @@ class CapturedOutput {
     std::string text;
     char buffer[4096];
     ssize_t n;
-    for (off_t offset = 0; (n = pread(fd_, buffer, sizeof buffer, offset)) > 0; offset += n)
-      text.append(buffer, n);
+    for (off_t offset = 0; (n = pread(fd_, buffer, sizeof buffer, offset)) > 0; offset += n) text.append(buffer, n);
     return text;
   }
 
@@ -161,11 +160,10 @@ TEST(KeyPressTest, TheBytesOfOneKeyPress) {
     bool complete;
   };
   const std::vector<Case> cases = {
-      {"a", true},           {"\x1b", false},          {"\x1b[", false},          {"\x1b[A", true},
-      {"\x1b[1", false},     {"\x1b[15~", true},       {"\x1b[1;5C", true},       {"\x1bO", false},
-      {"\x1bOP", true},      {"\x1b[[", false},        {"\x1b[[A", true},         {"\x1bx", true},
-      {"\x1b\x1b[A", true},  {"\x1b\x1b[", false},     {"\xC3", false},           {"\xC3\xA4", true},
-      {"\xE2\x82", false},   {"\xE2\x82\xAC", true},   {"\xC3x", true},           {"\x03", true},
+      {"a", true},        {"\x1b", false},     {"\x1b[", false},       {"\x1b[A", true},     {"\x1b[1", false},
+      {"\x1b[15~", true}, {"\x1b[1;5C", true}, {"\x1bO", false},       {"\x1bOP", true},     {"\x1b[[", false},
+      {"\x1b[[A", true},  {"\x1bx", true},     {"\x1b\x1b[A", true},   {"\x1b\x1b[", false}, {"\xC3", false},
+      {"\xC3\xA4", true}, {"\xE2\x82", false}, {"\xE2\x82\xAC", true}, {"\xC3x", true},      {"\x03", true},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyPressComplete(c.bytes), c.complete) << ::testing::PrintToString(c.bytes);
 }
@@ -177,7 +175,8 @@ TEST(BreakHandlersTest, ASignalIgnoredAtTheStartStaysIgnored) {
     signal(SIGHUP, SIG_IGN);
     signal(SIGINT, SIG_DFL);
     InstallBreakHandlers();
-    struct sigaction hup {}, interrupt {};
+    struct sigaction hup {
+    }, interrupt{};
     sigaction(SIGHUP, nullptr, &hup);
     sigaction(SIGINT, nullptr, &interrupt);
     _exit(hup.sa_handler == SIG_IGN && interrupt.sa_handler != SIG_DFL ? 0 : 1);

@@ -52,9 +52,8 @@ void Installation::InitSrv(std::string_view bbs, std::string_view user_dir, std:
 
 void Installation::Config(std::string_view list, std::string_view footer, std::string_view default_description,
                           std::string_view new_labels) const {
-  dir_.WriteFile("c/FBB/VORLANE.CFG", "# Vorlane\r\n" + std::string(list) + "\r\n" + std::string(footer) +
-                                          "\r\n" + std::string(default_description) + "\r\n" +
-                                          std::string(new_labels) + "\r\n");
+  dir_.WriteFile("c/FBB/VORLANE.CFG", "# Vorlane\r\n" + std::string(list) + "\r\n" + std::string(footer) + "\r\n" +
+                                          std::string(default_description) + "\r\n" + std::string(new_labels) + "\r\n");
 }
 
 void Installation::Labels(std::string_view folder, const std::vector<LabelSpec>& labels) const {
@@ -79,10 +78,8 @@ BinaryResult Installation::Run(std::vector<std::string> args, std::string binary
   BinaryRun run;
   run.binary = std::move(binary);
   run.args = std::move(args);
-  run.env = {{"VORLANE_DRIVE_C", dir_.Path("c")},
-             {"VORLANE_DRIVE_D", dir_.Path("d")},
-             {"FBB", "C:\\FBB"},
-             {"TZ", "UTC"}};
+  run.env = {
+      {"VORLANE_DRIVE_C", dir_.Path("c")}, {"VORLANE_DRIVE_D", dir_.Path("d")}, {"FBB", "C:\\FBB"}, {"TZ", "UTC"}};
   for (auto& [name, value] : extra_env) run.env[name] = value;
   run.cwd = dir_.path();
   run.file_size_limit = file_size_limit;
@@ -90,8 +87,8 @@ BinaryResult Installation::Run(std::vector<std::string> args, std::string binary
 }
 
 std::string MaskList(std::string list) {
-  list = std::regex_replace(list, std::regex("List created on [0-9-]{10}  [0-9:]{8} "),
-                            "List created on <date>  <time> ");
+  list =
+      std::regex_replace(list, std::regex("List created on [0-9-]{10}  [0-9:]{8} "), "List created on <date>  <time> ");
   return std::regex_replace(list, std::regex("  DiskFree : [0-9][0-9,]* bytes"), "  DiskFree : <free> bytes");
 }
 

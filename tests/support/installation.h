@@ -46,8 +46,7 @@ class Installation {
 
   // Runs the program with no display, TZ=UTC, drives C: and D:, FBB=C:\FBB.
   BinaryResult Run(std::vector<std::string> args = {}, std::string binary = VORLANE_BINARY,
-                   std::vector<std::pair<std::string, std::string>> extra_env = {},
-                   size_t file_size_limit = 0) const;
+                   std::vector<std::pair<std::string, std::string>> extra_env = {}, size_t file_size_limit = 0) const;
 
  private:
   TempDir dir_;

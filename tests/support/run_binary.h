@@ -11,8 +11,8 @@ struct BinaryRun {
   std::string binary = VORLANE_BINARY;  // or VORLANE_FAULTY_BINARY
   std::vector<std::string> args;
   std::map<std::string, std::string> env;  // the whole environment, besides PATH
-  std::string cwd;  // empty: the test's own
-  std::string stdin_data;  // standard input (ends after it)
+  std::string cwd;                         // empty: the test's own
+  std::string stdin_data;                  // standard input (ends after it)
   // The host's limit on the size of a file the run writes (a full disk for
   // that file: writes beyond it fail); 0 for none.
   size_t file_size_limit = 0;
@@ -21,7 +21,7 @@ struct BinaryRun {
 
 struct BinaryResult {
   int exit_code = -1;  // -1 when it did not exit normally
-  int signal = 0;  // the signal that ended it, if one did (SIGALRM: it timed out)
+  int signal = 0;      // the signal that ended it, if one did (SIGALRM: it timed out)
   std::string out;
   std::string err;
 };

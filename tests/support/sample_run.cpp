@@ -79,8 +79,8 @@ std::string SamplePlace::ShellCommand(const std::string& fault) const {
     for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
   };
-  std::string command = "env VORLANE_DRIVE_C=" + quoted(Host("c")) + " VORLANE_DRIVE_D=" + quoted(Host("d")) +
-                        " FBB='C:\\FBB' TZ=UTC";
+  std::string command =
+      "env VORLANE_DRIVE_C=" + quoted(Host("c")) + " VORLANE_DRIVE_D=" + quoted(Host("d")) + " FBB='C:\\FBB' TZ=UTC";
   if (!fault.empty()) command += " VORLANE_FAULT=" + quoted(fault);
   return command + " " + quoted(dir_.Path("vorlane_faulty")) + " DEBUG";
 }
@@ -121,9 +121,7 @@ std::vector<TracedOperation> SamplePlace::Trace() const {
   return ParseTrace(ReadHostFile(trace_path).value_or(""), ReadHostFile(dir_.Path(kLog)).value_or(""));
 }
 
-std::optional<std::string> SamplePlace::Read(const std::string& relative) const {
-  return ReadHostFile(Host(relative));
-}
+std::optional<std::string> SamplePlace::Read(const std::string& relative) const { return ReadHostFile(Host(relative)); }
 
 std::string SampleLabels() {
   return ReadHostFile(std::string(VORLANE_SOURCE_DIR) + "/examples/bbs/c/FBB/SYSTEM/YAPPLBL.DAT").value_or("");

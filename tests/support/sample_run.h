@@ -19,9 +19,9 @@ namespace vorlane::testing {
 
 // One DOS operation of a run, as the test build traces it.
 struct TracedOperation {
-  std::string kind;     // "open", "write", ...
-  size_t nth = 0;       // of its kind in the run, from 1
-  std::string subject;  // the DOS path; "VORLANE.LOG" for the debug log
+  std::string kind;       // "open", "write", ...
+  size_t nth = 0;         // of its kind in the run, from 1
+  std::string subject;    // the DOS path; "VORLANE.LOG" for the debug log
   size_t of_subject = 0;  // of its kind on this subject, from 1
   // For an operation on the debug log: the text of the log call it belongs
   // to ("Processing directory: C:\YAPP"); empty for the log's creation.

@@ -26,8 +26,8 @@ TempDir::~TempDir() {
   // Tests make files read-only; give the owner write permission back so
   // everything can be removed, also when not running as root.
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(path_, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
     if (it->is_directory(ec) && !it->is_symlink(ec)) {
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
@@ -36,9 +36,7 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
-std::string TempDir::Path(std::string_view relative) const {
-  return path_ + "/" + std::string(relative);
-}
+std::string TempDir::Path(std::string_view relative) const { return path_ + "/" + std::string(relative); }
 
 std::string TempDir::WriteFile(std::string_view relative, std::string_view bytes) const {
   const std::string full = Path(relative);

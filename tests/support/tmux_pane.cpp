@@ -55,8 +55,8 @@ std::string ShellQuoted(const std::string& text) {
 TmuxPane::TmuxPane(const std::string& directory, const std::string& command, int columns, int rows) {
   static int sessions = 0;
   socket_ = "vorlane-pane-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
-  RunCommand(Tmux() + " -f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
-             std::to_string(rows) + " -c " + ShellQuoted(directory) + " " + ShellQuoted(command) + " 2>&1");
+  RunCommand(Tmux() + " -f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+             " -c " + ShellQuoted(directory) + " " + ShellQuoted(command) + " 2>&1");
 }
 
 TmuxPane::~TmuxPane() { RunCommand(Tmux() + " kill-server 2>/dev/null"); }
@@ -140,11 +140,16 @@ std::optional<Look> LookOf(const std::vector<std::string>& with_attributes, int 
       }
       for (size_t i = 0; i < params.size(); ++i) {
         const std::string& p = params[i];
-        if (p.empty() || p == "0") look = Look{};
-        else if (p == "5") look.blink = true;
-        else if (p == "25") look.blink = false;
-        else if (p == "39") look.foreground = "default";
-        else if (p == "49") look.background = "default";
+        if (p.empty() || p == "0")
+          look = Look{};
+        else if (p == "5")
+          look.blink = true;
+        else if (p == "25")
+          look.blink = false;
+        else if (p == "39")
+          look.foreground = "default";
+        else if (p == "49")
+          look.background = "default";
         else if ((p == "38" || p == "48") && i + 1 < params.size()) {
           const size_t count = params[i + 1] == "5" ? 2 : 4;
           std::string colour;

@@ -92,13 +92,9 @@ std::string VtermScreen::RowText(int row) const {
   return out;
 }
 
-VtermColour VtermScreen::Foreground(int row, int column) const {
-  return ToColour(CellAt(screen_, row, column).fg);
-}
+VtermColour VtermScreen::Foreground(int row, int column) const { return ToColour(CellAt(screen_, row, column).fg); }
 
-VtermColour VtermScreen::Background(int row, int column) const {
-  return ToColour(CellAt(screen_, row, column).bg);
-}
+VtermColour VtermScreen::Background(int row, int column) const { return ToColour(CellAt(screen_, row, column).bg); }
 
 bool VtermScreen::Blink(int row, int column) const { return CellAt(screen_, row, column).attrs.blink != 0; }
 

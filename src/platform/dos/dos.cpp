@@ -31,11 +31,10 @@ constexpr uint64_t kLargestDosPosition = 0xFFFFFFFFu;
 // stays on: a regular file ignores it, and a FIFO put under the name since it
 // was looked up, or a pseudo-file that calls itself regular, can make neither
 // the open nor a read wait.
-DosError OpenHostFile(const std::string& host_path, int flags, HostOperation operation,
-                      DosError not_regular, int& fd, struct stat& st) {
+DosError OpenHostFile(const std::string& host_path, int flags, HostOperation operation, DosError not_regular, int& fd,
+                      struct stat& st) {
   const bool writing = (flags & O_ACCMODE) != O_RDONLY;
-  fd = open(host_path.c_str(),
-            flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (writing ? O_NOFOLLOW : 0), 0666);
+  fd = open(host_path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (writing ? O_NOFOLLOW : 0), 0666);
   if (fd < 0) {
     const int error = errno;
     struct stat link;
@@ -90,12 +89,10 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 OwnFile OwnFile::NamedAfter(std::string_view path) {
   const size_t last_separator = path.find_last_of("\\/:");
-  return OwnFile(std::string(last_separator == std::string_view::npos ? path
-                                                                      : path.substr(last_separator + 1)));
+  return OwnFile(std::string(last_separator == std::string_view::npos ? path : path.substr(last_separator + 1)));
 }
 
-Dos::Dos(DriveMap drives, const Clock& clock)
-    : impl_(std::make_unique<Impl>(std::move(drives), clock)) {}
+Dos::Dos(DriveMap drives, const Clock& clock) : impl_(std::make_unique<Impl>(std::move(drives), clock)) {}
 
 Dos::~Dos() {
   for (int fd : impl_->handles.OpenDescriptors()) close(fd);
@@ -190,24 +187,19 @@ DosError Dos::Open(const OwnFile& file, FileAccess access, int& handle) {
   if (DosError fault = impl_->faults.Check(DosOperation::Open, file.name()); fault != DosError::None) return fault;
   if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
   ResolvedPath resolved;
-  if (DosError error = ResolveOwnFile(impl_->own_file_folder, file, resolved);
-      error != DosError::None) {
+  if (DosError error = ResolveOwnFile(impl_->own_file_folder, file, resolved); error != DosError::None) {
     return error;
   }
   return OpenResolved(resolved, access, file.name(), handle);
 }
 
-DosError Dos::OpenResolved(const ResolvedPath& resolved, FileAccess access, std::string_view name,
-                           int& handle) {
+DosError Dos::OpenResolved(const ResolvedPath& resolved, FileAccess access, std::string_view name, int& handle) {
   if (!resolved.exists) return DosError::FileNotFound;
   if (resolved.is_directory) return DosError::AccessDenied;
-  const int flags = access == FileAccess::Read    ? O_RDONLY
-                    : access == FileAccess::Write ? O_WRONLY
-                                                  : O_RDWR;
+  const int flags = access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
   int fd;
   struct stat st;
-  if (DosError error = OpenHostFile(resolved.host_path, flags, HostOperation::Open,
-                                   DosError::FileNotFound, fd, st);
+  if (DosError error = OpenHostFile(resolved.host_path, flags, HostOperation::Open, DosError::FileNotFound, fd, st);
       error != DosError::None) {
     return error;
   }
@@ -243,8 +235,7 @@ DosError Dos::Create(const OwnFile& file, int& handle) {
   // made when the first of them is: a run that logs nothing leaves no trace.
   if (impl_->own_file_folder_chosen) MakeFolders(impl_->own_file_folder);
   ResolvedPath resolved;
-  if (DosError error = ResolveOwnFile(impl_->own_file_folder, file, resolved);
-      error != DosError::None) {
+  if (DosError error = ResolveOwnFile(impl_->own_file_folder, file, resolved); error != DosError::None) {
     return error;
   }
   return CreateResolved(resolved, file.name(), handle);
@@ -261,8 +252,7 @@ DosError Dos::CreateResolved(const ResolvedPath& resolved, std::string_view name
   bool made = false;
   if (resolved.exists) {
     if (resolved.is_directory) return DosError::AccessDenied;
-    DosError error = OpenHostFile(resolved.host_path, O_RDWR, HostOperation::Create,
-                                  DosError::AccessDenied, fd, st);
+    DosError error = OpenHostFile(resolved.host_path, O_RDWR, HostOperation::Create, DosError::AccessDenied, fd, st);
     if (error == DosError::FileNotFound) {
       made = true;  // gone since it was listed: make it afresh
     } else if (error != DosError::None) {
@@ -280,8 +270,8 @@ DosError Dos::CreateResolved(const ResolvedPath& resolved, std::string_view name
     made = true;
   }
   if (made) {
-    if (DosError error = OpenHostFile(resolved.host_path, O_RDWR | O_CREAT | O_EXCL,
-                                     HostOperation::Create, DosError::AccessDenied, fd, st);
+    if (DosError error = OpenHostFile(resolved.host_path, O_RDWR | O_CREAT | O_EXCL, HostOperation::Create,
+                                      DosError::AccessDenied, fd, st);
         error != DosError::None) {
       // Nothing to create in: a directory on the way is missing.
       return error == DosError::FileNotFound ? DosError::PathNotFound : error;

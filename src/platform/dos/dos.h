@@ -93,7 +93,7 @@ class Dos {
   void SetOwnFileFolder(std::string host_dir);
   bool OwnFileFolderChosen() const;
   int ParamCount() const;
-  std::string ParamStr(int index) const;  // 1-based; empty beyond the count
+  std::string ParamStr(int index) const;            // 1-based; empty beyond the count
   std::string GetEnv(std::string_view name) const;  // empty when unset
 
   // Handles. At most kMaxOpenFiles handles are open at once (TooManyOpenFiles).

@@ -16,13 +16,10 @@ namespace {
 // modification time.
 constexpr long long kTimestampStepNs = 50'000'000;
 
-long long Nanoseconds(const timespec& t) {
-  return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
-}
+long long Nanoseconds(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
 
 bool SameStatus(const DirectoryListing& listing, const struct stat& st) {
-  return listing.device == st.st_dev && listing.inode == st.st_ino &&
-         listing.modified.tv_sec == st.st_mtim.tv_sec &&
+  return listing.device == st.st_dev && listing.inode == st.st_ino && listing.modified.tv_sec == st.st_mtim.tv_sec &&
          listing.modified.tv_nsec == st.st_mtim.tv_nsec && listing.size == st.st_size;
 }
 
@@ -57,15 +54,12 @@ bool VisibleEntry(int dir_fd, const dirent& entry, bool& is_directory) {
 
 }  // namespace
 
-bool IsHiddenHostName(std::string_view host_name) {
-  return !host_name.empty() && host_name.front() == '.';
-}
+bool IsHiddenHostName(std::string_view host_name) { return !host_name.empty() && host_name.front() == '.'; }
 
 const DosName* DirectoryListing::FindDosName(std::string_view upper_name) const {
-  auto it = std::lower_bound(entries.begin(), entries.end(), upper_name,
-                             [](const DosName& entry, std::string_view name) {
-                               return std::string_view(entry.dos_name) < name;
-                             });
+  auto it = std::lower_bound(
+      entries.begin(), entries.end(), upper_name,
+      [](const DosName& entry, std::string_view name) { return std::string_view(entry.dos_name) < name; });
   if (it == entries.end() || it->dos_name != upper_name) return nullptr;
   return &*it;
 }
@@ -118,8 +112,7 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out) {
   out.entries.reserve(host_entries.size());
   for (size_t i = 0; i < host_entries.size(); ++i) {
     if (dos_names[i].empty()) continue;
-    out.entries.push_back(
-        {std::move(dos_names[i]), std::move(host_entries[i].name), host_entries[i].is_directory});
+    out.entries.push_back({std::move(dos_names[i]), std::move(host_entries[i].name), host_entries[i].is_directory});
   }
   std::sort(out.entries.begin(), out.entries.end(),
             [](const DosName& a, const DosName& b) { return a.dos_name < b.dos_name; });
@@ -133,8 +126,7 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out) {
   return DosError::None;
 }
 
-DosError DirectoryCache::Get(const std::string& host_dir,
-                             std::shared_ptr<const DirectoryListing>& out) {
+DosError DirectoryCache::Get(const std::string& host_dir, std::shared_ptr<const DirectoryListing>& out) {
   auto it = listings_.find(host_dir);
   if (it != listings_.end() && !it->second->racy) {
     struct stat st;

@@ -21,7 +21,7 @@ enum class DosError : uint16_t {
   NotSameDevice = 17,
   NoMoreFiles = 18,
   // Found by the file layer itself.
-  DiskRead = 100,  // reading past the end of a file
+  DiskRead = 100,   // reading past the end of a file
   DiskWrite = 101,  // a write that did not complete (disk full)
   FileNotAssigned = 102,
   FileNotOpen = 103,

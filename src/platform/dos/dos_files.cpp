@@ -252,8 +252,7 @@ DosError RecordFile::Read(std::span<uint8_t> record) {
   if (handle_ < 0) return DosError::FileNotOpen;
   if (record.size() < record_size_) return DosError::InvalidFunction;
   size_t got = 0;
-  if (DosError error = dos_.Read(handle_, record.first(record_size_), got);
-      error != DosError::None) {
+  if (DosError error = dos_.Read(handle_, record.first(record_size_), got); error != DosError::None) {
     return error;
   }
   return got < record_size_ ? DosError::DiskRead : DosError::None;

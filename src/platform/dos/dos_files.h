@@ -20,8 +20,8 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
-  DosError OpenRead(std::string_view path);  // Reset
-  DosError Create(std::string_view path);  // Rewrite: created empty
+  DosError OpenRead(std::string_view path);    // Reset
+  DosError Create(std::string_view path);      // Rewrite: created empty
   DosError OpenAppend(std::string_view path);  // Append: must exist
   // The same for one of the program's own files (the debug log).
   DosError Create(const OwnFile& file);
@@ -40,7 +40,7 @@ class TextFile {
 
   DosError Write(std::string_view text);
   DosError WriteLine(std::string_view text);  // text, CR, LF
-  DosError Close();  // writes what is buffered
+  DosError Close();                           // writes what is buffered
 
  private:
   DosError StartWriting(DosError opened, int handle);
@@ -66,7 +66,7 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  DosError Open(std::string_view path);  // existing file, reading and writing
+  DosError Open(std::string_view path);    // existing file, reading and writing
   DosError Create(std::string_view path);  // created empty, reading and writing
   bool IsOpen() const { return handle_ >= 0; }
   DosError RecordCount(int32_t& count);  // file size div record size

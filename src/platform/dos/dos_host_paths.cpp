@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <vector>
 
-
 namespace vorlane {
 
 std::string JoinHostPath(std::string_view dir, std::string_view name) {

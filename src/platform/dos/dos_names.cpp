@@ -76,8 +76,7 @@ AliasParts PartsForAlias(std::string_view host_name) {
       dot == std::string::npos ? std::string_view(name) : std::string_view(name).substr(0, dot);
   const std::string_view extension =
       dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
-  AliasParts parts{AllowedPrefix(base, kAliasPrefixLength),
-                   AllowedPrefix(extension, kExtensionLength)};
+  AliasParts parts{AllowedPrefix(base, kAliasPrefixLength), AllowedPrefix(extension, kExtensionLength)};
   if (parts.prefix.empty()) parts.prefix.push_back('_');
   return parts;
 }
@@ -124,8 +123,7 @@ std::array<char, kBaseLength + kExtensionLength> LayOut(std::string_view name) {
   }
   const size_t dot = name.find('.');
   const std::string_view base = name.substr(0, dot);
-  const std::string_view extension =
-      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
   auto fill = [&](std::string_view part, size_t first, size_t length) {
     for (size_t i = 0; i < length && i < part.size(); ++i) {
       if (part[i] == '*') {
@@ -170,15 +168,24 @@ bool IsDosNameChar(uint8_t byte) {
 uint8_t DosUpperChar(uint8_t byte) {
   if (byte >= 'a' && byte <= 'z') return static_cast<uint8_t>(byte - 'a' + 'A');
   switch (byte) {
-    case 0x87: return 0x80;  // ç Ç
-    case 0x81: return 0x9A;  // ü Ü
-    case 0x82: return 0x90;  // é É
-    case 0x84: return 0x8E;  // ä Ä
-    case 0x86: return 0x8F;  // å Å
-    case 0x91: return 0x92;  // æ Æ
-    case 0x94: return 0x99;  // ö Ö
-    case 0xA4: return 0xA5;  // ñ Ñ
-    default: return byte;
+    case 0x87:
+      return 0x80;  // ç Ç
+    case 0x81:
+      return 0x9A;  // ü Ü
+    case 0x82:
+      return 0x90;  // é É
+    case 0x84:
+      return 0x8E;  // ä Ä
+    case 0x86:
+      return 0x8F;  // å Å
+    case 0x91:
+      return 0x92;  // æ Æ
+    case 0x94:
+      return 0x99;  // ö Ö
+    case 0xA4:
+      return 0xA5;  // ñ Ñ
+    default:
+      return byte;
   }
 }
 
@@ -192,26 +199,22 @@ bool IsShortName(std::string_view cp437) {
   const size_t dot = cp437.find('.');
   const std::string_view base = cp437.substr(0, dot);
   if (base.empty() || base.size() > kBaseLength) return false;
-  if (!std::all_of(base.begin(), base.end(),
-                   [](char c) { return IsDosNameChar(static_cast<uint8_t>(c)); })) {
+  if (!std::all_of(base.begin(), base.end(), [](char c) { return IsDosNameChar(static_cast<uint8_t>(c)); })) {
     return false;
   }
   if (dot == std::string_view::npos) return true;
   const std::string_view extension = cp437.substr(dot + 1);
   if (extension.empty() || extension.size() > kExtensionLength) return false;
-  return std::all_of(extension.begin(), extension.end(),
-                     [](char c) { return IsDosNameChar(static_cast<uint8_t>(c)); });
+  return std::all_of(extension.begin(), extension.end(), [](char c) { return IsDosNameChar(static_cast<uint8_t>(c)); });
 }
 
 std::optional<std::string> ShortNameForCreate(std::string_view cp437) {
   const size_t dot = cp437.find('.');
   std::string_view base = cp437.substr(0, dot);
-  std::string_view extension =
-      dot == std::string_view::npos ? std::string_view() : cp437.substr(dot + 1);
+  std::string_view extension = dot == std::string_view::npos ? std::string_view() : cp437.substr(dot + 1);
   if (base.empty() || extension.find('.') != std::string_view::npos) return std::nullopt;
   auto allowed = [](std::string_view part) {
-    return std::all_of(part.begin(), part.end(),
-                       [](char c) { return IsDosNameChar(static_cast<uint8_t>(c)); });
+    return std::all_of(part.begin(), part.end(), [](char c) { return IsDosNameChar(static_cast<uint8_t>(c)); });
   };
   if (!allowed(base) || !allowed(extension)) return std::nullopt;
   std::string name = DosUpper(base.substr(0, kBaseLength));

@@ -56,9 +56,7 @@ bool IsDirectory(const std::string& path) {
 }  // namespace
 
 PathResolver::PathResolver(const DriveMap& drives)
-    : drives_(drives),
-      cache_(std::make_shared<DirectoryCache>()),
-      start_directory_(CurrentHostDirectory()) {}
+    : drives_(drives), cache_(std::make_shared<DirectoryCache>()), start_directory_(CurrentHostDirectory()) {}
 
 DosError PathResolver::List(const std::string& host_dir, std::vector<DosName>& out) {
   std::shared_ptr<const DirectoryListing> listing;
@@ -135,8 +133,7 @@ DosError PathResolver::Resolve(std::string_view dos_path, ResolvedPath& out) {
   return Walk(drive, std::move(folders), rest, out);
 }
 
-DosError PathResolver::Walk(int drive, FolderChain folders, std::string_view rest,
-                            ResolvedPath& out) {
+DosError PathResolver::Walk(int drive, FolderChain folders, std::string_view rest, ResolvedPath& out) {
   out.drive = drive;
   // Every listing taken from the cache has just been checked against its
   // folder's status, so the folders on the way need no look of their own;

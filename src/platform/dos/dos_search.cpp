@@ -89,8 +89,7 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec&
   for (DosName& entry : entries) {
     if (entry.is_directory && !directories) continue;
     if (!DosWildcardMatch(wildcard, entry.dos_name)) continue;
-    state->matches.push_back(
-        {std::move(entry.dos_name), JoinHostPath(dir.host_path, entry.host_name)});
+    state->matches.push_back({std::move(entry.dos_name), JoinHostPath(dir.host_path, entry.host_name)});
   }
   rec.state = std::move(state);
   return FindNext(rec);

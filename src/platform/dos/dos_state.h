@@ -30,7 +30,7 @@ struct Dos::Impl {
 
   std::string program_host_path;
   std::vector<std::string> args;
-  std::string own_file_folder;  // host folder of the program's own files
+  std::string own_file_folder;          // host folder of the program's own files
   bool own_file_folder_chosen = false;  // elsewhere than the executable's folder
 
   // The free memory of the emulated PC, handed out front to back.

@@ -48,8 +48,7 @@ std::optional<DriveMap::Location> DriveMap::Locate(std::string_view host_path) c
     const auto canonical_root = CanonicalHostPath(root);
     if (!canonical_root) continue;
     const std::string& r = *canonical_root;
-    const bool inside = *target == r || r == "/" ||
-                        (target->starts_with(r) && (*target)[r.size()] == '/');
+    const bool inside = *target == r || r == "/" || (target->starts_with(r) && (*target)[r.size()] == '/');
     if (inside && (!best || r.size() > best_length)) {
       best = Location{drive, root, {}};
       best_length = r.size();

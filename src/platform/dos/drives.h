@@ -44,7 +44,7 @@ class DriveMap {
 
 // One visible entry of a host directory as DOS shows it.
 struct DosName {
-  std::string dos_name;  // CP437, upper case: the 8.3 name or its alias
+  std::string dos_name;   // CP437, upper case: the 8.3 name or its alias
   std::string host_name;  // the host's own name (UTF-8 bytes)
   bool is_directory = false;
 };
@@ -56,7 +56,7 @@ struct ResolvedPath {
   std::string host_path;
   bool exists = false;
   bool is_directory = false;
-  int drive = 0;  // 1 = A; 0 for the unnamed current drive
+  int drive = 0;         // 1 = A; 0 for the unnamed current drive
   bool is_root = false;  // the path names its drive's root
   // The host directory that holds the target (for a root: the root itself).
   std::string host_dir;

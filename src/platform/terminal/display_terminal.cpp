@@ -74,8 +74,7 @@ TerminalDisplayOptions TerminalDisplayOptions::ForDescriptors(int in_fd, int out
   return options;
 }
 
-TerminalDisplay::TerminalDisplay(const VideoHardware& vga, const VideoBios& bios,
-                                 TerminalDisplayOptions options)
+TerminalDisplay::TerminalDisplay(const VideoHardware& vga, const VideoBios& bios, TerminalDisplayOptions options)
     : vga_(vga),
       options_(std::move(options)),
       out_(options_.sink ? TerminalOutput(options_.sink) : TerminalOutput::ForDescriptor(options_.out_fd)),
@@ -295,9 +294,7 @@ void TerminalDisplay::QueryTerminalSize() {
   }
 }
 
-bool TerminalDisplay::FrameDue() const {
-  return !presented_ || options_.now_ms() - last_frame_ms_ >= kFrameIntervalMs;
-}
+bool TerminalDisplay::FrameDue() const { return !presented_ || options_.now_ms() - last_frame_ms_ >= kFrameIntervalMs; }
 
 void TerminalDisplay::Present() {
   if (!taken_over_ || released_) return;

@@ -47,8 +47,7 @@ int LookDistance(const GlyphBits& glyph, const GlyphBits& bios) {
   for (int right = -1; right <= 1; ++right) {
     for (int down = -1; down <= 1; ++down) {
       if (right == 0 && down == 0) continue;
-      best =
-          std::min(best, DifferingBits(glyph, Shifted(bios, right, down)) + std::abs(right) + std::abs(down));
+      best = std::min(best, DifferingBits(glyph, Shifted(bios, right, down)) + std::abs(right) + std::abs(down));
     }
   }
   return best;
@@ -74,8 +73,7 @@ size_t GlyphLook::GlyphHash::operator()(const GlyphBits& glyph) const {
 }
 
 GlyphLook::GlyphLook(std::span<const uint8_t, 256 * 16> bios_font) {
-  for (size_t code = 0; code < 256; ++code)
-    std::copy_n(bios_font.begin() + code * 16, 16, bios_[code].begin());
+  for (size_t code = 0; code < 256; ++code) std::copy_n(bios_font.begin() + code * 16, 16, bios_[code].begin());
   std::array<int, 256> order{};
   for (int code = 0; code < 256; ++code) order[code] = code;
   std::sort(order.begin(), order.end(), [](int a, int b) { return Preference(a) < Preference(b); });
@@ -116,8 +114,7 @@ char32_t GlyphLook::Decide(uint8_t code, const GlyphBits& glyph) const {
   const int own_distance = best_distance;
   for (int other = 0; other < 256; ++other) {
     const int distance = LookDistance(glyph, bios_[other]);
-    if (distance < best_distance ||
-        (distance == best_distance && Preference(other) < Preference(best_code))) {
+    if (distance < best_distance || (distance == best_distance && Preference(other) < Preference(best_code))) {
       best_distance = distance;
       best_code = other;
     }

@@ -58,8 +58,7 @@ Rgb Mean(const std::array<Rgb, 16>& colours, const std::array<uint8_t, 16>& coun
     total += n;
   }
   if (total == 0) return {};
-  return Rgb{static_cast<uint8_t>((red + total / 2) / total),
-             static_cast<uint8_t>((green + total / 2) / total),
+  return Rgb{static_cast<uint8_t>((red + total / 2) / total), static_cast<uint8_t>((green + total / 2) / total),
              static_cast<uint8_t>((blue + total / 2) / total)};
 }
 
@@ -99,8 +98,7 @@ void ScreenFrameBuilder::BuildText(const VideoHardware& vga, GlyphLook& look, co
     out.blink = blink && (attribute & 0x80) != 0;
   }
   const int row = vga.CursorRow(), column = vga.CursorColumn();
-  frame_.cursor_visible =
-      vga.CursorVisible() && row >= 0 && row < kTextRows && column >= 0 && column < kColumns;
+  frame_.cursor_visible = vga.CursorVisible() && row >= 0 && row < kTextRows && column >= 0 && column < kColumns;
   frame_.cursor_row = row;
   frame_.cursor_column = column;
   const int height = (vga.CursorEnd() & 0x1F) - (vga.CursorStart() & 0x1F) + 1;
@@ -197,8 +195,8 @@ void ScreenFrameBuilder::BuildGraphics(const VideoHardware& vga, const GlyphLook
         for (int line = 0; line < kCellHeight; ++line) {
           auto& counts = line < kCellHeight / 2 ? shape.upper : shape.lower;
           const auto& bytes = planes.lines[line];
-          uint32_t colours_of_pixels = kSpreadBits[bytes[0]] | kSpreadBits[bytes[1]] << 1 |
-                                       kSpreadBits[bytes[2]] << 2 | kSpreadBits[bytes[3]] << 3;
+          uint32_t colours_of_pixels = kSpreadBits[bytes[0]] | kSpreadBits[bytes[1]] << 1 | kSpreadBits[bytes[2]] << 2 |
+                                       kSpreadBits[bytes[3]] << 3;
           for (int pixel = 0; pixel < 8; ++pixel, colours_of_pixels >>= 4) ++counts[colours_of_pixels & 15];
         }
       }

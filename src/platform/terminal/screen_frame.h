@@ -33,9 +33,7 @@ struct ScreenFrame {
   int cursor_row = 0, cursor_column = 0;  // where the BIOS cursor is, shown or not
   CursorStyle cursor_style = CursorStyle::Underline;
 
-  const ScreenCell& At(int row, int column) const {
-    return cells[static_cast<size_t>(row) * columns + column];
-  }
+  const ScreenCell& At(int row, int column) const { return cells[static_cast<size_t>(row) * columns + column]; }
 };
 
 // The colour a colour number (0 to 15) has on the screen: through the
@@ -59,8 +57,8 @@ class ScreenFrameBuilder {
   // What a mode 12h cell holds, apart from the colours' values.
   struct CellShape {
     char32_t character = U' ';
-    uint8_t foreground = 0, background = 0;  // colour numbers, unless mixed
-    bool mixed = false;  // a half block in the mean colours of its halves
+    uint8_t foreground = 0, background = 0;    // colour numbers, unless mixed
+    bool mixed = false;                        // a half block in the mean colours of its halves
     std::array<uint8_t, 16> upper{}, lower{};  // pixels of each colour in the halves
   };
 

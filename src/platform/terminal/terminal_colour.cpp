@@ -19,10 +19,22 @@ int NearestCubeStep(int value) {
 
 // The PC's 16 colours in ANSI order: black, red, green, brown, blue,
 // magenta, cyan, light grey, then their bright forms.
-constexpr std::array<Rgb, 16> kAnsi16 = {{{0, 0, 0},       {170, 0, 0},     {0, 170, 0},    {170, 85, 0},
-                                           {0, 0, 170},     {170, 0, 170},   {0, 170, 170},  {170, 170, 170},
-                                           {85, 85, 85},    {255, 85, 85},   {85, 255, 85},  {255, 255, 85},
-                                           {85, 85, 255},   {255, 85, 255},  {85, 255, 255}, {255, 255, 255}}};
+constexpr std::array<Rgb, 16> kAnsi16 = {{{0, 0, 0},
+                                          {170, 0, 0},
+                                          {0, 170, 0},
+                                          {170, 85, 0},
+                                          {0, 0, 170},
+                                          {170, 0, 170},
+                                          {0, 170, 170},
+                                          {170, 170, 170},
+                                          {85, 85, 85},
+                                          {255, 85, 85},
+                                          {85, 255, 85},
+                                          {255, 255, 85},
+                                          {85, 85, 255},
+                                          {255, 85, 255},
+                                          {85, 255, 255},
+                                          {255, 255, 255}}};
 
 int Distance(Rgb a, Rgb b) {
   const int red = a.red - b.red, green = a.green - b.green, blue = a.blue - b.blue;
@@ -37,8 +49,8 @@ Rgb Xterm256Colour(uint8_t index) {
     return Rgb{grey, grey, grey};
   }
   const int cube = std::max(index - 16, 0);  // the first 16 are the theme's own; shown as black
-  return Rgb{static_cast<uint8_t>(kCubeLevels[(cube / 36) % 6]),
-             static_cast<uint8_t>(kCubeLevels[(cube / 6) % 6]), static_cast<uint8_t>(kCubeLevels[cube % 6])};
+  return Rgb{static_cast<uint8_t>(kCubeLevels[(cube / 36) % 6]), static_cast<uint8_t>(kCubeLevels[(cube / 6) % 6]),
+             static_cast<uint8_t>(kCubeLevels[cube % 6])};
 }
 
 uint8_t NearestXterm256(Rgb rgb) {

@@ -31,8 +31,8 @@ bool TerminalCannotBeAddressed(const TerminalEnvironment& environment) {
 TerminalProfile ProfileFor(const TerminalEnvironment& environment) {
   TerminalProfile profile;
   const std::string_view term = environment.term ? std::string_view(*environment.term) : std::string_view();
-  const bool claims_true_colour =
-      environment.colorterm && (Contains(*environment.colorterm, "truecolor") || Contains(*environment.colorterm, "24bit"));
+  const bool claims_true_colour = environment.colorterm && (Contains(*environment.colorterm, "truecolor") ||
+                                                            Contains(*environment.colorterm, "24bit"));
   // GNU screen shares TERM=screen* with tmux; tmux says who it is in TMUX.
   const bool gnu_screen = StartsWith(term, "screen") && !environment.tmux;
 
@@ -44,8 +44,8 @@ TerminalProfile ProfileFor(const TerminalEnvironment& environment) {
   } else if (StartsWith(term, "vt") || EndsWith(term, "-mono") || EndsWith(term, "-m")) {
     profile.colours = ColourDepth::None;
     profile.cursor_shapes = CursorShapes::None;
-  } else if (term == "ansi" || StartsWith(term, "cons") || StartsWith(term, "pcansi") ||
-             EndsWith(term, "-16color") || EndsWith(term, "-8color") || EndsWith(term, "-color") ||
+  } else if (term == "ansi" || StartsWith(term, "cons") || StartsWith(term, "pcansi") || EndsWith(term, "-16color") ||
+             EndsWith(term, "-8color") || EndsWith(term, "-color") ||
              (StartsWith(term, "rxvt") && !Contains(term, "256color"))) {
     // rxvt without 256color has an 88-colour palette: the 256 indices
     // would land on other colours.

@@ -17,9 +17,9 @@ enum class ColourDepth {
 };
 
 enum class CursorShapes {
-  Decscusr,       // CSI n SP q (xterm and nearly every terminal since)
-  LinuxConsole,   // CSI ? n c, the Linux console's own
-  None,           // the shape is left alone
+  Decscusr,      // CSI n SP q (xterm and nearly every terminal since)
+  LinuxConsole,  // CSI ? n c, the Linux console's own
+  None,          // the shape is left alone
 };
 
 struct TerminalProfile {

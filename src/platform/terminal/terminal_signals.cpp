@@ -186,8 +186,7 @@ void OnResize(int) { resized = 1; }
 
 // Installs the handler unless the signal was ignored when the program
 // started (nohup, trap '' ...); the previous action goes to previous.
-void InstallUnlessIgnored(int signal_number, const struct sigaction& action,
-                          struct sigaction* previous = nullptr) {
+void InstallUnlessIgnored(int signal_number, const struct sigaction& action, struct sigaction* previous = nullptr) {
   struct sigaction current {};
   if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
     if (previous != nullptr) *previous = current;

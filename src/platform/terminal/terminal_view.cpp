@@ -52,8 +52,7 @@ TerminalCell Monochrome(const ScreenCell& cell) {
 
 }  // namespace
 
-TerminalLayout LayoutFor(int screen_rows, int screen_columns, int cursor_row, int terminal_rows,
-                         int terminal_columns) {
+TerminalLayout LayoutFor(int screen_rows, int screen_columns, int cursor_row, int terminal_rows, int terminal_columns) {
   TerminalLayout layout;
   layout.screen_rows = screen_rows;
   layout.screen_columns = screen_columns;
@@ -77,8 +76,8 @@ TerminalLayout LayoutFor(int screen_rows, int screen_columns, int cursor_row, in
 
 std::string NoticeText(const TerminalLayout& layout) {
   std::string text = "Terminal smaller than screen " + std::to_string(layout.screen_columns) + "x" +
-                     std::to_string(layout.screen_rows) + ": rows " + std::to_string(layout.first_row + 1) +
-                     "-" + std::to_string(layout.first_row + layout.view_rows);
+                     std::to_string(layout.screen_rows) + ": rows " + std::to_string(layout.first_row + 1) + "-" +
+                     std::to_string(layout.first_row + layout.view_rows);
   if (layout.view_columns < layout.screen_columns) text += ", columns 1-" + std::to_string(layout.view_columns);
   return text;
 }
@@ -86,8 +85,7 @@ std::string NoticeText(const TerminalLayout& layout) {
 uint32_t ColourKey(ColourDepth depth, Rgb rgb) {
   switch (depth) {
     case ColourDepth::TrueColour:
-      return 0x1000000u | (static_cast<uint32_t>(rgb.red) << 16) | (static_cast<uint32_t>(rgb.green) << 8) |
-             rgb.blue;
+      return 0x1000000u | (static_cast<uint32_t>(rgb.red) << 16) | (static_cast<uint32_t>(rgb.green) << 8) | rgb.blue;
     case ColourDepth::Xterm256:
       return NearestXterm256(rgb);
     case ColourDepth::Ansi16:

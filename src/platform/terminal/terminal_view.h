@@ -23,7 +23,7 @@ struct TerminalCell {
   // Colour keys: 0x1000000 | RGB for 24-bit colour, else the palette index
   // (xterm 256 or ANSI 16), or kDefaultColour.
   uint32_t foreground = kDefaultColour, background = kDefaultColour;
-  uint8_t style = 0;  // CellStyle bits
+  uint8_t style = 0;       // CellStyle bits
   uint8_t unused[3] = {};  // every byte defined: rows compare with memcmp
   bool operator==(const TerminalCell&) const = default;
 };
@@ -36,9 +36,7 @@ struct TerminalFrame {
   int cursor_row = 0, cursor_column = 0;
   CursorStyle cursor_style = CursorStyle::Underline;
 
-  const TerminalCell& At(int row, int column) const {
-    return cells[static_cast<size_t>(row) * columns + column];
-  }
+  const TerminalCell& At(int row, int column) const { return cells[static_cast<size_t>(row) * columns + column]; }
 };
 
 // Where the emulated screen goes on the terminal. A terminal at least as large
@@ -58,8 +56,7 @@ struct TerminalLayout {
   bool operator==(const TerminalLayout&) const = default;
 };
 
-TerminalLayout LayoutFor(int screen_rows, int screen_columns, int cursor_row, int terminal_rows,
-                         int terminal_columns);
+TerminalLayout LayoutFor(int screen_rows, int screen_columns, int cursor_row, int terminal_rows, int terminal_columns);
 
 // The notice, as plain ASCII: "Terminal smaller than screen 80x25: rows
 // 6-24, columns 1-60" (the columns only when they are cut).

@@ -34,8 +34,7 @@ uint8_t FillByte(uint8_t colour, int plane) { return ((colour >> plane) & 1) ? 0
 
 }  // namespace
 
-VideoBios::VideoBios(VideoHardware& vga, std::span<const uint8_t, kFontBytes> font)
-    : vga_(vga), font_(font) {}
+VideoBios::VideoBios(VideoHardware& vga, std::span<const uint8_t, kFontBytes> font) : vga_(vga), font_(font) {}
 
 void VideoBios::SetVideoMode(uint8_t mode) {
   vga_.SetModeNumber(mode);
@@ -147,8 +146,8 @@ void VideoBios::WriteCharAttr(uint8_t character, uint8_t attribute, uint16_t cou
 
 void VideoBios::SelectBlink(bool blink) { vga_.SetBlinkEnabled(blink); }
 
-void VideoBios::LoadUserGlyphs(std::span<const uint8_t> glyphs, uint16_t count, uint16_t first,
-                               uint8_t bytes_per_glyph, uint8_t block) {
+void VideoBios::LoadUserGlyphs(std::span<const uint8_t> glyphs, uint16_t count, uint16_t first, uint8_t bytes_per_glyph,
+                               uint8_t block) {
   if (block != 0) return;  // only block 0 is ever shown
   const size_t lines = std::min<size_t>(bytes_per_glyph, VideoHardware::kGlyphBytes);
   for (uint16_t n = 0; n < count; ++n) {

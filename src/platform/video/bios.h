@@ -29,8 +29,7 @@ class VideoBios {
   // Service 06h: scrolls the window (character cells, inclusive) up by lines
   // (0 clears it). Text modes fill with blanks in fill_attribute; mode 12h
   // fills the pixels with colour fill_attribute & 0Fh.
-  void ScrollUp(uint8_t lines, uint8_t fill_attribute, uint8_t top, uint8_t left, uint8_t bottom,
-                uint8_t right);
+  void ScrollUp(uint8_t lines, uint8_t fill_attribute, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right);
   // Service 09h: writes the character count times at the cursor with the
   // attribute; the cursor does not move. In mode 12h the glyph of the BIOS font
   // is drawn in the attribute's colour (bit 7: XOR with what is there).
@@ -39,13 +38,13 @@ class VideoBios {
   void SelectBlink(bool blink);
   // Service 11h / 00h: loads count glyphs of bytes_per_glyph scan lines,
   // starting at character first, into character-generator block `block`.
-  void LoadUserGlyphs(std::span<const uint8_t> glyphs, uint16_t count, uint16_t first,
-                      uint8_t bytes_per_glyph, uint8_t block);
+  void LoadUserGlyphs(std::span<const uint8_t> glyphs, uint16_t count, uint16_t first, uint8_t bytes_per_glyph,
+                      uint8_t block);
   // Service 0Bh / 00h: the border colour in text modes.
   void SetBorderColour(uint8_t colour);
 
   int Columns() const;  // 80
-  int Rows() const;  // 25 in text modes, 30 in mode 12h
+  int Rows() const;     // 25 in text modes, 30 in mode 12h
   bool InTextMode() const;
   std::span<const uint8_t, kFontBytes> Font() const { return font_; }
   VideoHardware& vga() { return vga_; }

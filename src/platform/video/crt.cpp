@@ -47,8 +47,7 @@ void Crt::WriteLine(std::string_view cp437) {
 }
 
 void Crt::ClrScr() {
-  bios_.ScrollUp(0, attr_, 0, 0, static_cast<uint8_t>(bios_.Rows() - 1),
-                 static_cast<uint8_t>(bios_.Columns() - 1));
+  bios_.ScrollUp(0, attr_, 0, 0, static_cast<uint8_t>(bios_.Rows() - 1), static_cast<uint8_t>(bios_.Columns() - 1));
   bios_.SetCursorPosition(0, 0, 0);
 }
 
@@ -64,9 +63,7 @@ int Crt::WhereY() const { return bios_.vga().CursorRow() + 1; }
 
 void Crt::TextColor(uint8_t colour) { attr_ = static_cast<uint8_t>((attr_ & 0x70) | (colour & 0x8F)); }
 
-void Crt::TextBackground(uint8_t colour) {
-  attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((colour & 0x07) << 4));
-}
+void Crt::TextBackground(uint8_t colour) { attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((colour & 0x07) << 4)); }
 
 int Crt::ReadKey() {
   CheckBreak();

@@ -23,12 +23,12 @@ class Crt {
 
   void Write(std::string_view cp437);
   void WriteLine(std::string_view cp437 = {});
-  void ClrScr();  // whole screen in the current attribute, cursor home
+  void ClrScr();                     // whole screen in the current attribute, cursor home
   void GotoXY(int column, int row);  // 1-based
-  int WhereX() const;  // 1-based
+  int WhereX() const;                // 1-based
   int WhereY() const;
 
-  void TextColor(uint8_t colour);  // 0-15, +128 blink
+  void TextColor(uint8_t colour);       // 0-15, +128 blink
   void TextBackground(uint8_t colour);  // 0-7
   uint8_t TextAttr() const { return attr_; }
   void SetTextAttr(uint8_t attr) { attr_ = attr; }

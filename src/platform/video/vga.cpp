@@ -14,7 +14,6 @@ constexpr uint16_t kDacDataPort = 0x3C9;
 constexpr uint16_t kInputStatusPort = 0x3DA;
 constexpr uint8_t kMapMaskRegister = 2;
 
-
 }  // namespace
 
 // Every setter notifies only when something actually changed: the program
@@ -133,9 +132,7 @@ uint8_t VideoHardware::In(uint16_t port) {
       return dac_write_index_;
     case kDacDataPort: {
       const DacColour& colour = dac_[dac_read_index_];
-      const uint8_t v = dac_read_component_ == 0   ? colour.red
-                        : dac_read_component_ == 1 ? colour.green
-                                                   : colour.blue;
+      const uint8_t v = dac_read_component_ == 0 ? colour.red : dac_read_component_ == 1 ? colour.green : colour.blue;
       if (++dac_read_component_ == 3) {
         dac_read_component_ = 0;
         ++dac_read_index_;
@@ -146,8 +143,7 @@ uint8_t VideoHardware::In(uint16_t port) {
       // Bit 3 is vertical retrace; bit 0 (display disabled) is set during it
       // as well. Without a display nobody paces the frames, so the retrace
       // comes on every other read and a polling loop cannot hang.
-      const bool retrace =
-          listener_ != nullptr ? listener_->InRetrace() : (++unwatched_status_reads_ & 1) != 0;
+      const bool retrace = listener_ != nullptr ? listener_->InRetrace() : (++unwatched_status_reads_ & 1) != 0;
       return retrace ? 0x09 : 0x00;
     }
     default:
@@ -211,8 +207,7 @@ void VideoHardware::SetCursorShape(uint8_t start, uint8_t end) {
 }
 
 std::span<const uint8_t, VideoHardware::kGlyphBytes> VideoHardware::Glyph(uint8_t code) const {
-  return std::span<const uint8_t, kGlyphBytes>(glyphs_.data() + static_cast<size_t>(code) * kGlyphBytes,
-                                               kGlyphBytes);
+  return std::span<const uint8_t, kGlyphBytes>(glyphs_.data() + static_cast<size_t>(code) * kGlyphBytes, kGlyphBytes);
 }
 
 void VideoHardware::SetGlyph(uint8_t code, std::span<const uint8_t> scan_lines) {

@@ -27,8 +27,8 @@ class VideoListener {
 inline constexpr uint8_t kGraphicsMode = 0x12;  // 640x480, 16 colours
 inline constexpr int kColumns = 80;
 inline constexpr int kTextRows = 25;
-inline constexpr int kGraphicsRows = 30;  // 8x16 character cells in mode 12h
-inline constexpr int kCellHeight = 16;  // scan lines of a character cell
+inline constexpr int kGraphicsRows = 30;      // 8x16 character cells in mode 12h
+inline constexpr int kCellHeight = 16;        // scan lines of a character cell
 inline constexpr int kBytesPerScanLine = 80;  // of one plane in mode 12h
 
 struct DacColour {
@@ -39,7 +39,7 @@ struct DacColour {
 class VideoHardware {
  public:
   static constexpr size_t kTextMemoryBytes = 0x8000;  // 32 KB from B800:0000
-  static constexpr size_t kPlaneBytes = 0x10000;  // one 64 KB plane at A000
+  static constexpr size_t kPlaneBytes = 0x10000;      // one 64 KB plane at A000
   static constexpr int kGlyphBytes = 16;
 
   // Text video memory. Past its end there is no text memory: writes there are
@@ -51,9 +51,7 @@ class VideoHardware {
   // Graphics memory: a CPU write goes to every plane enabled in the map mask.
   // Offsets past a plane's 64 KB are lost on writing and read as 0.
   void WriteGraphics(size_t offset, uint8_t value);
-  uint8_t PlaneByte(int plane, size_t offset) const {
-    return offset < kPlaneBytes ? planes_[plane & 3][offset] : 0;
-  }
+  uint8_t PlaneByte(int plane, size_t offset) const { return offset < kPlaneBytes ? planes_[plane & 3][offset] : 0; }
   void SetPlaneByte(int plane, size_t offset, uint8_t value);  // for the BIOS
   void ClearGraphics();
   // The colour number (0 to 15) of a pixel of mode 12h.

@@ -21,9 +21,7 @@ using testing::TempDir;
 
 std::string RealPath(const std::string& path) { return std::filesystem::canonical(path).string(); }
 
-bool Within(const std::string& path, const std::string& root) {
-  return path == root || path.rfind(root + "/", 0) == 0;
-}
+bool Within(const std::string& path, const std::string& root) { return path == root || path.rfind(root + "/", 0) == 0; }
 
 // The host's current directory lies outside every drive: it is the root of
 // an unnamed current drive.
@@ -54,8 +52,7 @@ TEST_F(UnnamedDriveTest, RootSearchListsOnlyTheStartFolder) {
     EXPECT_EQ(SearchNames(*dos_, pattern, kAttrDirectory), expected) << pattern;
   }
   EXPECT_EQ(SearchNames(*dos_, "\\*.*", 0), std::vector<std::string>{"HERE.TXT"});
-  EXPECT_EQ(SearchNames(*dos_, "\\FOLDER\\*.*", kAttrDirectory),
-            (std::vector<std::string>{".", "..", "INNER.TXT"}));
+  EXPECT_EQ(SearchNames(*dos_, "\\FOLDER\\*.*", kAttrDirectory), (std::vector<std::string>{".", "..", "INNER.TXT"}));
 }
 
 TEST_F(UnnamedDriveTest, PathsResolveInsideTheStartFolder) {
@@ -154,8 +151,7 @@ TEST(CurrentDriveTest, MappedDriveHoldingTheStartFolderIsCurrent) {
     EXPECT_EQ(resolved.host_path, c + k.host) << k.path;
     EXPECT_EQ(resolved.drive, 3) << k.path;
   }
-  EXPECT_EQ(SearchNames(*dos, "*.*", kAttrDirectory),
-            (std::vector<std::string>{".", "..", "INIT.SRV"}));
+  EXPECT_EQ(SearchNames(*dos, "*.*", kAttrDirectory), (std::vector<std::string>{".", "..", "INIT.SRV"}));
   // The same disk; other programs may write to it between the two looks.
   EXPECT_NEAR(static_cast<double>(dos->FreeSpace(0)), static_cast<double>(dos->FreeSpace(3)), 64.0 * 1024 * 1024);
   EXPECT_EQ(dos->Rename("INIT.SRV", "C:\\FBB\\INIT.OLD"), DosError::None);
@@ -251,8 +247,8 @@ TEST(CurrentDriveTest, NoPathLeavesItsDrive) {
   temp.WriteFile("start/SUB/HERE.TXT", "");
   temp.WriteFile("outside.txt", "");
   const std::string c = RealPath(temp.Path("c"));
-  const char* parts[] = {"..", ".", "PUB", "DOCS", "SUB", "\\", "/", "...", "..\\..", "c", "start",
-                         "outside.txt", "OUTSIDE.TXT", "*", "tmp", "\x1B[2J", "C:", ":"};
+  const char* parts[] = {"..", ".",     "PUB",         "DOCS",        "SUB", "\\",  "/",       "...", "..\\..",
+                         "c",  "start", "outside.txt", "OUTSIDE.TXT", "*",   "tmp", "\x1B[2J", "C:",  ":"};
   std::mt19937 random(11);
   std::uniform_int_distribution<size_t> pick(0, std::size(parts) - 1);
   std::uniform_int_distribution<int> length(0, 12);

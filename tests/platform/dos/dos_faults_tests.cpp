@@ -69,9 +69,9 @@ TEST(DosFaultsSpecTest, SpecsNameAKindANumberAndAnError) {
     const char* spec;
     bool valid;
   };
-  const Case cases[] = {{"write:3:101", true}, {"attributes:1:5", true}, {"commit:2:160", true},
-                        {"write:0:101", false}, {"write:3:0", false},   {"write:3", false},
-                        {"scribble:1:5", false}, {"write:x:5", false},  {"", false},
+  const Case cases[] = {{"write:3:101", true},   {"attributes:1:5", true}, {"commit:2:160", true},
+                        {"write:0:101", false},  {"write:3:0", false},     {"write:3", false},
+                        {"scribble:1:5", false}, {"write:x:5", false},     {"", false},
                         {"write:1:70000", false}};
   for (const Case& c : cases) {
     DosFaults faults;

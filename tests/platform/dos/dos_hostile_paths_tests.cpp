@@ -36,9 +36,7 @@ using testing::SearchNames;
 using testing::TempDir;
 using testing::TestRun;
 
-bool Within(const std::string& path, const std::string& root) {
-  return path == root || path.rfind(root + "/", 0) == 0;
-}
+bool Within(const std::string& path, const std::string& root) { return path == root || path.rfind(root + "/", 0) == 0; }
 
 std::string HostFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -179,8 +177,8 @@ TEST_F(HostilePathsTest, LabelPathWithAYappLetterThatHasNoDirectory) {
 
 TEST_F(HostilePathsTest, InitSrvValues) {
   for (const Hostile& value : HostileValues(temp_)) {
-    temp_.WriteFile("c/FBB/INIT.SRV", "CALL\r\n2\r\n3\r\n4\r\n" + value.path + "\r\n6\r\n7\r\n" +
-                                          value.path + "\r\n9\r\n10\r\n11\r\nSYSOP\r\n");
+    temp_.WriteFile("c/FBB/INIT.SRV", "CALL\r\n2\r\n3\r\n4\r\n" + value.path + "\r\n6\r\n7\r\n" + value.path +
+                                          "\r\n9\r\n10\r\n11\r\nSYSOP\r\n");
     auto t = StartRun();
     RunState& state = t->run.state;
     state.FbbDir = "C:\\FBB\\";

@@ -52,8 +52,7 @@ TEST_F(DosLinksTest, ReadingFollowsLinks) {
   EXPECT_EQ(SearchNames(*dos_, "C:\\YAPP\\UTIL\\*.*", kAttrDirectory),
             (std::vector<std::string>{".", "..", "PKZ204G.EXE", "REA~CYWP.TXT"}));
   // ".." from inside it comes back to the folder that holds the link.
-  EXPECT_EQ(SearchNames(*dos_, "C:\\YAPP\\UTIL\\..\\G*.*", kAttrDirectory),
-            std::vector<std::string>{"GAMES"});
+  EXPECT_EQ(SearchNames(*dos_, "C:\\YAPP\\UTIL\\..\\G*.*", kAttrDirectory), std::vector<std::string>{"GAMES"});
 
   ByteFile file(*dos_);
   ASSERT_EQ(file.Open("C:\\YAPP\\UTIL\\PKZ204G.EXE", FileAccess::Read), DosError::None);
@@ -84,15 +83,18 @@ TEST_F(DosLinksTest, NothingIsWrittenThroughALink) {
   temp_.WriteFile("outside/target.dat", target_bytes);
   using Write = std::function<DosError(Dos&, const std::string&)>;
   const std::pair<const char*, Write> writes[] = {
-      {"create", [](Dos& d, const std::string& p) {
+      {"create",
+       [](Dos& d, const std::string& p) {
          int h = -1;
          return d.Create(p, h);
        }},
-      {"open for writing", [](Dos& d, const std::string& p) {
+      {"open for writing",
+       [](Dos& d, const std::string& p) {
          int h = -1;
          return d.Open(p, FileAccess::Write, h);
        }},
-      {"open for both", [](Dos& d, const std::string& p) {
+      {"open for both",
+       [](Dos& d, const std::string& p) {
          int h = -1;
          return d.Open(p, FileAccess::ReadWrite, h);
        }},
@@ -100,8 +102,7 @@ TEST_F(DosLinksTest, NothingIsWrittenThroughALink) {
       {"text file append", [](Dos& d, const std::string& p) { return TextFile(d).OpenAppend(p); }},
       {"record file create", [](Dos& d, const std::string& p) { return RecordFile(d, 160).Create(p); }},
       {"record file open", [](Dos& d, const std::string& p) { return RecordFile(d, 160).Open(p); }},
-      {"byte file for writing",
-       [](Dos& d, const std::string& p) { return ByteFile(d).Open(p, FileAccess::Write); }},
+      {"byte file for writing", [](Dos& d, const std::string& p) { return ByteFile(d).Open(p, FileAccess::Write); }},
   };
   // The new label file, the file list, and a name whose link leads nowhere
   // (a create must not make the target).
@@ -193,8 +194,8 @@ TEST_F(OwnFileTest, TheLogWorksBesideTheProgramOutsideEveryDrive) {
 
   // No DOS path reaches the program's folder: neither its host path nor a
   // climb from the current drive.
-  const std::string paths[] = {temp_.Path("bin/VORLANE.LOG"), "..\\bin\\VORLANE.LOG",
-                               "\\..\\..\\bin\\VORLANE.LOG", program.substr(0, program.size() - 3) + "LOG"};
+  const std::string paths[] = {temp_.Path("bin/VORLANE.LOG"), "..\\bin\\VORLANE.LOG", "\\..\\..\\bin\\VORLANE.LOG",
+                               program.substr(0, program.size() - 3) + "LOG"};
   for (const std::string& path : paths) {
     uint8_t attributes = 0;
     EXPECT_NE(dos_->GetAttributes(path, attributes), DosError::None) << path;
@@ -203,8 +204,8 @@ TEST_F(OwnFileTest, TheLogWorksBesideTheProgramOutsideEveryDrive) {
 
 TEST_F(OwnFileTest, OnlyAPlainNameInTheProgramsFolder) {
   temp_.WriteFile("VORLANE.LOG", "beside the folder");
-  for (const char* name : {"", ".", "..", "..\\VORLANE.LOG", "../VORLANE.LOG", "SUB/X.LOG",
-                           "C:VORLANE.LOG", "VORLANE LOG", ".hidden"}) {
+  for (const char* name :
+       {"", ".", "..", "..\\VORLANE.LOG", "../VORLANE.LOG", "SUB/X.LOG", "C:VORLANE.LOG", "VORLANE LOG", ".hidden"}) {
     int handle = -1;
     EXPECT_EQ(dos_->Create(OwnFile(name), handle), DosError::PathNotFound) << name;
     EXPECT_EQ(dos_->Open(OwnFile(name), FileAccess::Read, handle), DosError::PathNotFound) << name;

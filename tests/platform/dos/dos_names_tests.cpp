@@ -21,12 +21,10 @@ TEST(DosNamesTest, ShortNames) {
     bool is_short;
   };
   const Case cases[] = {
-      {"README.TXT", true},  {"A", true},          {"ABCDEFGH.ABC", true},
-      {"CAF\x90.TXT", true}, {"A~1.X", true},      {"readme.txt", true},
-      {"ABCDEFGHI", false},  {"A.ABCD", false},    {"A.B.C", false},
-      {"A.", false},         {".A", false},        {"", false},
-      {"A B", false},        {"A+B", false},       {"A[1]", false},
-      {"A;B", false},        {"A\x01.TXT", false}, {"A=B", false},
+      {"README.TXT", true}, {"A", true},          {"ABCDEFGH.ABC", true}, {"CAF\x90.TXT", true}, {"A~1.X", true},
+      {"readme.txt", true}, {"ABCDEFGHI", false}, {"A.ABCD", false},      {"A.B.C", false},      {"A.", false},
+      {".A", false},        {"", false},          {"A B", false},         {"A+B", false},        {"A[1]", false},
+      {"A;B", false},       {"A\x01.TXT", false}, {"A=B", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsShortName(c.name), c.is_short) << c.name;
 }
@@ -75,7 +73,7 @@ TEST(DosNamesTest, AliasTable) {
       {"+++.txt", "_~IIWU.TXT"},  // nothing allowed left of the base
       {"trailing.", "TRA~3BUP"},
       {"\xC3\xA9t\xC3\xA9 long.txt", "\x90T\x90~DPFP.TXT"},  // CP437 where it can
-      {"\xE2\x82\xAC-price.txt", "-PR~9RMD.TXT"},  // the euro sign is not in CP437
+      {"\xE2\x82\xAC-price.txt", "-PR~9RMD.TXT"},            // the euro sign is not in CP437
       {"\xE6\x97\xA5\xE6\x9C\xAC.doc", "_~R74T.DOC"},
       {"bad\xFFname.txt", "BAD~CPWG.TXT"},  // a byte that is no UTF-8 is left out
   };
@@ -139,19 +137,31 @@ TEST(DosWildcardTest, FcbStyleMatching) {
     bool matches;
   };
   const Case cases[] = {
-      {"*.*", "README.TXT", true},     {"*.*", "README", true},
-      {"*.*", ".", true},              {"*.*", "..", true},
-      {"*", "README", true},           {"*", "README.TXT", false},
-      {"*.TXT", "README.TXT", true},   {"*.TXT", "README.TX", false},
-      {"*.TX?", "README.TX", true},    {"?.TXT", "A.TXT", true},
-      {"?.TXT", "AB.TXT", false},      {"????????.???", "A.B", true},
-      {"R*.ZIP", "RX.ZIP", true},      {"R*X.ZIP", "RABC.ZIP", true},  // after "*": ignored
-      {"readme.txt", "README.TXT", true}, {"README.TXT", "README.TXT", true},
-      {"README.TXT", "README.TX", false}, {"README", "README.TXT", false},
+      {"*.*", "README.TXT", true},
+      {"*.*", "README", true},
+      {"*.*", ".", true},
+      {"*.*", "..", true},
+      {"*", "README", true},
+      {"*", "README.TXT", false},
+      {"*.TXT", "README.TXT", true},
+      {"*.TXT", "README.TX", false},
+      {"*.TX?", "README.TX", true},
+      {"?.TXT", "A.TXT", true},
+      {"?.TXT", "AB.TXT", false},
+      {"????????.???", "A.B", true},
+      {"R*.ZIP", "RX.ZIP", true},
+      {"R*X.ZIP", "RABC.ZIP", true},  // after "*": ignored
+      {"readme.txt", "README.TXT", true},
+      {"README.TXT", "README.TXT", true},
+      {"README.TXT", "README.TX", false},
+      {"README", "README.TXT", false},
       {"LONGFILENAME.TXT", "LONGFILE.TXT", true},  // cut to 8.3 like DOS
-      {"FOO.", "FOO", true},           {".", ".", true},
-      {".", "..", false},              {"..", "..", true},
-      {"caf\x82.*", "CAF\x90.TXT", true}, {"*.Z?P", "A.ZIP", true},
+      {"FOO.", "FOO", true},
+      {".", ".", true},
+      {".", "..", false},
+      {"..", "..", true},
+      {"caf\x82.*", "CAF\x90.TXT", true},
+      {"*.Z?P", "A.ZIP", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DosWildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;

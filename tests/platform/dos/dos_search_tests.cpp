@@ -51,8 +51,7 @@ class DosSearchTest : public DosOnTempDrive {
   }
 
   // Every entry a search returns, or the search's error when there is none.
-  std::vector<Entry> Search(std::string_view pattern, uint8_t attributes,
-                            DosError* first_error = nullptr) {
+  std::vector<Entry> Search(std::string_view pattern, uint8_t attributes, DosError* first_error = nullptr) {
     std::vector<Entry> found;
     SearchRec rec;
     DosError error = dos_->FindFirst(pattern, attributes, rec);
@@ -69,10 +68,10 @@ class DosSearchTest : public DosOnTempDrive {
 
 TEST_F(DosSearchTest, DotEntriesFirstThenByteOrder) {
   const std::vector<Entry> expected = {
-      {".", kAttrDirectory},         {"..", kAttrDirectory},       {"A.TXT", kAttrArchive},
-      {"AREA.OLD", kAttrDirectory},  {"B.TXT", kAttrArchive},      {"LON~04ZC.TXT", kAttrArchive},
-      {"README", kAttrArchive},      {"SUB", kAttrDirectory},      {"ZIP.ZIP", kAttrArchive},
-      {"_X.TXT", kAttrArchive},      {"\x90T\x90.TXT", kAttrArchive},
+      {".", kAttrDirectory},        {"..", kAttrDirectory},          {"A.TXT", kAttrArchive},
+      {"AREA.OLD", kAttrDirectory}, {"B.TXT", kAttrArchive},         {"LON~04ZC.TXT", kAttrArchive},
+      {"README", kAttrArchive},     {"SUB", kAttrDirectory},         {"ZIP.ZIP", kAttrArchive},
+      {"_X.TXT", kAttrArchive},     {"\x90T\x90.TXT", kAttrArchive},
   };
   EXPECT_EQ(Search("C:\\PUB\\*.*", kAttrDirectory), expected);
   EXPECT_EQ(Search("c:/pub/*.*", kAttrDirectory | kAttrArchive), expected);
@@ -80,9 +79,8 @@ TEST_F(DosSearchTest, DotEntriesFirstThenByteOrder) {
 
 TEST_F(DosSearchTest, DirectoriesOnlyWithTheDirectoryAttribute) {
   const std::vector<Entry> files = {
-      {"A.TXT", kAttrArchive},  {"B.TXT", kAttrArchive},  {"LON~04ZC.TXT", kAttrArchive},
-      {"README", kAttrArchive}, {"ZIP.ZIP", kAttrArchive}, {"_X.TXT", kAttrArchive},
-      {"\x90T\x90.TXT", kAttrArchive},
+      {"A.TXT", kAttrArchive},   {"B.TXT", kAttrArchive},  {"LON~04ZC.TXT", kAttrArchive},  {"README", kAttrArchive},
+      {"ZIP.ZIP", kAttrArchive}, {"_X.TXT", kAttrArchive}, {"\x90T\x90.TXT", kAttrArchive},
   };
   EXPECT_EQ(Search("C:\\PUB\\*.*", kAttrArchive), files);
   EXPECT_EQ(Search("C:\\PUB\\*.*", 0), files);
@@ -193,8 +191,8 @@ TEST_F(DosSearchTest, SizeAndDateAsTheEntryHoldsThem) {
   };
   const Case cases[] = {
       {odd_second, {2021, 6, 15, 13, 45, 30}},
-      {0, {1980, 1, 1, 0, 0, 0}},                     // before DOS's first day
-      {253402300799, {2107, 12, 31, 23, 59, 58}},     // year 9999: after its last
+      {0, {1980, 1, 1, 0, 0, 0}},                  // before DOS's first day
+      {253402300799, {2107, 12, 31, 23, 59, 58}},  // year 9999: after its last
   };
   for (const Case& c : cases) {
     const timespec times[2] = {{c.modified, 0}, {c.modified, 0}};
@@ -204,8 +202,8 @@ TEST_F(DosSearchTest, SizeAndDateAsTheEntryHoldsThem) {
     EXPECT_EQ(rec.size, 2u);
     const DosDateTime& t = rec.time;
     EXPECT_EQ(std::vector<int>({t.year, t.month, t.day, t.hour, t.minute, t.second}),
-              std::vector<int>({c.expected.year, c.expected.month, c.expected.day,
-                                c.expected.hour, c.expected.minute, c.expected.second}))
+              std::vector<int>({c.expected.year, c.expected.month, c.expected.day, c.expected.hour, c.expected.minute,
+                                c.expected.second}))
         << c.modified;
   }
 }

@@ -31,15 +31,11 @@ class DosOnTempDrive : public ::testing::Test {
   }
 
   // Host path of a file on drive C:.
-  std::string Host(std::string_view relative) const {
-    return temp_.Path("c/" + std::string(relative));
-  }
+  std::string Host(std::string_view relative) const { return temp_.Path("c/" + std::string(relative)); }
   std::string Write(std::string_view relative, std::string_view bytes) const {
     return temp_.WriteFile("c/" + std::string(relative), bytes);
   }
-  std::string Read(std::string_view relative) const {
-    return temp_.ReadFile("c/" + std::string(relative));
-  }
+  std::string Read(std::string_view relative) const { return temp_.ReadFile("c/" + std::string(relative)); }
 
   TempDir temp_;
   Clock clock_;

@@ -42,7 +42,10 @@ TEST_F(TextFileTest, ReadsLines) {
       {"lone CR", "one\rtwo\r", {"one", "two"}},
       {"empty lines", "one\r\n\r\n\n\rtwo", {"one", "", "", "", "two"}},
       {"LF CR is two ends", "one\n\rtwo", {"one", "", "two"}},
-      {"Ctrl-Z ends the file", "one\r\ntwo\x1A" "three\r\n", {"one", "two"}},
+      {"Ctrl-Z ends the file",
+       "one\r\ntwo\x1A"
+       "three\r\n",
+       {"one", "two"}},
       {"Ctrl-Z at a line start", "one\r\n\x1A\r\nmore", {"one"}},
       {"final line without end", "one\r\nlast", {"one", "last"}},
       {"long line cut", long_line + "\r\nnext", {std::string(255, 'x'), "next"}},
@@ -252,7 +255,9 @@ TEST_F(RecordFileTest, OpenNeedsAWritableExistingFile) {
 class ByteFileTest : public DosOnTempDrive {};
 
 TEST_F(ByteFileTest, BlocksPositionsAndWritesInPlace) {
-  Write("ARC.ZIP", "PK\x03\x04" "0123456789");
+  Write("ARC.ZIP",
+        "PK\x03\x04"
+        "0123456789");
   ByteFile file(*dos_);
   ASSERT_EQ(file.Open("C:\\ARC.ZIP", FileAccess::ReadWrite), DosError::None);
   uint32_t size = 0, position = 0;
@@ -269,7 +274,9 @@ TEST_F(ByteFileTest, BlocksPositionsAndWritesInPlace) {
   ASSERT_EQ(file.Seek(4), DosError::None);
   ASSERT_EQ(file.Write({reinterpret_cast<const uint8_t*>("AB"), 2}), DosError::None);
   ASSERT_EQ(file.Close(), DosError::None);
-  EXPECT_EQ(Read("ARC.ZIP"), "PK\x03\x04" "AB23456789");
+  EXPECT_EQ(Read("ARC.ZIP"),
+            "PK\x03\x04"
+            "AB23456789");
   EXPECT_EQ(file.Read(block, got), DosError::FileNotOpen);
   EXPECT_EQ(file.Seek(0), DosError::FileNotOpen);
 }

@@ -147,8 +147,8 @@ TEST_F(DriveResolveTest, NoDrivePathLeavesTheDriveRoot) {
   // Random walks of parent steps, separators and names, including names of
   // what lies beside the drive's directory on the host.
   temp_.WriteFile("outside.txt", "not on the drive");
-  const char* parts[] = {"..", ".", "PUB", "pub", "DOCS", "\\", "/", "...", "..\\..", "c", "outside.txt",
-                         "OUTSIDE.TXT", "*", "\x1B[2J", "..."};
+  const char* parts[] = {"..",     ".", "PUB",         "pub",         "DOCS", "\\",      "/",  "...",
+                         "..\\..", "c", "outside.txt", "OUTSIDE.TXT", "*",    "\x1B[2J", "..."};
   std::mt19937 random(7);
   std::uniform_int_distribution<size_t> pick(0, std::size(parts) - 1);
   std::uniform_int_distribution<int> length(0, 12);
@@ -168,8 +168,8 @@ TEST_F(DriveResolveTest, NoDrivePathLeavesTheDriveRoot) {
 }
 
 TEST_F(DriveResolveTest, APathEndsAtItsFirstNul) {
-  for (const std::string& path : {std::string("C:\\PUB\\README.TXT\0..\\..", 24),
-                                 std::string("C:PUB/README.TXT\0/../x", 23)}) {
+  for (const std::string& path :
+       {std::string("C:\\PUB\\README.TXT\0..\\..", 24), std::string("C:PUB/README.TXT\0/../x", 23)}) {
     ResolvedPath resolved;
     ASSERT_EQ(resolver_.Resolve(path, resolved), DosError::None);
     EXPECT_EQ(resolved.host_path, temp_.Path("c/PUB/README.TXT"));
@@ -234,9 +234,8 @@ TEST_F(DriveResolveTest, DriveWhoseDirectoryIsGoneIsInvalid) {
 
 TEST(DriveNamesTest, ListingShowsCp437UpperCaseAndAliases) {
   TempDir temp;
-  for (const char* name : {"caf\xC3\xA9.txt", "README.TXT", "readme.txt", "a very long name.text",
-                           "archive.tar.gz", "x.html", "\xE6\x97\xA5\xE6\x9C\xAC.doc",
-                           "bad\xFFname.txt", "ok"}) {
+  for (const char* name : {"caf\xC3\xA9.txt", "README.TXT", "readme.txt", "a very long name.text", "archive.tar.gz",
+                           "x.html", "\xE6\x97\xA5\xE6\x9C\xAC.doc", "bad\xFFname.txt", "ok"}) {
     temp.WriteFile(std::string("d/") + name, "");
   }
   temp.WriteFile("d/.profile", "");
@@ -325,8 +324,7 @@ TEST(DriveCacheTest, ManyLookupsReadEachDirectoryOnce) {
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < 300; ++i) {
       ResolvedPath resolved;
-      ASSERT_EQ(resolver.Resolve("C:\\AREA\\f" + std::to_string(i) + ".zip", resolved),
-                DosError::None);
+      ASSERT_EQ(resolver.Resolve("C:\\AREA\\f" + std::to_string(i) + ".zip", resolved), DosError::None);
       ASSERT_TRUE(resolved.exists);
     }
   }

@@ -106,8 +106,7 @@ class Rig {
 void ExpectRgb(const VtermColour& colour, int red, int green, int blue, const std::string& what) {
   EXPECT_FALSE(colour.indexed) << what;
   EXPECT_FALSE(colour.is_default) << what;
-  EXPECT_EQ((std::vector<int>{colour.red, colour.green, colour.blue}), (std::vector<int>{red, green, blue}))
-      << what;
+  EXPECT_EQ((std::vector<int>{colour.red, colour.green, colour.blue}), (std::vector<int>{red, green, blue})) << what;
 }
 
 void ExpectIndex(const VtermColour& colour, int index, const std::string& what) {
@@ -232,8 +231,7 @@ TEST(TerminalDisplay, PartialBlockGlyphsShowAsEighthBlocks) {
   }
   rig.Put(14, 35, "\xDB\xDB\x01\x02\x03\x04\x05\x06\x07", 0x09);
   rig.Frame();
-  EXPECT_EQ(rig.term.RowText(14),
-            std::string(35, ' ') + "\u2588\u2588\u258F\u258E\u258D\u258C\u258B\u258A\u2589");
+  EXPECT_EQ(rig.term.RowText(14), std::string(35, ' ') + "\u2588\u2588\u258F\u258E\u258D\u258C\u258B\u258A\u2589");
 
   rig.bios.SetVideoMode(3);  // the BIOS font again
   rig.Put(14, 35, "\x01\x02", 0x09);
@@ -676,17 +674,14 @@ TEST(DisplayGlyphLook, DecidesTheCharacterOfAGlyph) {
   const std::vector<Case> cases = {
       {'A', BiosGlyph('A'), U'A'},
       {0x01, BiosGlyph(0x01), U'\u263A'},
-      {0x03,
-       GlyphBits{0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0,
-                 0xE0},
+      {0x03, GlyphBits{0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0},
        U'\u258D'},
       {'x', BiosGlyph('B'), U'B'},
       {0x05, BiosGlyph(0xDB), U'\u2588'},
       {0x07, GlyphBits{}, U' '},
       {'z', one_off, U'C'},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(look.CharacterFor(c.code, c.glyph), c.shown) << "code " << int(c.code);
+  for (const Case& c : cases) EXPECT_EQ(look.CharacterFor(c.code, c.glyph), c.shown) << "code " << int(c.code);
 }
 
 TEST(DisplayGlyphLook, ALetterOfAnotherFontStyleKeepsItsCharacter) {
@@ -723,11 +718,10 @@ TEST(DisplayColour, NearestXterm256) {
     Rgb rgb;
     int index;
   };
-  for (const Case c : {Case{{0, 0, 0}, 16}, Case{{255, 255, 255}, 231}, Case{{0, 0, 170}, 19},
-                       Case{{170, 85, 0}, 130}, Case{{85, 85, 85}, 240}, Case{{128, 128, 128}, 244},
-                       Case{{85, 255, 85}, 83}, Case{{255, 0, 0}, 196}}) {
-    EXPECT_EQ(NearestXterm256(c.rgb), c.index)
-        << int(c.rgb.red) << "," << int(c.rgb.green) << "," << int(c.rgb.blue);
+  for (const Case c :
+       {Case{{0, 0, 0}, 16}, Case{{255, 255, 255}, 231}, Case{{0, 0, 170}, 19}, Case{{170, 85, 0}, 130},
+        Case{{85, 85, 85}, 240}, Case{{128, 128, 128}, 244}, Case{{85, 255, 85}, 83}, Case{{255, 0, 0}, 196}}) {
+    EXPECT_EQ(NearestXterm256(c.rgb), c.index) << int(c.rgb.red) << "," << int(c.rgb.green) << "," << int(c.rgb.blue);
   }
 }
 

@@ -28,8 +28,8 @@ TEST(TerminalProfileTest, TheEnvironmentDecidesColoursCursorShapesAndClears) {
       {"screen", "truecolor", nullopt, nullopt, ColourDepth::Xterm256, CursorShapes::Decscusr, false},
       {"screen-256color", "truecolor", nullopt, nullopt, ColourDepth::Xterm256, CursorShapes::Decscusr, false},
       // tmux says who it is; it converts colours for the terminal outside.
-      {"screen", "truecolor", nullopt, "/tmp/tmux-1000/default,1,0", ColourDepth::TrueColour,
-       CursorShapes::Decscusr, true},
+      {"screen", "truecolor", nullopt, "/tmp/tmux-1000/default,1,0", ColourDepth::TrueColour, CursorShapes::Decscusr,
+       true},
       {"tmux-256color", nullopt, nullopt, "/tmp/tmux", ColourDepth::Xterm256, CursorShapes::Decscusr, true},
       {"linux", "truecolor", nullopt, nullopt, ColourDepth::Ansi16, CursorShapes::LinuxConsole, true},
       {"rxvt-unicode", nullopt, nullopt, nullopt, ColourDepth::Ansi16, CursorShapes::Decscusr, true},

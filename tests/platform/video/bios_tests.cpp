@@ -36,18 +36,14 @@ class BiosTest : public ::testing::Test {
 TEST(BiosFontAsset, HoldsTheCodePage437Glyphs) {
   const auto font = BiosFont();
   // A blank, a letter with a crossbar and the full block.
-  EXPECT_TRUE(
-      std::all_of(font.begin() + 0x20 * 16, font.begin() + 0x21 * 16, [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(font.begin() + 0x20 * 16, font.begin() + 0x21 * 16, [](uint8_t b) { return b == 0; }));
   const std::vector<uint8_t> a(font.begin() + 'A' * 16, font.begin() + 'B' * 16);
-  EXPECT_EQ(a, (std::vector<uint8_t>{0, 0, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0xC6, 0, 0,
-                                     0, 0}));
-  EXPECT_TRUE(
-      std::all_of(font.begin() + 0xDB * 16, font.begin() + 0xDC * 16, [](uint8_t b) { return b == 0xFF; }));
+  EXPECT_EQ(a, (std::vector<uint8_t>{0, 0, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0xC6, 0, 0, 0, 0}));
+  EXPECT_TRUE(std::all_of(font.begin() + 0xDB * 16, font.begin() + 0xDC * 16, [](uint8_t b) { return b == 0xFF; }));
 }
 
 TEST_F(BiosTest, TextModeSetClearsAllTextMemoryAndLoadsTheDefaults) {
-  for (size_t offset = 0; offset < VideoHardware::kTextMemoryBytes; offset += 997)
-    vga.SetTextByte(offset, 0xAB);
+  for (size_t offset = 0; offset < VideoHardware::kTextMemoryBytes; offset += 997) vga.SetTextByte(offset, 0xAB);
   vga.SetDac(70, {1, 2, 3});
   vga.SetAttributePalette(3, 0x20);
   const uint8_t odd[16] = {0x55};
@@ -70,10 +66,9 @@ TEST_F(BiosTest, TextModeSetClearsAllTextMemoryAndLoadsTheDefaults) {
     int index;
     DacColour colour;
   };
-  for (const DacCase c :
-       {DacCase{0, {0, 0, 0}}, DacCase{1, {0, 0, 42}}, DacCase{7, {42, 42, 42}}, DacCase{0x14, {42, 21, 0}},
-        DacCase{0x38, {21, 21, 21}}, DacCase{0x3C, {63, 21, 21}}, DacCase{0x3F, {63, 63, 63}},
-        DacCase{64, {0, 0, 0}}, DacCase{70, {0, 0, 0}}}) {
+  for (const DacCase c : {DacCase{0, {0, 0, 0}}, DacCase{1, {0, 0, 42}}, DacCase{7, {42, 42, 42}},
+                          DacCase{0x14, {42, 21, 0}}, DacCase{0x38, {21, 21, 21}}, DacCase{0x3C, {63, 21, 21}},
+                          DacCase{0x3F, {63, 63, 63}}, DacCase{64, {0, 0, 0}}, DacCase{70, {0, 0, 0}}}) {
     EXPECT_EQ(vga.Dac(c.index), c.colour) << "DAC entry " << c.index;
   }
   const uint8_t palette[16] = {0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
@@ -101,8 +96,7 @@ TEST_F(BiosTest, GraphicsModeSetClearsThePlanes) {
   EXPECT_EQ(bios.Rows(), 30);
   EXPECT_EQ(bios.Columns(), 80);
   for (int plane = 0; plane < 4; ++plane) {
-    for (size_t offset = 0; offset < VideoHardware::kPlaneBytes; ++offset)
-      ASSERT_EQ(vga.PlaneByte(plane, offset), 0);
+    for (size_t offset = 0; offset < VideoHardware::kPlaneBytes; ++offset) ASSERT_EQ(vga.PlaneByte(plane, offset), 0);
   }
   EXPECT_EQ(vga.Dac(0x3E), (DacColour{63, 63, 21}));
 }
@@ -171,13 +165,12 @@ TEST_F(BiosTest, TextScrollMovesTheWindowAndBlanksTheNewRows) {
     // For rows 2 to 5 of the window: the row whose letter it shows, or -1 blank.
     std::vector<int> shows;
   };
-  for (const Case& c : {Case{1, {3, 4, 5, -1}}, Case{2, {4, 5, -1, -1}}, Case{0, {-1, -1, -1, -1}},
-                        Case{9, {-1, -1, -1, -1}}}) {
+  for (const Case& c :
+       {Case{1, {3, 4, 5, -1}}, Case{2, {4, 5, -1, -1}}, Case{0, {-1, -1, -1, -1}}, Case{9, {-1, -1, -1, -1}}}) {
     SCOPED_TRACE(int(c.lines));
     bios.SetVideoMode(3);
     for (int row = 0; row < 25; ++row) {
-      for (int column = 0; column < 80; ++column)
-        Cell(row, column, static_cast<uint8_t>('A' + row), 0x40 + row);
+      for (int column = 0; column < 80; ++column) Cell(row, column, static_cast<uint8_t>('A' + row), 0x40 + row);
     }
     bios.ScrollUp(c.lines, 0x1F, 2, 10, 5, 20);
     for (int row = 0; row < 25; ++row) {
@@ -228,8 +221,7 @@ TEST_F(BiosTest, LoadUserGlyphsChangesExactlyTheGlyphsGiven) {
   bios.LoadUserGlyphs(font, 255, 0, 16, 0);
   for (int code = 0; code < 255; ++code) {
     const auto glyph = vga.Glyph(static_cast<uint8_t>(code));
-    ASSERT_TRUE(std::all_of(glyph.begin(), glyph.end(), [code](uint8_t b) { return b == (code ^ 0xA5); }))
-        << code;
+    ASSERT_TRUE(std::all_of(glyph.begin(), glyph.end(), [code](uint8_t b) { return b == (code ^ 0xA5); })) << code;
   }
   const auto last = vga.Glyph(0xFF);
   EXPECT_TRUE(std::equal(last.begin(), last.end(), BiosFont().begin() + 0xFF * 16)) << "FF keeps its glyph";
@@ -241,8 +233,7 @@ TEST_F(BiosTest, ShortGlyphsAreLoadedWithEmptyLinesBelow) {
   bios.LoadUserGlyphs(glyphs, 2, 3, 8, 0);
   for (int code : {3, 4}) {
     const auto glyph = vga.Glyph(static_cast<uint8_t>(code));
-    for (int line = 0; line < 16; ++line)
-      EXPECT_EQ(glyph[line], line < 8 ? 0xE0 : 0x00) << code << "/" << line;
+    for (int line = 0; line < 16; ++line) EXPECT_EQ(glyph[line], line < 8 ? 0xE0 : 0x00) << code << "/" << line;
   }
   const auto untouched = vga.Glyph(5);
   EXPECT_TRUE(std::equal(untouched.begin(), untouched.end(), BiosFont().begin() + 5 * 16));

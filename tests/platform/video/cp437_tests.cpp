@@ -26,7 +26,7 @@ TEST(Cp437Test, KnownCharacters) {
     uint8_t byte;
     char32_t unicode;
   };
-  const Case cases[] = {{0x00, U' '},    {0x01, U'\u263A'}, {0x41, U'A'},    {0x7F, U'\u2302'},
+  const Case cases[] = {{0x00, U' '},      {0x01, U'\u263A'}, {0x41, U'A'},      {0x7F, U'\u2302'},
                         {0x80, U'\u00C7'}, {0x82, U'\u00E9'}, {0x90, U'\u00C9'}, {0x99, U'\u00D6'},
                         {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'}};
   for (const Case& c : cases) {
@@ -46,13 +46,13 @@ TEST(Cp437Test, HostTextConversion) {
       {"plain", "plain"},
       {"caf\xC3\xA9", "caf\x82"},
       {"\xC3\x89T\xC3\x89", "\x90T\x90"},
-      {"\xE2\x96\x88", "\xDB"},            // full block
-      {"\xE2\x82\xAC", std::nullopt},      // euro sign: CP437 has none
-      {"\xE6\x97\xA5", std::nullopt},      // CJK
-      {"bad\xFF", std::nullopt},           // no UTF-8
-      {"\xC3", std::nullopt},              // cut short
-      {"\xC0\xAF", std::nullopt},          // overlong
-      {"\xED\xA0\x80", std::nullopt},      // surrogate
+      {"\xE2\x96\x88", "\xDB"},        // full block
+      {"\xE2\x82\xAC", std::nullopt},  // euro sign: CP437 has none
+      {"\xE6\x97\xA5", std::nullopt},  // CJK
+      {"bad\xFF", std::nullopt},       // no UTF-8
+      {"\xC3", std::nullopt},          // cut short
+      {"\xC0\xAF", std::nullopt},      // overlong
+      {"\xED\xA0\x80", std::nullopt},  // surrogate
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8ToCp437(c.utf8), c.cp437) << c.utf8;

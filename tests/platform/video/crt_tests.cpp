@@ -46,8 +46,7 @@ class CrtTest : public ::testing::Test {
 
   std::string Row(int row) const {
     std::string text;
-    for (int column = 0; column < 80; ++column)
-      text += static_cast<char>(vga.TextByte((row * 80 + column) * 2));
+    for (int column = 0; column < 80; ++column) text += static_cast<char>(vga.TextByte((row * 80 + column) * 2));
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
   uint8_t Attribute(int row, int column) const { return vga.TextByte((row * 80 + column) * 2 + 1); }
@@ -65,14 +64,10 @@ TEST_F(CrtTest, ControlBytesMoveTheCursorAndOthersAreGlyphs) {
     int x, y;  // cursor after, 1-based
   };
   const std::vector<Case> cases = {
-      {"abc", "abc", "", 4, 1},
-      {"ab\rc", "cb", "", 2, 1},
-      {"ab\bc", "ac", "", 3, 1},
-      {"\b\bx", "x", "", 2, 1},
-      {"ab\ncd", "ab", "  cd", 5, 2},
-      {"ab\r\ncd", "ab", "cd", 3, 2},
-      {"a\ab", "ab", "", 3, 1},
-      {std::string("a\x1b\x00\xfe", 4), std::string("a\x1b\x00\xfe", 4), "", 5, 1},
+      {"abc", "abc", "", 4, 1},       {"ab\rc", "cb", "", 2, 1},
+      {"ab\bc", "ac", "", 3, 1},      {"\b\bx", "x", "", 2, 1},
+      {"ab\ncd", "ab", "  cd", 5, 2}, {"ab\r\ncd", "ab", "cd", 3, 2},
+      {"a\ab", "ab", "", 3, 1},       {std::string("a\x1b\x00\xfe", 4), std::string("a\x1b\x00\xfe", 4), "", 5, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

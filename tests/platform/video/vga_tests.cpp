@@ -88,8 +88,7 @@ TEST(VgaPlanes, AWriteGoesToThePlanesOfTheMapMask) {
     uint8_t mask;
     uint8_t colour;  // of the pixels written
   };
-  for (const Case c :
-       {Case{0x01, 1}, Case{0x02, 2}, Case{0x04, 4}, Case{0x08, 8}, Case{0x0F, 15}, Case{0x05, 5}}) {
+  for (const Case c : {Case{0x01, 1}, Case{0x02, 2}, Case{0x04, 4}, Case{0x08, 8}, Case{0x0F, 15}, Case{0x05, 5}}) {
     SCOPED_TRACE(c.mask);
     VideoHardware vga;
     vga.Out(kSequencerIndex, 2);
