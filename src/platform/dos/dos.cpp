@@ -169,31 +169,30 @@ DosError ResolveOwnFile(const std::string& folder, const OwnFile& file, Resolved
 
 }  // namespace
 
-DosError Dos::Open(std::string_view path, FileAccess access, int& handle) {
+DosError Dos::Enter(DosOperation operation, std::string_view subject) {
   CheckBreak();
-  handle = -1;
-  if (DosError fault = impl_->faults.Check(DosOperation::Open, path); fault != DosError::None) return fault;
-  if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
-  ResolvedPath resolved;
-  if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
-    return error;
-  }
-  return OpenResolved(resolved, access, path, handle);
+  return impl_->faults.Check(operation, subject);
 }
+
+DosError Dos::Enter(DosOperation operation, const FileName& name, ResolvedPath& resolved, NeedsHandle needs_handle) {
+  if (DosError refused = Enter(operation, name.text); refused != DosError::None) return refused;
+  if (needs_handle == NeedsHandle::Yes && impl_->handles.Full()) return DosError::TooManyOpenFiles;
+  if (name.own_file != nullptr) return ResolveOwnFile(impl_->own_file_folder, *name.own_file, resolved);
+  return impl_->resolver.Resolve(name.text, resolved);
+}
+
+DosError Dos::Open(std::string_view path, FileAccess access, int& handle) { return OpenNamed({path}, access, handle); }
 
 DosError Dos::Open(const OwnFile& file, FileAccess access, int& handle) {
-  CheckBreak();
-  handle = -1;
-  if (DosError fault = impl_->faults.Check(DosOperation::Open, file.name()); fault != DosError::None) return fault;
-  if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
-  ResolvedPath resolved;
-  if (DosError error = ResolveOwnFile(impl_->own_file_folder, file, resolved); error != DosError::None) {
-    return error;
-  }
-  return OpenResolved(resolved, access, file.name(), handle);
+  return OpenNamed({file.name(), &file}, access, handle);
 }
 
-DosError Dos::OpenResolved(const ResolvedPath& resolved, FileAccess access, std::string_view name, int& handle) {
+DosError Dos::OpenNamed(const FileName& name, FileAccess access, int& handle) {
+  handle = -1;
+  ResolvedPath resolved;
+  if (DosError error = Enter(DosOperation::Open, name, resolved, NeedsHandle::Yes); error != DosError::None) {
+    return error;
+  }
   if (!resolved.exists) return DosError::FileNotFound;
   if (resolved.is_directory) return DosError::AccessDenied;
   const int flags = access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
@@ -208,45 +207,28 @@ DosError Dos::OpenResolved(const ResolvedPath& resolved, FileAccess access, std:
     CloseQuietly(fd);
     return DosError::AccessDenied;
   }
-  handle = impl_->handles.Add({fd, access, st.st_dev, st.st_ino, DosSize(st.st_size), 0, std::string(name)});
+  handle = impl_->handles.Add({fd, access, st.st_dev, st.st_ino, DosSize(st.st_size), 0, std::string(name.text)});
   return DosError::None;
 }
 
-DosError Dos::Create(std::string_view path, int& handle) {
-  CheckBreak();
-  handle = -1;
-  if (DosError fault = impl_->faults.Check(DosOperation::Create, path); fault != DosError::None) return fault;
-  if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
-  ResolvedPath resolved;
-  if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
-    return error;
-  }
-  return CreateResolved(resolved, path, handle);
-}
+DosError Dos::Create(std::string_view path, int& handle) { return CreateNamed({path}, handle); }
 
-DosError Dos::Create(const OwnFile& file, int& handle) {
-  CheckBreak();
-  handle = -1;
-  if (DosError fault = impl_->faults.Check(DosOperation::Create, file.name()); fault != DosError::None) {
-    return fault;
-  }
-  if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
-  // A folder chosen for the own files (a state folder of the user's) is
-  // made when the first of them is: a run that logs nothing leaves no trace.
-  if (impl_->own_file_folder_chosen) MakeFolders(impl_->own_file_folder);
-  ResolvedPath resolved;
-  if (DosError error = ResolveOwnFile(impl_->own_file_folder, file, resolved); error != DosError::None) {
-    return error;
-  }
-  return CreateResolved(resolved, file.name(), handle);
-}
+DosError Dos::Create(const OwnFile& file, int& handle) { return CreateNamed({file.name(), &file}, handle); }
 
 // DOS's create: an existing file is cut to nothing, a missing one is made.
 // The existing file is opened without following a link in its place and cut
 // only after that open, so a link's target is never touched; a new file is
 // made with O_EXCL, so nothing that appeared under the name since it was
 // looked up (a link, a FIFO) is written through either.
-DosError Dos::CreateResolved(const ResolvedPath& resolved, std::string_view name, int& handle) {
+DosError Dos::CreateNamed(const FileName& name, int& handle) {
+  handle = -1;
+  ResolvedPath resolved;
+  if (DosError error = Enter(DosOperation::Create, name, resolved, NeedsHandle::Yes); error != DosError::None) {
+    return error;
+  }
+  // A folder chosen for the own files (a state folder of the user's) is
+  // made when the first of them is: a run that logs nothing leaves no trace.
+  if (name.own_file != nullptr && impl_->own_file_folder_chosen) MakeFolders(impl_->own_file_folder);
   int fd = -1;
   struct stat st;
   bool made = false;
@@ -278,17 +260,14 @@ DosError Dos::CreateResolved(const ResolvedPath& resolved, std::string_view name
     }
     impl_->resolver.Invalidate(resolved.host_dir);
   }
-  handle = impl_->handles.Add({fd, FileAccess::ReadWrite, st.st_dev, st.st_ino, 0, 0, std::string(name)});
+  handle = impl_->handles.Add({fd, FileAccess::ReadWrite, st.st_dev, st.st_ino, 0, 0, std::string(name.text)});
   return DosError::None;
 }
 
 DosError Dos::Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read) {
-  CheckBreak();
   bytes_read = 0;
   OpenFile* file = impl_->handles.Get(handle);
-  if (DosError fault = impl_->faults.Check(DosOperation::Read, SubjectOf(file)); fault != DosError::None) {
-    return fault;
-  }
+  if (DosError refused = Enter(DosOperation::Read, SubjectOf(file)); refused != DosError::None) return refused;
   if (file == nullptr) return DosError::InvalidHandle;
   if (file->access == FileAccess::Write) return DosError::AccessDenied;
   while (bytes_read < buffer.size()) {
@@ -304,11 +283,8 @@ DosError Dos::Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read) {
 }
 
 DosError Dos::Write(int handle, std::span<const uint8_t> data) {
-  CheckBreak();
   OpenFile* file = impl_->handles.Get(handle);
-  if (DosError fault = impl_->faults.Check(DosOperation::Write, SubjectOf(file)); fault != DosError::None) {
-    return fault;
-  }
+  if (DosError refused = Enter(DosOperation::Write, SubjectOf(file)); refused != DosError::None) return refused;
   if (file == nullptr) return DosError::InvalidHandle;
   if (file->access == FileAccess::Read) return DosError::AccessDenied;
   // DOS writes a zero-length block to cut the file at the position; nothing
@@ -331,6 +307,7 @@ DosError Dos::Write(int handle, std::span<const uint8_t> data) {
   return DosError::None;
 }
 
+// Seek, Position, Size and Close never wait on the host: no break check.
 DosError Dos::Seek(int handle, uint32_t position) {
   OpenFile* file = impl_->handles.Get(handle);
   if (DosError fault = impl_->faults.Check(DosOperation::Seek, SubjectOf(file)); fault != DosError::None) {
@@ -364,17 +341,14 @@ DosError Dos::Size(int handle, uint32_t& size) {
 }
 
 DosError Dos::Commit(int handle) {
-  CheckBreak();
   OpenFile* file = impl_->handles.Get(handle);
-  if (DosError fault = impl_->faults.Check(DosOperation::Commit, SubjectOf(file)); fault != DosError::None) {
-    return fault;
-  }
+  if (DosError refused = Enter(DosOperation::Commit, SubjectOf(file)); refused != DosError::None) return refused;
   if (file == nullptr) return DosError::InvalidHandle;
   if (fsync(file->fd) != 0) return DosErrorFromHost(errno, HostOperation::Write);
   return DosError::None;
 }
 
-// No break check: closing must work while the run is ending.
+// Closing must work while the run is ending, a break or not.
 DosError Dos::Close(int handle) {
   std::optional<OpenFile> file = impl_->handles.Remove(handle);
   if (!file) return DosError::InvalidHandle;
@@ -390,15 +364,9 @@ DosError Dos::Close(int handle) {
 // ---- Names and directories ----
 
 DosError Dos::GetAttributes(std::string_view path, uint8_t& attributes) {
-  CheckBreak();
   attributes = 0;
-  if (DosError fault = impl_->faults.Check(DosOperation::Attributes, path); fault != DosError::None) {
-    return fault;
-  }
   ResolvedPath resolved;
-  if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
-    return error;
-  }
+  if (DosError error = Enter(DosOperation::Attributes, {path}, resolved); error != DosError::None) return error;
   if (!resolved.exists) return DosError::FileNotFound;
   if (resolved.is_directory) {
     attributes = kAttrDirectory;
@@ -411,12 +379,8 @@ DosError Dos::GetAttributes(std::string_view path, uint8_t& attributes) {
 }
 
 DosError Dos::Delete(std::string_view path) {
-  CheckBreak();
-  if (DosError fault = impl_->faults.Check(DosOperation::Delete, path); fault != DosError::None) return fault;
   ResolvedPath resolved;
-  if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
-    return error;
-  }
+  if (DosError error = Enter(DosOperation::Delete, {path}, resolved); error != DosError::None) return error;
   if (!resolved.exists) return DosError::FileNotFound;
   if (resolved.is_directory) return DosError::AccessDenied;
   struct stat st;
@@ -432,10 +396,9 @@ DosError Dos::Delete(std::string_view path) {
 }
 
 DosError Dos::Rename(std::string_view from, std::string_view to) {
-  CheckBreak();
-  if (DosError fault = impl_->faults.Check(DosOperation::Rename, std::string(from) + " -> " + std::string(to));
-      fault != DosError::None) {
-    return fault;
+  if (DosError refused = Enter(DosOperation::Rename, std::string(from) + " -> " + std::string(to));
+      refused != DosError::None) {
+    return refused;
   }
   ResolvedPath source;
   if (DosError error = impl_->resolver.Resolve(from, source); error != DosError::None) {
@@ -460,13 +423,9 @@ DosError Dos::Rename(std::string_view from, std::string_view to) {
 }
 
 DosError Dos::CommitDirectory(std::string_view path) {
-  CheckBreak();
   // A flush, like a file's: the same kind of fault.
-  if (DosError fault = impl_->faults.Check(DosOperation::Commit, path); fault != DosError::None) return fault;
   ResolvedPath resolved;
-  if (DosError error = impl_->resolver.Resolve(path, resolved); error != DosError::None) {
-    return error;
-  }
+  if (DosError error = Enter(DosOperation::Commit, {path}, resolved); error != DosError::None) return error;
   if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
   const int fd = open(resolved.host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return DosErrorFromHost(errno, HostOperation::Open);

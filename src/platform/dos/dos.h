@@ -142,8 +142,24 @@ class Dos {
   DosFaults& faults();
 
  private:
-  DosError OpenResolved(const ResolvedPath& resolved, FileAccess access, std::string_view name, int& handle);
-  DosError CreateResolved(const ResolvedPath& resolved, std::string_view name, int& handle);
+  // What a call names: a DOS path, or (own_file set) one of the program's
+  // own files, which no DOS path reaches.
+  struct FileName {
+    std::string_view text;  // the path, or the own file's name
+    const OwnFile* own_file = nullptr;
+  };
+  // The preamble of a DOS call: a requested break ends the run here, and a
+  // fault armed for the operation answers instead of the call (with what it
+  // works on as the subject).
+  DosError Enter(DosOperation operation, std::string_view subject);
+  // The same for a call that names a file or a folder, which is then
+  // resolved. A call that needs a free handle is refused for want of one
+  // before the name is looked at.
+  enum class NeedsHandle { No, Yes };
+  DosError Enter(DosOperation operation, const FileName& name, ResolvedPath& resolved,
+                 NeedsHandle needs_handle = NeedsHandle::No);
+  DosError OpenNamed(const FileName& name, FileAccess access, int& handle);
+  DosError CreateNamed(const FileName& name, int& handle);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -51,9 +51,8 @@ DosDateTime DosTimeOf(time_t modified) {
 }  // namespace
 
 DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec) {
-  CheckBreak();
   rec = SearchRec{};
-  if (DosError fault = impl_->faults.Check(DosOperation::Search, pattern); fault != DosError::None) return fault;
+  if (DosError refused = Enter(DosOperation::Search, pattern); refused != DosError::None) return refused;
 
   // "C:\PUB\*.ZIP" -> "C:\PUB\" and "*.ZIP"; "C:*.*" -> "C:" and "*.*";
   // "*.*" searches the current directory of the current drive.
