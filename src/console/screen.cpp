@@ -1,7 +1,6 @@
 #include "console/screen.h"
 
 #include "run/run.h"
-#include "platform/keyboard.h"
 
 namespace vorlane {
 
@@ -30,7 +29,7 @@ void PokeText(Run& run, uint8_t column, uint8_t row, std::string_view text, uint
 void ClearTextScreen(Run& run) { run.machine.vga().FillText(0, 8000, 0); }
 
 void WaitRetrace(Run& run) {
-  CheckBreak();
+  run.machine.Idle();
   run.machine.display().WaitRetrace();
 }
 

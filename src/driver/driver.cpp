@@ -19,7 +19,7 @@
 #include "run/clock_text.h"
 #include "run/debug_log.h"
 #include "platform/exit.h"
-#include "platform/keyboard.h"
+#include "platform/ctrl_break.h"
 #include "rterror/run_time_error.h"
 
 namespace vorlane {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/keyboard.h"
+#include "platform/ctrl_break.h"
 
 namespace vorlane {
 namespace {

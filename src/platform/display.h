@@ -29,6 +29,10 @@ class Display : public VideoListener {
   virtual void LineOutput(std::string_view cp437) = 0;
   // WaitRetrace: presents pending changes (rate-limited) and returns.
   virtual void WaitRetrace() = 0;
+  // The display's share of the machine's idle call (platform/idle.h), at
+  // every DOS and console call: the work that has come due while the
+  // program works without touching the screen.
+  virtual void Idle() = 0;
   // The console layer's delay: nothing with no display.
   virtual void Delay(unsigned milliseconds) = 0;
   // One key press: its first byte, or -1 at the end of input. The rest of a

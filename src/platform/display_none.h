@@ -18,6 +18,7 @@ class NoneDisplay : public Display {
 
   void LineOutput(std::string_view cp437) override;
   void WaitRetrace() override {}
+  void Idle() override {}
   void Delay(unsigned) override {}
   int WaitKey() override;
   void Release() override {}

@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include "platform/ctrl_break.h"
 #include "platform/dos/dos_host_paths.h"
 
 #include <unistd.h>
@@ -44,7 +45,7 @@ MachineOptions MachineOptions::FromHost(int argc, char** argv) {
 
 Machine::Machine(MachineOptions options) {
   clock_.SetFixedTime(options.fixed_time);
-  dos_ = std::make_unique<Dos>(std::move(options.drives), clock_);
+  dos_ = std::make_unique<Dos>(std::move(options.drives), clock_, *this);
   dos_->SetCommandLine(options.program_host_path, options.args);
   if (!options.own_file_folder.empty()) dos_->SetOwnFileFolder(options.own_file_folder);
   dos_->SetFreeMemory(options.free_memory);
@@ -54,7 +55,14 @@ Machine::Machine(MachineOptions options) {
   bios_->SetVideoMode(options.start_mode);
   display_ = MakeDisplay(options.display, *vga_, *bios_, options.in_fd, options.out_fd);
   vga_->SetListener(display_.get());
-  crt_ = std::make_unique<Crt>(*bios_, *display_);
+  crt_ = std::make_unique<Crt>(*bios_, *display_, *this);
+}
+
+void Machine::Idle() {
+  CheckBreak();
+  // The DOS services come before the display: a call they make while the
+  // machine is being built has no display to serve yet.
+  if (display_) display_->Idle();
 }
 
 Machine::~Machine() {

@@ -13,6 +13,7 @@
 #include "platform/display.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives.h"
+#include "platform/idle.h"
 #include "platform/video/vga.h"
 
 namespace vorlane {
@@ -43,7 +44,7 @@ struct MachineOptions {
 // ~/.local/state/vorlane.
 std::string ChooseOwnFileFolder(bool executable_folder_writable);
 
-class Machine {
+class Machine final : public IdleCall {
  public:
   explicit Machine(MachineOptions options);
   ~Machine();
@@ -56,6 +57,10 @@ class Machine {
   Display& display() { return *display_; }
   Crt& crt() { return *crt_; }
   Clock& clock() { return clock_; }
+
+  // The idle call of every DOS and console call: a requested break ends the
+  // run, then the display does what has come due.
+  void Idle() override;
 
  private:
   Clock clock_;

@@ -5,7 +5,7 @@
 #include "console/screen_assets.h"
 #include "run/clock_text.h"
 #include "run/debug_log.h"
-#include "platform/keyboard.h"
+#include "platform/ctrl_break.h"
 #include "platform/exit.h"
 #include "support/installation.h"
 #include "support/scoped_env.h"

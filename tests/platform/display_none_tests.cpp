@@ -17,7 +17,7 @@
 #include "platform/console_io.h"
 #include "platform/display.h"
 #include "platform/display_none.h"
-#include "platform/keyboard.h"
+#include "platform/ctrl_break.h"
 #include "support/pseudo_terminal.h"
 #include "support/scoped_env.h"
 

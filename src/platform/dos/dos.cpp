@@ -18,7 +18,6 @@
 #include "platform/dos/dos_host_paths.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/dos_state.h"
-#include "platform/keyboard.h"
 
 namespace vorlane {
 namespace {
@@ -92,7 +91,8 @@ OwnFile OwnFile::NamedAfter(std::string_view path) {
   return OwnFile(std::string(last_separator == std::string_view::npos ? path : path.substr(last_separator + 1)));
 }
 
-Dos::Dos(DriveMap drives, const Clock& clock) : impl_(std::make_unique<Impl>(std::move(drives), clock)) {}
+Dos::Dos(DriveMap drives, const Clock& clock, IdleCall& idle)
+    : impl_(std::make_unique<Impl>(std::move(drives), clock, idle)) {}
 
 Dos::~Dos() {
   for (int fd : impl_->handles.OpenDescriptors()) close(fd);
@@ -170,7 +170,7 @@ DosError ResolveOwnFile(const std::string& folder, const OwnFile& file, Resolved
 }  // namespace
 
 DosError Dos::Enter(DosOperation operation, std::string_view subject) {
-  CheckBreak();
+  impl_->idle.Idle();
   return impl_->faults.Check(operation, subject);
 }
 
@@ -438,7 +438,7 @@ DosError Dos::CommitDirectory(std::string_view path) {
 }
 
 int64_t Dos::FreeSpace(uint8_t drive) {
-  CheckBreak();
+  impl_->idle.Idle();
   std::string host_dir;
   if (drive == 0) {
     auto root = impl_->resolver.CurrentDriveRoot();

@@ -20,6 +20,7 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_faults.h"
 #include "platform/dos/drives.h"
+#include "platform/idle.h"
 
 namespace vorlane {
 
@@ -74,7 +75,9 @@ class OwnFile {
 
 class Dos {
  public:
-  Dos(DriveMap drives, const Clock& clock);
+  // idle: what every call that may wait on the host makes first (the
+  // machine's idle call; on their own, the break check).
+  Dos(DriveMap drives, const Clock& clock, IdleCall& idle = BreakCheckOnly());
   ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;

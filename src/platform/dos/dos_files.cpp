@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/exit.h"
-#include "platform/keyboard.h"
+#include "platform/ctrl_break.h"
 
 namespace vorlane {
 namespace {

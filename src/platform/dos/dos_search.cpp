@@ -11,7 +11,6 @@
 #include "platform/dos/dos_host_paths.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/dos_state.h"
-#include "platform/keyboard.h"
 
 namespace vorlane {
 
@@ -95,7 +94,7 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec&
 }
 
 DosError Dos::FindNext(SearchRec& rec) {
-  CheckBreak();
+  impl_->idle.Idle();
   SearchState* state = rec.state.get();
   if (state == nullptr) return DosError::NoMoreFiles;
   while (state->next < state->matches.size()) {

@@ -15,16 +15,18 @@
 #include "platform/dos/dos_faults.h"
 #include "platform/dos/dos_handles.h"
 #include "platform/dos/drives.h"
+#include "platform/idle.h"
 
 namespace vorlane {
 
 struct Dos::Impl {
-  Impl(DriveMap drive_map, const Clock& system_clock)
-      : drives(std::move(drive_map)), resolver(drives), clock(system_clock) {}
+  Impl(DriveMap drive_map, const Clock& system_clock, IdleCall& idle_call)
+      : drives(std::move(drive_map)), resolver(drives), clock(system_clock), idle(idle_call) {}
 
   DriveMap drives;
   PathResolver resolver;  // refers to drives
   const Clock& clock;
+  IdleCall& idle;
   HandleTable handles{kMaxOpenFiles};
   DosFaults faults;
 

@@ -19,7 +19,7 @@
 
 #include "platform/clock.h"
 #include "platform/console_io.h"
-#include "platform/keyboard.h"
+#include "platform/ctrl_break.h"
 #include "platform/plain_text.h"
 #include "platform/terminal/terminal_signals.h"
 
@@ -85,15 +85,9 @@ TerminalDisplay::TerminalDisplay(const VideoHardware& vga, const VideoBios& bios
       terminal_columns_(options_.columns) {
   if (!options_.now_ms) options_.now_ms = &Clock::MonotonicMs;
   if (!options_.sleep_ms) options_.sleep_ms = &Clock::SleepMs;
-  SetWorkHook(&TerminalDisplay::OnWork, this);
 }
 
-TerminalDisplay::~TerminalDisplay() {
-  Release();
-  ClearWorkHook(this);
-}
-
-void TerminalDisplay::OnWork(void* display) { static_cast<TerminalDisplay*>(display)->Service(); }
+TerminalDisplay::~TerminalDisplay() { Release(); }
 
 void TerminalDisplay::VideoChanged(bool line_output) {
   if (released_) return;
@@ -155,6 +149,8 @@ int TerminalDisplay::WaitKey() {
   // Before take-over the terminal is still in line mode, where one key would
   // wait for Enter; it is in key mode just for this wait.
   KeyModeForWait key_mode(modes_);
+  // What the terminal could not take yet goes before the wait begins.
+  Service();
   const int key = WaitForKeyPress(options_.in_fd, [this] {
     Service();
     return PollIntervalMs();
@@ -211,7 +207,6 @@ bool TerminalDisplay::Drain(bool with_deadline) {
 
 void TerminalDisplay::Release() {
   if (released_) return;
-  ClearWorkHook(this);
   // A normal end waits for the terminal to take the last screen (a break
   // ends the wait); an end by a break gives it only a moment.
   const bool forced = RunEndsByBreak() || BreakRequested();

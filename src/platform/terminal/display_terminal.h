@@ -9,9 +9,10 @@
 // The work never waits for the terminal. A change is shown within about one
 // frame period: at the next frame that is due when the program touches the
 // screen again, asks for a retrace, waits, or makes any DOS or console call
-// (the work hook). What the terminal does not take at once stays queued, and
-// nothing new is drawn until it has gone; the next frame then shows the
-// screen as it is by then, the ones in between are never made.
+// (the machine's idle call, Idle below). What the terminal does not take at
+// once stays queued, and nothing new is drawn until it has gone; the next
+// frame then shows the screen as it is by then, the ones in between are
+// never made.
 
 #include <cstdint>
 #include <functional>
@@ -55,6 +56,7 @@ class TerminalDisplay : public Display {
 
   void LineOutput(std::string_view cp437) override;
   void WaitRetrace() override;
+  void Idle() override { Service(); }
   void Delay(unsigned milliseconds) override;
   int WaitKey() override;
   void Release() override;
@@ -64,7 +66,6 @@ class TerminalDisplay : public Display {
   bool taken_over() const { return taken_over_; }
 
  private:
-  static void OnWork(void* display);
   // What every chance to act does: sends what the terminal could not take
   // yet, takes the terminal back after a stop, and draws a frame when one is
   // due and the terminal is free.

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <exception>
 
-#include "platform/keyboard.h"
+#include "platform/ctrl_break.h"
 
 namespace vorlane {
 namespace {

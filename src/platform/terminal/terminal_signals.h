@@ -5,7 +5,7 @@
 //  - a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) and std::terminate:
 //    restored, then the signal takes its normal course (core dump, exit
 //    status), through whatever handler was there before;
-//  - a second break signal (keyboard.cpp): restored, then the end at once;
+//  - a second break signal (ctrl_break.cpp): restored, then the end at once;
 //  - Ctrl-Z (SIGTSTP): restored, then the stop; SIGCONT (after Ctrl-Z or
 //    kill -STOP) tells the display to take the terminal again and redraw.
 // The restore is prepared in advance and uses only async-signal-safe calls;

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "platform/keyboard.h"
-
 namespace vorlane {
 namespace {
 
@@ -16,7 +14,7 @@ bool IsTextMode(uint8_t mode) { return mode <= 3 || mode == 7; }
 
 }  // namespace
 
-Crt::Crt(VideoBios& bios, Display& display) : bios_(bios), display_(display) {}
+Crt::Crt(VideoBios& bios, Display& display, IdleCall& idle) : bios_(bios), display_(display), idle_(idle) {}
 
 void Crt::StartUp() {
   if (!IsTextMode(bios_.GetVideoMode())) bios_.SetVideoMode(3);
@@ -27,14 +25,14 @@ void Crt::StartUp() {
 }
 
 void Crt::Write(std::string_view cp437) {
-  CheckBreak();
+  idle_.Idle();
   VideoHardware::LineOutputScope scope(bios_.vga());
   for (char c : cp437) PutByte(static_cast<uint8_t>(c));
   display_.LineOutput(cp437);
 }
 
 void Crt::WriteLine(std::string_view cp437) {
-  CheckBreak();
+  idle_.Idle();
   VideoHardware::LineOutputScope scope(bios_.vga());
   for (char c : cp437) PutByte(static_cast<uint8_t>(c));
   PutByte(kCarriageReturn);
@@ -66,12 +64,12 @@ void Crt::TextColor(uint8_t colour) { attr_ = static_cast<uint8_t>((attr_ & 0x70
 void Crt::TextBackground(uint8_t colour) { attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((colour & 0x07) << 4)); }
 
 int Crt::ReadKey() {
-  CheckBreak();
+  idle_.Idle();
   return display_.WaitKey();
 }
 
 void Crt::Delay(unsigned milliseconds) {
-  CheckBreak();
+  idle_.Idle();
   display_.Delay(milliseconds);
 }
 

@@ -8,13 +8,16 @@
 
 #include "platform/video/bios.h"
 #include "platform/display.h"
+#include "platform/idle.h"
 #include "platform/video/vga.h"
 
 namespace vorlane {
 
 class Crt {
  public:
-  Crt(VideoBios& bios, Display& display);
+  // idle: what every call of the layer makes first (the machine's idle
+  // call; on its own, the break check).
+  Crt(VideoBios& bios, Display& display, IdleCall& idle = BreakCheckOnly());
 
   // Start-up: a graphics mode is switched to text mode 3 (text modes 0 to 3
   // and 7 stay); the attribute under the cursor without bit 7 becomes the
@@ -44,6 +47,7 @@ class Crt {
 
   VideoBios& bios_;
   Display& display_;
+  IdleCall& idle_;
   uint8_t attr_ = 0x07;
   uint8_t normal_attr_ = 0x07;
 };

@@ -18,7 +18,7 @@
 
 #include "dos_test_drive.h"
 #include "platform/exit.h"
-#include "platform/keyboard.h"
+#include "platform/ctrl_break.h"
 
 namespace vorlane {
 namespace {

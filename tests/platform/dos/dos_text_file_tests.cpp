@@ -13,7 +13,7 @@
 
 #include "dos_test_drive.h"
 #include "platform/dos/dos_files.h"
-#include "platform/keyboard.h"
+#include "platform/ctrl_break.h"
 
 namespace vorlane {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/exit.h"
-#include "platform/keyboard.h"
+#include "platform/ctrl_break.h"
 #include "platform/terminal/display_terminal.h"
 #include "platform/terminal/terminal_colour.h"
 #include "platform/video/cp437.h"
@@ -413,7 +413,7 @@ TEST(TerminalDisplay, AChangeIsShownBeforeTheProgramGoesQuiet) {
   // The program works: DOS calls, no video call, no retrace, no delay.
   for (int call = 0; call < 5; ++call) {
     rig.now += 1;
-    CheckBreak();
+    rig.display->Idle();
   }
   rig.Feed();
   EXPECT_EQ(rig.term.RowText(10), "Reading FILES.LST ...");
@@ -423,7 +423,7 @@ TEST(TerminalDisplay, AChangeIsShownBeforeTheProgramGoesQuiet) {
   // One cell, character then attribute: one frame.
   rig.now += 100;
   rig.Put(11, 0, "R", 0x1C);
-  CheckBreak();
+  rig.display->Idle();
   rig.Feed();
   EXPECT_EQ(rig.writes, writes + 2);
   ExpectRgb(rig.term.Foreground(11, 0), 255, 85, 85, "light red");

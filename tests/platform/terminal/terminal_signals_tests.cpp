@@ -20,7 +20,7 @@
 
 #include "platform/clock.h"
 #include "platform/exit.h"
-#include "platform/keyboard.h"
+#include "platform/ctrl_break.h"
 #include "platform/terminal/display_terminal.h"
 #include "support/pseudo_terminal.h"
 #include "support/vterm_screen.h"

@@ -6,7 +6,7 @@
 
 #include "platform/video/crt.h"
 #include "platform/exit.h"
-#include "platform/keyboard.h"
+#include "platform/ctrl_break.h"
 
 namespace vorlane {
 namespace {
@@ -19,6 +19,7 @@ class FakeDisplay : public Display {
   bool InRetrace() override { return false; }
   void LineOutput(std::string_view cp437) override { lines += cp437; }
   void WaitRetrace() override {}
+  void Idle() override {}
   void Delay(unsigned milliseconds) override { delays.push_back(milliseconds); }
   int WaitKey() override {
     if (keys.empty()) return -1;

@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "driver/driver.h"
-#include "platform/keyboard.h"
+#include "platform/ctrl_break.h"
 
 int main(int argc, char** argv) {
   using namespace vorlane;

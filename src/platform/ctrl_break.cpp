@@ -1,4 +1,4 @@
-#include "platform/keyboard.h"
+#include "platform/ctrl_break.h"
 
 #include <csignal>
 #include <unistd.h>
@@ -13,8 +13,6 @@ namespace {
 std::atomic<int> break_signals{0};
 std::atomic<bool> ending_by_break{false};
 std::atomic<void (*)()> emergency_restore{nullptr};
-void (*work_hook)(void*) = nullptr;
-void* work_hook_context = nullptr;
 
 void OnBreakSignal(int) {
   // The run notices the first signal at its next console or DOS call. One
@@ -64,22 +62,10 @@ void CheckBreak() {
     ending_by_break.store(true);
     EndRun(kBreakExitCode);
   }
-  if (work_hook != nullptr) work_hook(work_hook_context);
 }
 
 bool RunEndsByBreak() { return ending_by_break.load(); }
 
 void SetEmergencyRestore(void (*restore)()) { emergency_restore.store(restore); }
-
-void SetWorkHook(void (*hook)(void* context), void* context) {
-  work_hook = hook;
-  work_hook_context = context;
-}
-
-void ClearWorkHook(void* context) {
-  if (work_hook_context != context) return;
-  work_hook = nullptr;
-  work_hook_context = nullptr;
-}
 
 }  // namespace vorlane

@@ -14,8 +14,8 @@ bool BreakRequested();
 void RequestBreak();  // as the signal handlers do; also for a Ctrl-C key byte
 void ClearBreak();    // tests
 // Ends the run with kBreakExitCode when a break was requested. Every DOS and
-// console call makes this check, which makes it the run's regular visit to
-// the host: the work hook runs here too.
+// console call makes this check, through the machine's idle call
+// (platform/idle.h).
 void CheckBreak();
 // True once CheckBreak has ended the run for a break: what still happens
 // (the exit report, the display's release) should not wait for anything.
@@ -25,13 +25,5 @@ bool RunEndsByBreak();
 // first was noticed, ends the program at once: this async-signal-safe
 // function (the terminal's restore) runs first. nullptr for none.
 void SetEmergencyRestore(void (*restore)());
-
-// Runs at every CheckBreak while set (the terminal display shows changes
-// that are due and sends what the terminal could not take yet), so the
-// screen keeps up while the program works without touching it. nullptr for
-// none.
-void SetWorkHook(void (*hook)(void* context), void* context);
-// Clears the hook if it is still this context's.
-void ClearWorkHook(void* context);
 
 }  // namespace vorlane
