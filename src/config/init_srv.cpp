@@ -37,7 +37,7 @@ void ReadInitSrv(Run& run) {
   }
   if (state.UserDirPath.empty() || state.UserDirPath.back() != '\\') state.UserDirPath += '\\';
   state.YappDrives += ',';
-  file.Close();
+  IgnoreDosError(file.Close());  // only read from: nothing to lose
 
   WriteDebugLine(run, {"Drives in INIT.SRV are: ", state.YappDrives});
 }

@@ -46,7 +46,7 @@ void ReadOwnConfig(Run& run) {
     if (flag >= 'a' && flag <= 'z') flag = static_cast<char>(flag - 'a' + 'A');
     state.NewLabelsFlag.assign(1, flag);
   }
-  file.Close();
+  IgnoreDosError(file.Close());  // only read from: nothing to lose
 
   if (state.ListPath.empty() || state.FooterPath.empty() || state.DefaultDescription.empty() ||
       state.NewLabelsFlag.empty()) {

@@ -153,7 +153,7 @@ std::string ArchiveReader::CurrentMemberName() const {
 }
 
 void ArchiveReader::CloseArchive() {
-  if (file_.IsOpen()) file_.Close();
+  if (file_.IsOpen()) IgnoreDosError(file_.Close());  // only read from: nothing to lose
   kind_ = ArchiveKind::None;
   header_.count = 0;
   on_member_ = false;

@@ -25,7 +25,7 @@ bool ReadGifHeader(Dos& dos, std::string_view path, GifHeader& header, size_t& b
   const std::span<uint8_t> bytes(header);
   if (file.Read(bytes.first(kSignatureSize), first) != DosError::None) return false;
   if (file.Read(bytes.subspan(kSignatureSize), second) != DosError::None) return false;
-  file.Close();
+  IgnoreDosError(file.Close());  // only read from: nothing to lose
   bytes_read = first + second;
   return true;
 }

@@ -59,7 +59,8 @@ void IndexWindowLine(Run& run, uint8_t colour, int row, const std::string& text)
   ClearTextScreen(run);
   crt.NormVideo();
   crt.ClrScr();
-  WriteDebugLineUnchecked(run, {"Directory ", real_path, " does NOT exist???"});
+  // The log just failed once; the run ends with its own message either way.
+  IgnoreDosError(WriteDebugLineUnchecked(run, {"Directory ", real_path, " does NOT exist???"}));
   crt.WriteLine("List-Error nr." + std::to_string(ErrorNumber(error)) + " changing to " + real_path);
   crt.WriteLine("\xFE Cannot find directory of FBB user. Check your userdirectorys");
   crt.WriteLine("\xFE Maybe CD-ROM not on line");

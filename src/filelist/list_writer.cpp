@@ -161,7 +161,7 @@ void WriteListFooter(Run& run, TextFile& list) {
       write_error = list.WriteLine(line);
       if (write_error != DosError::None) break;
     }
-    footer.Close();
+    IgnoreDosError(footer.Close());  // only read from: nothing to lose
   } else {
     for (std::string_view line :
          {std::string_view(), std::string_view("                                -= ZeB RuLeZ =-"),

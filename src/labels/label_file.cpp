@@ -5,16 +5,16 @@
 namespace vorlane {
 
 LabelFile::~LabelFile() {
-  if (handle_ >= 0) dos_.Close(handle_);
+  if (handle_ >= 0) IgnoreDosError(dos_.Close(handle_));  // nothing of it is buffered
 }
 
 DosError LabelFile::Open(std::string_view path) {
-  if (handle_ >= 0) Close();
+  if (handle_ >= 0) IgnoreDosError(Close());  // nothing of it is buffered
   return dos_.Open(path, FileAccess::ReadWrite, handle_);
 }
 
 DosError LabelFile::Create(std::string_view path) {
-  if (handle_ >= 0) Close();
+  if (handle_ >= 0) IgnoreDosError(Close());  // nothing of it is buffered
   return dos_.Create(path, handle_);
 }
 

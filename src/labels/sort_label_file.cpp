@@ -213,12 +213,12 @@ void SortLabelFile(Run& run) {
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
   if (count > kMaxSortedRecords) {
-    labels.Close();  // only read from: nothing to lose
+    IgnoreDosError(labels.Close());  // only read from: nothing to lose
     ShowTooLarge(run, count);
     return;
   }
   if (count < kMinLabelRecords) {
-    labels.Close();
+    IgnoreDosError(labels.Close());  // only read from: nothing to lose
     EndForTooFewLabels(run);
   }
 
@@ -243,7 +243,7 @@ void SortLabelFile(Run& run) {
   WriteAt(run, kValueColumn, kDirectoriesRow, kFinal, Decimal(state.DirCount));
   WriteAt(run, kDeletedColumn, kDeletedRow, kFinal, Decimal(state.DeletedCount));
 
-  dos.Delete(old_path);  // usually there; when it stays, the rename below fails
+  IgnoreDosError(dos.Delete(old_path));  // usually there; when it stays, the rename below fails
   CheckIo(dos.Rename(dat_path, old_path));
   CheckIo(dos.Rename(new_path, dat_path));
   CheckIo(dos.CommitDirectory(state.UserDirPath));
@@ -256,7 +256,8 @@ void SortLabelFile(Run& run) {
   crt.ClrScr();
   crt.WriteLine();
   // The run ends with its own message whether or not the log takes the line.
-  WriteDebugLineUnchecked(run, {"Not enough information in YAPPLBL.DAT left. Needs at least 4 labels!"});
+  IgnoreDosError(
+      WriteDebugLineUnchecked(run, {"Not enough information in YAPPLBL.DAT left. Needs at least 4 labels!"}));
   SetVideoMode(run, 3);
   crt.NormVideo();
   crt.WriteLine("\xFE YAPPLBL.DAT contains not enough information!");

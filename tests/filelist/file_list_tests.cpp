@@ -44,7 +44,7 @@ class FileListTest : public ::testing::Test {
   }
   void AllocWindowStoreForTest() {
     uint8_t* block = nullptr;
-    run().machine.dos().AllocateParagraphs(4096, block);
+    ASSERT_EQ(run().machine.dos().AllocateParagraphs(4096, block), DosError::None);
     run().state.WindowStore = block;
   }
   vorlane::Run& run() { return test_.run; }

@@ -58,7 +58,7 @@ class NewLabelTest : public ::testing::Test {
     return options;
   }
   void WriteLabels(int count) {
-    labels_.Close();
+    IgnoreDosError(labels_.Close());  // not open yet the first time
     std::string records;
     for (int i = 0; i < count; ++i) records += ToString(Label("A:\\F" + std::to_string(i), "label"));
     dir_.WriteFile("YAPPLBL.DAT", records);

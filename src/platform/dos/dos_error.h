@@ -6,6 +6,10 @@
 
 namespace vorlane {
 
+// Every result is looked at: a call whose error does not matter says so with
+// IgnoreDosError, and why. (The attribute stands on a declaration of its own,
+// which clang-format 14 reads correctly.)
+enum class [[nodiscard]] DosError : uint16_t;
 enum class DosError : uint16_t {
   None = 0,
   InvalidFunction = 1,
@@ -38,6 +42,9 @@ enum class DosError : uint16_t {
 };
 
 inline int ErrorNumber(DosError e) { return static_cast<int>(e); }
+
+// A result left alone on purpose; the reason stands beside the call.
+inline void IgnoreDosError(DosError) {}
 
 // What the host was asked to do when it failed; a few host errors mean
 // different DOS errors for a read and for a write.

@@ -19,6 +19,13 @@ std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
+// A record or byte file closed when it is destroyed or opened again. Nothing
+// of it waits in a buffer, so a close that fails loses nothing.
+void CloseUnbuffered(Dos& dos, int& handle) {
+  if (handle >= 0) IgnoreDosError(dos.Close(handle));
+  handle = -1;
+}
+
 }  // namespace
 
 // ---- TextFile ----
@@ -28,13 +35,14 @@ TextFile::~TextFile() { CloseQuietly(); }
 void TextFile::CloseQuietly() {
   if (handle_ < 0) return;
   try {
-    if (writing_) Flush();
+    // A destructor reports nothing: what did not reach the disk is lost.
+    if (writing_) IgnoreDosError(Flush());
   } catch (const RunExit&) {
     // A break arrived during the flush: the run ends at the next DOS call,
     // as it would have without this file.
     RequestBreak();
   }
-  dos_.Close(handle_);
+  IgnoreDosError(dos_.Close(handle_));
   handle_ = -1;
 }
 
@@ -109,7 +117,7 @@ DosError TextFile::StartAppending(DosError opened, int handle) {
   }
   if (error == DosError::None) error = dos_.Seek(handle, append_at);
   if (error != DosError::None) {
-    dos_.Close(handle);
+    IgnoreDosError(dos_.Close(handle));  // the first failure is the one to report
     return error;
   }
   return StartWriting(DosError::None, handle);
@@ -153,7 +161,7 @@ DosError TextFile::ReadLine(std::string& line) {
 
 bool TextFile::AtEnd() {
   bool at_end = true;
-  AtEnd(at_end);
+  IgnoreDosError(AtEnd(at_end));  // a read that fails is taken for the end
   return at_end;
 }
 
@@ -208,13 +216,10 @@ DosError TextFile::Close() {
 
 // ---- RecordFile ----
 
-RecordFile::~RecordFile() {
-  if (handle_ >= 0) dos_.Close(handle_);
-}
+RecordFile::~RecordFile() { CloseUnbuffered(dos_, handle_); }
 
 DosError RecordFile::Open(std::string_view path) {
-  if (handle_ >= 0) dos_.Close(handle_);
-  handle_ = -1;
+  CloseUnbuffered(dos_, handle_);
   int handle;
   if (DosError error = dos_.Open(path, FileAccess::ReadWrite, handle); error != DosError::None) {
     return error;
@@ -224,8 +229,7 @@ DosError RecordFile::Open(std::string_view path) {
 }
 
 DosError RecordFile::Create(std::string_view path) {
-  if (handle_ >= 0) dos_.Close(handle_);
-  handle_ = -1;
+  CloseUnbuffered(dos_, handle_);
   int handle;
   if (DosError error = dos_.Create(path, handle); error != DosError::None) return error;
   handle_ = handle;
@@ -286,13 +290,10 @@ DosError RecordFile::Close() {
 
 // ---- ByteFile ----
 
-ByteFile::~ByteFile() {
-  if (handle_ >= 0) dos_.Close(handle_);
-}
+ByteFile::~ByteFile() { CloseUnbuffered(dos_, handle_); }
 
 DosError ByteFile::Open(std::string_view path, FileAccess access) {
-  if (handle_ >= 0) dos_.Close(handle_);
-  handle_ = -1;
+  CloseUnbuffered(dos_, handle_);
   int handle;
   if (DosError error = dos_.Open(path, access, handle); error != DosError::None) return error;
   handle_ = handle;

@@ -171,7 +171,7 @@ TEST_F(DosHandlesTest, WriteBeyondTheDiskReportsDiskWrite) {
     if (dos_->Create("C:\\FULL.DAT", handle) != DosError::None) return 1;
     const std::vector<uint8_t> data(4000, 'x');
     const DosError error = dos_->Write(handle, data);
-    dos_->Close(handle);
+    IgnoreDosError(dos_->Close(handle));  // the write's error is the answer
     return ErrorNumber(error);
   });
   EXPECT_EQ(code, 101);
@@ -183,7 +183,7 @@ TEST_F(DosHandlesTest, BreakEndsTheRunAtTheNextFileCall) {
   RequestBreak();
   int handle = -1;
   try {
-    dos_->Open("C:\\F.TXT", FileAccess::Read, handle);
+    IgnoreDosError(dos_->Open("C:\\F.TXT", FileAccess::Read, handle));
     ADD_FAILURE() << "the break did not end the run";
   } catch (const RunExit& exit) {
     EXPECT_EQ(exit.code, kBreakExitCode);

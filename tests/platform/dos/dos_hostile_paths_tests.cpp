@@ -131,19 +131,20 @@ class HostilePathsTest : public ::testing::Test {
       }
     }
 
+    // Whatever each call answers, nothing outside the drives may be reached.
     uint8_t attributes = 0;
-    dos.GetAttributes(dos_path, attributes);
+    IgnoreDosError(dos.GetAttributes(dos_path, attributes));
     ByteFile file(dos);
     if (file.Open(dos_path, FileAccess::Read) == DosError::None) {
       std::vector<uint8_t> buffer(4096);
       size_t got = 0;
-      file.Read(buffer, got);
+      IgnoreDosError(file.Read(buffer, got));
       const std::string bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
       EXPECT_EQ(bytes.find("root:"), std::string::npos);
       EXPECT_EQ(bytes.find("PATH="), std::string::npos);
       EXPECT_NE(bytes, "victim");
       EXPECT_NE(bytes, "log");
-      file.Close();
+      IgnoreDosError(file.Close());
     }
     for (const std::string& pattern : {dos_path, dos_path + "\\*.*", dos_path + "*.*"}) {
       for (const std::string& name : SearchNames(dos, pattern, kAttrDirectory)) {
@@ -151,9 +152,9 @@ class HostilePathsTest : public ::testing::Test {
       }
     }
     int handle = -1;
-    if (dos.Create(dos_path, handle) == DosError::None) dos.Close(handle);
+    if (dos.Create(dos_path, handle) == DosError::None) IgnoreDosError(dos.Close(handle));
     TextFile text(dos);
-    if (text.OpenAppend(dos_path) == DosError::None) text.Close();
+    if (text.OpenAppend(dos_path) == DosError::None) IgnoreDosError(text.Close());
   }
 
   TempDir temp_;
