@@ -10,12 +10,6 @@ void UpCaseText(std::string& text) {
   }
 }
 
-std::string TwoDigits(unsigned number) {
-  std::string text = std::to_string(number & 0xFFFF);
-  if (text.size() == 1) text.insert(text.begin(), '0');
-  return text;
-}
-
 bool PathExists(Run& run, std::string_view path) {
   uint8_t attributes = 0;
   return run.machine.dos().GetAttributes(path, attributes) == DosError::None;

@@ -11,9 +11,6 @@ struct Run;
 // Letters a to z become A to Z; every other byte stays.
 void UpCaseText(std::string& text);
 
-// The decimal text of the number, with a leading "0" when it has one digit.
-std::string TwoDigits(unsigned number);
-
 // True when DOS reports file attributes for the path (a file or a directory).
 bool PathExists(Run& run, std::string_view path);
 

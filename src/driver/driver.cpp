@@ -21,6 +21,7 @@
 #include "platform/exit.h"
 #include "platform/ctrl_break.h"
 #include "rterror/run_time_error.h"
+#include "run/run.h"
 
 namespace vorlane {
 namespace {

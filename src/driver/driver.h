@@ -1,9 +1,10 @@
 #pragma once
 // The run driver: start-up, the phases in their order, the end of the program.
 
-#include "run/run.h"
-
 namespace vorlane {
+
+struct Run;
+class Machine;
 
 // The whole program: builds the machine from the host, runs, returns the exit code.
 int RunProgram(int argc, char** argv);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "console/text_services.h"
 #include "platform/dos/dos_files.h"
 #include "platform/exit.h"
 #include "run/clock_text.h"

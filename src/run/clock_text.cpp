@@ -1,9 +1,14 @@
 #include "run/clock_text.h"
 
-#include "console/text_services.h"
 #include "run/run.h"
 
 namespace vorlane {
+
+std::string TwoDigits(unsigned number) {
+  std::string text = std::to_string(number & 0xFFFF);
+  if (text.size() == 1) text.insert(text.begin(), '0');
+  return text;
+}
 
 std::string TimeTextOf(const LocalTime& time) {
   return TwoDigits(time.hour) + ":" + TwoDigits(time.minute) + ":" + TwoDigits(time.second) + " ";

@@ -16,4 +16,9 @@ void StampDate(Run& run);
 std::string TimeTextOf(const LocalTime& time);
 std::string DateTextOf(const LocalTime& time);
 
+// The decimal text of the number (its low 16 bits), with a leading "0" when
+// it has one digit: the pieces of the texts above and of the list's file
+// dates.
+std::string TwoDigits(unsigned number);
+
 }  // namespace vorlane

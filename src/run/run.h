@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "labels/dir_table.h"
+#include "run/dir_table.h"
 #include "platform/machine.h"
 
 namespace vorlane {

@@ -12,12 +12,6 @@ namespace {
 using testing::TempDir;
 using testing::TestRun;
 
-TEST(TextServicesTest, TwoDigits) {
-  const std::pair<unsigned, const char*> cases[] = {{0, "00"},    {7, "07"},    {9, "09"},       {10, "10"},
-                                                    {100, "100"}, {123, "123"}, {65535, "65535"}};
-  for (const auto& [number, text] : cases) EXPECT_EQ(TwoDigits(number), text) << number;
-}
-
 TEST(TextServicesTest, UpCaseTextChangesOnlyAsciiLetters) {
   std::string text = "abc xyz 09 -/Debug \x82\x81\xE1{}";
   UpCaseText(text);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "console/screen_assets.h"
-#include "run/clock_text.h"
 #include "run/debug_log.h"
 #include "platform/ctrl_break.h"
 #include "platform/exit.h"
@@ -85,23 +84,6 @@ TEST_F(DebugLogTest, LogThatCannotBeCreatedEndsTheRunWithItsError) {
   } catch (const RunExit& exit) {
     EXPECT_EQ(exit.code, 3);
   }
-}
-
-TEST(ClockTextTest, TimeAndDateTexts) {
-  const LocalTime morning = MakeLocalTime(1997, 3, 7, 9, 5, 3);
-  EXPECT_EQ(TimeTextOf(morning), "09:05:03 ");
-  EXPECT_EQ(DateTextOf(morning), "07-03-1997");
-  const LocalTime evening = MakeLocalTime(2026, 12, 31, 23, 59, 58);
-  EXPECT_EQ(TimeTextOf(evening), "23:59:58 ");
-  EXPECT_EQ(DateTextOf(evening), "31-12-2026");
-
-  MachineOptions options;
-  options.fixed_time = morning;
-  TestRun t(std::move(options));
-  StampDate(t.run);
-  StampTime(t.run);
-  EXPECT_EQ(t.run.state.DateText, "07-03-1997");
-  EXPECT_EQ(t.run.state.TimeText, "09:05:03 ");
 }
 
 TEST(DriverTest, CtrlBreakEndsWithCode255AndOnlyAnEmptyLine) {

@@ -13,6 +13,7 @@
 
 #include "driver/driver.h"
 #include "platform/ctrl_break.h"
+#include "platform/machine.h"
 
 int main(int argc, char** argv) {
   using namespace vorlane;
