@@ -1,8 +1,8 @@
 #include "filelist/file_list.h"
 
 #include "console/delay.h"
-#include "console/progress_bar.h"
 #include "console/screen.h"
+#include "console/status_panel.h"
 #include "console/windows.h"
 #include "filelist/describe_file.h"
 #include "filelist/label_lookup.h"
@@ -153,10 +153,7 @@ void WriteFileList(Run& run) {
   ListingPass pass{run, labels, list, searched};
   for (int k = 1; k <= state.DirCount; ++k) {
     WaitRetrace(run);
-    std::string bar;
-    if (ProgressBar(run, static_cast<uint16_t>(k), static_cast<uint16_t>(state.DirCount), 40, bar)) {
-      WriteAt(run, 35, 14, 0x09, bar);
-    }
+    ShowBar(run, PanelBar::Index, static_cast<uint16_t>(k), static_cast<uint16_t>(state.DirCount));
     pass.Directory(state.DirTable[k]);
   }
 

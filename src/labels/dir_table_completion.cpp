@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "console/screen.h"
+#include "console/status_panel.h"
 #include "labels/dir_exists.h"
 #include "labels/path_order.h"
 #include "run/run.h"
 
 namespace vorlane {
 namespace {
-
-constexpr uint8_t kValueColumn = 17;
-constexpr uint8_t kDirectoriesRow = 6;
-constexpr uint16_t kFinal = 0x1E;
 
 // Removes one backslash of the first pair, where a path that ended in a
 // backslash was joined to another piece.
@@ -101,7 +97,7 @@ void AddUnlabeledEntries(Run& run) {
       std::string child_yapp = parent_yapp + "\\" + match.name;
       RemoveDoubleBackslash(child_yapp);
       AddEntry(state, child, child_yapp, "Unlabeled directory");
-      WriteAt(run, kValueColumn, kDirectoriesRow, kFinal, std::to_string(state.DirCount));
+      ShowCount(run, PanelCount::Directories, state.DirCount, PanelShade::Final);
     }
   }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "console/progress_bar.h"
 #include "console/screen.h"
+#include "console/status_panel.h"
 #include "labels/label_file.h"
 #include "labels/label_record.h"
 #include "labels/path_order.h"
@@ -17,29 +17,8 @@
 namespace vorlane {
 namespace {
 
-// The status panel: the Info window's values, and the bars of the windows
-// "Sorting YAPPLBL.DAT" and "Reality Check".
-constexpr uint8_t kValueColumn = 17;
-constexpr uint8_t kDeletedColumn = 21;
-constexpr uint8_t kRecordsRow = 4;
-constexpr uint8_t kFilesRow = 5;
-constexpr uint8_t kDirectoriesRow = 6;
-constexpr uint8_t kDeletedRow = 9;
-constexpr uint8_t kBarColumn = 35;
-constexpr uint8_t kSortBarRow = 4;
-constexpr uint8_t kCheckBarRow = 9;
-constexpr uint16_t kBarWidth = 40;
-constexpr uint16_t kCounting = 0x1F;
-constexpr uint16_t kRecordsCounting = 0x17;
-constexpr uint16_t kFinal = 0x1E;
-constexpr uint16_t kMessage = 0x0E;
-constexpr uint16_t kSortBar = 0x04;
-constexpr uint16_t kCheckBar = 0x02;
-
 // Records written to the new file per DOS write.
 constexpr size_t kRecordsPerWrite = 256;
-
-std::string Decimal(long value) { return std::to_string(value); }
 
 [[noreturn]] void LabelFileNotFound(Run& run) {
   Crt& crt = run.machine.crt();
@@ -53,9 +32,9 @@ std::string Decimal(long value) { return std::to_string(value); }
 
 // In the places of the two bars.
 void ShowTooLarge(Run& run, int32_t count) {
-  WriteAt(run, kBarColumn, kSortBarRow, kMessage, " \xFE UnAbLe To Sort Things Out! \xFE");
-  WriteAt(run, kBarColumn, kCheckBarRow, kMessage, " \xFE " + Decimal(count) + " Records?  Get Real Dude..:) \xFE");
-  WriteAt(run, kValueColumn, kRecordsRow, kFinal, Decimal(count));
+  ShowInBarPlace(run, PanelBar::Sort, " \xFE UnAbLe To Sort Things Out! \xFE");
+  ShowInBarPlace(run, PanelBar::Check, " \xFE " + std::to_string(count) + " Records?  Get Real Dude..:) \xFE");
+  ShowCount(run, PanelCount::Records, count, PanelShade::Final);
 }
 
 // The label file held in memory: record n (from 1) at (n - 1) * 160.
@@ -86,15 +65,12 @@ std::vector<uint16_t> SortRecords(Run& run, const RecordsInMemory& records, int3
   RunState& state = run.state;
   std::vector<uint16_t> SortIndex(static_cast<size_t>(count) + 1);
   SortIndex[1] = 1;
-  std::string bar;
   for (int32_t i = 2; i <= count; ++i) {
     WaitRetrace(run);
-    if (ProgressBar(run, static_cast<uint16_t>(i), static_cast<uint16_t>(count), kBarWidth, bar)) {
-      WriteAt(run, kBarColumn, kSortBarRow, kSortBar, bar);
-    }
+    ShowBar(run, PanelBar::Sort, static_cast<uint16_t>(i), static_cast<uint16_t>(count));
     const LabelRecord current = LabelRecord::FromBytes(records.Record(i));
     if (current.Number > state.LastLabelNumber) state.LastLabelNumber = current.Number;
-    WriteAtInRetrace(run, kValueColumn, kRecordsRow, kRecordsCounting, Decimal(i));
+    ShowCountInRetrace(run, PanelCount::Records, i, PanelShade::Counting);
 
     const std::string_view key = records.Key(i);
     int32_t lo = 0, hi = i;
@@ -110,7 +86,7 @@ std::vector<uint16_t> SortRecords(Run& run, const RecordsInMemory& records, int3
                  static_cast<size_t>(i - hi) * sizeof(uint16_t));
     SortIndex[static_cast<size_t>(hi)] = static_cast<uint16_t>(i);
   }
-  WriteAt(run, kValueColumn, kRecordsRow, kFinal, Decimal(count));
+  ShowCount(run, PanelCount::Records, count, PanelShade::Final);
   return SortIndex;
 }
 
@@ -150,12 +126,9 @@ void CompactRecords(Run& run, const RecordsInMemory& records, const std::vector<
   Dos& dos = run.machine.dos();
   std::string PrevRealPath;
   state.DirCount = 0;
-  std::string bar;
   for (int32_t i = 1; i <= count; ++i) {
     WaitRetrace(run);
-    if (ProgressBar(run, static_cast<uint16_t>(i), static_cast<uint16_t>(count), kBarWidth, bar)) {
-      WriteAt(run, kBarColumn, kCheckBarRow, kCheckBar, bar);
-    }
+    ShowBar(run, PanelBar::Check, static_cast<uint16_t>(i), static_cast<uint16_t>(count));
     LabelRecord record = LabelRecord::FromBytes(records.Record(SortIndex[static_cast<size_t>(i)]));
     const std::string yapp = FieldText(record.Path, WithoutNul::WholeField);
     const bool no_rest = yapp.size() <= 3;
@@ -166,7 +139,7 @@ void CompactRecords(Run& run, const RecordsInMemory& records, const std::vector<
     if (no_rest || real == PrevRealPath || real.find("\\.") != std::string::npos ||
         (!real.empty() && real.front() == '\0')) {
       ++state.DeletedCount;
-      WriteAt(run, kDeletedColumn, kDeletedRow, kCounting, Decimal(state.DeletedCount));
+      ShowCount(run, PanelCount::Deleted, state.DeletedCount, PanelShade::Counting);
       PrevRealPath = std::move(real);
       continue;
     }
@@ -185,10 +158,10 @@ void CompactRecords(Run& run, const RecordsInMemory& records, const std::vector<
       ++state.DirCount;
       state.DirTable[static_cast<size_t>(state.DirCount)] =
           MakeDirEntry(real, yapp, FieldText(record.LabelText, WithoutNul::Empty));
-      WriteAt(run, kValueColumn, kDirectoriesRow, kCounting, Decimal(state.DirCount));
+      ShowCount(run, PanelCount::Directories, state.DirCount, PanelShade::Counting);
     } else {
       ++state.FilesCount;
-      WriteAt(run, kValueColumn, kFilesRow, kCounting, Decimal(state.FilesCount));
+      ShowCount(run, PanelCount::Files, state.FilesCount, PanelShade::Counting);
     }
     record.Number = out.written() + 1;
     state.LastLabelNumber = record.Number;
@@ -239,9 +212,9 @@ void SortLabelFile(Run& run) {
   // cannot leave a short label file behind.
   CheckIo(fresh.Commit());
   CheckIo(fresh.Close());
-  WriteAt(run, kValueColumn, kFilesRow, kFinal, Decimal(state.FilesCount));
-  WriteAt(run, kValueColumn, kDirectoriesRow, kFinal, Decimal(state.DirCount));
-  WriteAt(run, kDeletedColumn, kDeletedRow, kFinal, Decimal(state.DeletedCount));
+  ShowCount(run, PanelCount::Files, state.FilesCount, PanelShade::Final);
+  ShowCount(run, PanelCount::Directories, state.DirCount, PanelShade::Final);
+  ShowCount(run, PanelCount::Deleted, state.DeletedCount, PanelShade::Final);
 
   IgnoreDosError(dos.Delete(old_path));  // usually there; when it stays, the rename below fails
   CheckIo(dos.Rename(dat_path, old_path));

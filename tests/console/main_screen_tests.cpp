@@ -136,5 +136,70 @@ TEST_F(MainScreenTest, StatusPanelStandsOnTheBackgroundAndFadesIn) {
   }
 }
 
+TEST_F(MainScreenTest, CountersAndBarsStandInTheirPlacesInTheirColours) {
+  vorlane::Run& run = t.run;
+  ShowMainScreen(run);
+  ShowStatusPanel(run);
+  // BIOS column and row of each value; bright white on blue while counting,
+  // yellow on blue when final.
+  const struct {
+    PanelCount count;
+    PanelShade shade;
+    int64_t value;
+    int column, row;
+    uint8_t attribute;
+  } counts[] = {
+      {PanelCount::Records, PanelShade::Final, 15000, 17, 4, 0x1E},
+      {PanelCount::Files, PanelShade::Counting, 7, 17, 5, 0x1F},
+      {PanelCount::Files, PanelShade::Final, 12, 17, 5, 0x1E},
+      {PanelCount::Directories, PanelShade::Counting, 129, 17, 6, 0x1F},
+      {PanelCount::Directories, PanelShade::Final, 130, 17, 6, 0x1E},
+      {PanelCount::Deleted, PanelShade::Counting, 3, 21, 9, 0x1F},
+      {PanelCount::Deleted, PanelShade::Final, 65535, 21, 9, 0x1E},
+  };
+  for (const auto& c : counts) {
+    ShowCount(run, c.count, c.value, c.shade);
+    const std::string text = std::to_string(c.value);
+    EXPECT_EQ(TextAt(run, c.column, c.row, text.size()), text) << c.row;
+    for (size_t i = 0; i < text.size(); ++i) EXPECT_EQ(AttrAt(run, c.column + static_cast<int>(i), c.row), c.attribute);
+  }
+
+  // The Records counter of the sort goes out only in a retrace, in light
+  // grey on blue; with no display every 64th look is one.
+  ShowCount(run, PanelCount::Records, 0, PanelShade::Final);
+  int calls = 0;
+  while (CharAt(run, 17, 4) == '0' && calls < 64)
+    ShowCountInRetrace(run, PanelCount::Records, ++calls, PanelShade::Counting);
+  EXPECT_GT(calls, 1) << "written outside a retrace";
+  EXPECT_EQ(TextAt(run, 17, 4, std::to_string(calls).size()), std::to_string(calls));
+  EXPECT_EQ(AttrAt(run, 17, 4), 0x17);
+
+  // Each bar in its window's bar line, in its own colour, from column 35;
+  // a bar of as many eighths as the last one drawn is not drawn again.
+  const struct {
+    PanelBar bar;
+    uint16_t value, total;
+    int row;
+    uint8_t attribute;
+    size_t cells;
+  } bars[] = {
+      {PanelBar::Sort, 1, 2, 4, 0x04, 20},
+      {PanelBar::Check, 1, 4, 9, 0x02, 10},
+      {PanelBar::Index, 3, 4, 14, 0x09, 30},
+  };
+  for (const auto& b : bars) {
+    ShowBar(run, b.bar, b.value, b.total);
+    EXPECT_EQ(TextAt(run, 35, b.row, b.cells), std::string(b.cells, '\xDB')) << b.row;
+    EXPECT_EQ(AttrAt(run, 35, b.row), b.attribute) << b.row;
+    EXPECT_EQ(AttrAt(run, 35 + static_cast<int>(b.cells), b.row), 0x70) << "the rest stays empty";
+  }
+  ShowBar(run, PanelBar::Sort, 3, 4);
+  EXPECT_EQ(AttrAt(run, 35 + 20, 4), 0x70) << "the same eighths as the Index bar's";
+
+  ShowInBarPlace(run, PanelBar::Check, " \xFE message");
+  EXPECT_EQ(TextAt(run, 35, 9, 10), " \xFE message");
+  EXPECT_EQ(AttrAt(run, 35, 9), 0x0E);
+}
+
 }  // namespace
 }  // namespace vorlane
