@@ -5,11 +5,12 @@
 #include "console/status_panel.h"
 #include "console/windows.h"
 #include "filelist/describe_file.h"
-#include "filelist/label_lookup.h"
 #include "filelist/list_writer.h"
 #include "filelist/new_label.h"
 #include "filelist/own_size.h"
-#include "labels/sort_label_file.h"
+#include "filelist/yapp_letter.h"
+#include "labels/label_file.h"
+#include "labels/label_set.h"
 #include "platform/dos/dos_files.h"
 #include "platform/exit.h"
 #include "run/debug_log.h"
@@ -69,9 +70,9 @@ void IndexWindowLine(Run& run, uint8_t colour, int row, const std::string& text)
 
 struct ListingPass {
   Run& run;
-  RecordFile& labels;
+  LabelFile& labels;
   TextFile& list;
-  const SearchedLabels& searched;
+  const LabelSet& searched;
   int64_t byte_total = 0;
   int64_t file_total = 0;
   uint8_t drive_number = 0;  // 0: the current drive, until a path names one
@@ -135,11 +136,11 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
 
 void WriteFileList(Run& run) {
   RunState& state = run.state;
-  RecordFile labels(run.machine.dos(), kLabelRecordSize);
-  CheckIo(labels.Open(state.UserDirPath + "YAPPLBL.DAT"));
+  LabelFile labels(run.machine.dos());
+  CheckIo(labels.Open(LabelFilePath(state.UserDirPath)));
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
-  if (count < kMinLabelRecords) EndForTooFewLabels(run);
+  EndIfTooFewLabels(run, labels, count);
 
   TextFile list(run.machine.dos());
   if (DosError error = list.Create(state.ListPath); error != DosError::None) ListNotCreated(run, error);
@@ -149,7 +150,13 @@ void WriteFileList(Run& run) {
   WriteAt(run, 4, 18, 0x23, "Processing Dir.: ");
   WriteAt(run, 4, 19, 0x23, "File Label     : ");
 
-  const SearchedLabels searched(labels, static_cast<uint16_t>(count));
+  // The records the lookup searches: those there are now (the low 16 bits
+  // of their count), taken in one read. The pass only appends behind them,
+  // so they stay what the file holds; a lookup per listed file then costs
+  // no DOS call, where reading each probe again would cost fifteen seeks
+  // and reads.
+  LabelSet searched(static_cast<uint16_t>(count));
+  CheckIo(labels.Read(searched));
   ListingPass pass{run, labels, list, searched};
   for (int k = 1; k <= state.DirCount; ++k) {
     WaitRetrace(run);

@@ -1,7 +1,7 @@
 #include "filelist/new_label.h"
 
+#include "labels/label_file.h"
 #include "labels/yapp_path.h"
-#include "platform/dos/dos_files.h"
 #include "platform/exit.h"
 #include "run/debug_log.h"
 #include "run/run.h"
@@ -43,7 +43,7 @@ uint32_t ClockSeconds(int year, int month, int day, int hour, int minute) {
   return static_cast<uint32_t>(days * 86400 + hour * 3600 + minute * 60);
 }
 
-void MakeNewLabel(Run& run, RecordFile& labels, std::string_view yapp_name, std::string_view real_path,
+void MakeNewLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::string_view real_path,
                   std::string_view description, const LabelRecord& base) {
   RunState& state = run.state;
   WriteDebugLine(run, {"Nieuw label voor ", yapp_name, " maken!"});
@@ -68,7 +68,7 @@ void MakeNewLabel(Run& run, RecordFile& labels, std::string_view yapp_name, std:
   if (count >= kNewLabelLimit || !fits) return;
   CheckIo(labels.Seek(count));
   WriteDebugLine(run, {"Writing new label for ", yapp_name, std::string_view("\0", 1)});
-  CheckIo(labels.Write(record.Bytes()));
+  CheckIo(labels.Write(record));
 }
 
 }  // namespace vorlane

@@ -11,7 +11,7 @@
 namespace vorlane {
 
 struct Run;
-class RecordFile;
+class LabelFile;
 
 // A label file this long takes no more new labels.
 inline constexpr int32_t kNewLabelLimit = 14900;
@@ -20,7 +20,7 @@ inline constexpr int32_t kNewLabelLimit = 14900;
 // appends it when NewLabelsFlag is "Y" and the file holds fewer than 14900
 // records. LastLabelNumber advances for every call. description carries its
 // NUL unless it fills all 40 characters.
-void MakeNewLabel(Run& run, RecordFile& labels, std::string_view yapp_name, std::string_view real_path,
+void MakeNewLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::string_view real_path,
                   std::string_view description, const LabelRecord& base);
 
 // Seconds from 1 January 1970 00:00 to a local date and time (no time zone).

@@ -1,63 +1,48 @@
 #include "labels/label_file.h"
 
-#include "labels/label_record.h"
+#include "console/screen.h"
+#include "labels/label_set.h"
+#include "platform/exit.h"
+#include "run/debug_log.h"
+#include "run/run.h"
 
 namespace vorlane {
 
-LabelFile::~LabelFile() {
-  if (handle_ >= 0) IgnoreDosError(dos_.Close(handle_));  // nothing of it is buffered
+std::string LabelFilePath(std::string_view user_dir, std::string_view name) {
+  std::string path(user_dir);
+  path += name;
+  return path;
 }
 
-DosError LabelFile::Open(std::string_view path) {
-  if (handle_ >= 0) IgnoreDosError(Close());  // nothing of it is buffered
-  return dos_.Open(path, FileAccess::ReadWrite, handle_);
-}
-
-DosError LabelFile::Create(std::string_view path) {
-  if (handle_ >= 0) IgnoreDosError(Close());  // nothing of it is buffered
-  return dos_.Create(path, handle_);
-}
-
-DosError LabelFile::RecordCount(int32_t& count) {
-  count = 0;
-  if (handle_ < 0) return DosError::FileNotOpen;
-  uint32_t size = 0;
-  if (DosError error = dos_.Size(handle_, size); error != DosError::None) return error;
-  count = static_cast<int32_t>(size / kLabelRecordSize);
-  return DosError::None;
-}
-
-DosError LabelFile::SeekRecord(int32_t record) {
-  if (handle_ < 0) return DosError::FileNotOpen;
-  const uint64_t position = static_cast<uint64_t>(record) * kLabelRecordSize;
-  if (record < 0 || position > 0xFFFFFFFFu) return DosError::DiskSeek;
-  return dos_.Seek(handle_, static_cast<uint32_t>(position));
-}
-
-DosError LabelFile::ReadRecords(int32_t first, std::span<uint8_t> bytes) {
-  if (bytes.size() % kLabelRecordSize != 0) return DosError::InvalidFunction;
-  if (DosError error = SeekRecord(first); error != DosError::None) return error;
-  size_t got = 0;
-  if (DosError error = dos_.Read(handle_, bytes, got); error != DosError::None) return error;
-  return got < bytes.size() ? DosError::DiskRead : DosError::None;
+DosError LabelFile::Read(LabelSet& set) {
+  if (DosError error = Seek(0); error != DosError::None) return error;
+  return ReadRecords(set.bytes());
 }
 
 DosError LabelFile::WriteRecords(int32_t first, std::span<const uint8_t> bytes) {
-  if (bytes.size() % kLabelRecordSize != 0) return DosError::InvalidFunction;
-  if (DosError error = SeekRecord(first); error != DosError::None) return error;
-  return dos_.Write(handle_, bytes);
+  if (DosError error = Seek(first); error != DosError::None) return error;
+  return RecordFile::WriteRecords(bytes);
 }
 
-DosError LabelFile::Commit() {
-  if (handle_ < 0) return DosError::FileNotOpen;
-  return dos_.Commit(handle_);
-}
+DosError LabelFile::Write(const LabelRecord& record) { return RecordFile::Write(record.Bytes()); }
 
-DosError LabelFile::Close() {
-  if (handle_ < 0) return DosError::FileNotOpen;
-  const int handle = handle_;
-  handle_ = -1;
-  return dos_.Close(handle);
+void EndIfTooFewLabels(Run& run, LabelFile& file, int32_t count) {
+  if (count >= kMinLabelRecords) return;
+  IgnoreDosError(file.Close());  // only read from: nothing to lose
+  Crt& crt = run.machine.crt();
+  ClearTextScreen(run);
+  crt.NormVideo();
+  crt.ClrScr();
+  crt.WriteLine();
+  // The run ends with its own message whether or not the log takes the line.
+  IgnoreDosError(
+      WriteDebugLineUnchecked(run, {"Not enough information in YAPPLBL.DAT left. Needs at least 4 labels!"}));
+  SetVideoMode(run, 3);
+  crt.NormVideo();
+  crt.WriteLine("\xFE YAPPLBL.DAT contains not enough information!");
+  crt.WriteLine("\xFE VORLANE aborted. :-(");
+  ShowCursor(run);
+  EndRun(1);
 }
 
 }  // namespace vorlane

@@ -1,46 +1,56 @@
 #pragma once
-// The label files as files of 160-byte records, read and written a run of
-// records at a time: the sort takes the whole file in one read and writes the
-// new one in blocks, instead of one DOS call per record.
+// YAPPLBL.DAT and its two companions, the one way the program opens, reads
+// and writes them: files of 160-byte records on the DOS layer's record file,
+// records counted from 0 here. The sort reads the whole file into a label
+// set in one read and writes the new one in runs of records; the listing
+// pass reads it into a label set once and appends new labels one at a time.
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
-#include "platform/dos/dos.h"
+#include "labels/label_record.h"
+#include "platform/dos/dos_files.h"
 
 namespace vorlane {
+
+struct Run;
+class LabelSet;
 
 inline constexpr std::string_view kLabelFileName = "YAPPLBL.DAT";
 inline constexpr std::string_view kNewLabelFileName = "YAPPLBL.NEW";
 inline constexpr std::string_view kOldLabelFileName = "YAPPLBL.OLD";
 
-// Records are counted from 0 here. Every operation returns its DOS error; the
-// file closes itself (quietly) when destroyed.
-class LabelFile {
+// The fewest records a run accepts.
+inline constexpr int32_t kMinLabelRecords = 4;
+
+// UserDirPath (ending in a backslash) and one of the names above.
+std::string LabelFilePath(std::string_view user_dir, std::string_view name = kLabelFileName);
+
+// Open and Create, RecordCount (the file size divided by 160: a partial
+// record at the end does not count), Seek, Write of one record, Commit and
+// Close are those of the record file; every operation returns its DOS error
+// and the file closes itself (quietly) when destroyed.
+class LabelFile : public RecordFile {
  public:
-  explicit LabelFile(Dos& dos) : dos_(dos) {}
-  ~LabelFile();
-  LabelFile(const LabelFile&) = delete;
-  LabelFile& operator=(const LabelFile&) = delete;
+  explicit LabelFile(Dos& dos) : RecordFile(dos, kLabelRecordSize) {}
 
-  DosError Open(std::string_view path);    // an existing file, reading and writing
-  DosError Create(std::string_view path);  // created empty (an old one is cut)
-  bool IsOpen() const { return handle_ >= 0; }
-  // The file size divided by 160; a partial record at the end does not count.
-  DosError RecordCount(int32_t& count);
-  // Whole records from record first on: bytes.size() is a multiple of 160. A
-  // file that ends before them gives DiskRead.
-  DosError ReadRecords(int32_t first, std::span<uint8_t> bytes);
+  // The set's records from the start of the file, in one read; a file that
+  // ends before them gives DiskRead.
+  DosError Read(LabelSet& set);
+  // Whole records (bytes.size() a multiple of 160) from record first on, in
+  // one write.
   DosError WriteRecords(int32_t first, std::span<const uint8_t> bytes);
-  DosError Commit();  // flush the file to the disk
-  DosError Close();
-
- private:
-  DosError SeekRecord(int32_t record);
-
-  Dos& dos_;
-  int handle_ = -1;
+  DosError Write(const LabelRecord& record);  // one record at the position
 };
+
+// Ends the run when the label file holds fewer than kMinLabelRecords: the
+// file is closed (it was only read from), the screen reset, the log line
+// written (a failure to write it ignored), the console lines "■ YAPPLBL.DAT
+// contains not enough information!" and "■ VORLANE aborted. :-(", exit code
+// 1. The sort and the listing pass both make this check when they open the
+// file.
+void EndIfTooFewLabels(Run& run, LabelFile& file, int32_t count);
 
 }  // namespace vorlane

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/dos/dos_files.h"
-
 namespace vorlane {
 namespace {
 
@@ -76,19 +74,6 @@ void SetFieldText(std::span<uint8_t> field, std::string_view text) {
 
 void CopyIntoField(std::span<uint8_t> field, std::string_view bytes) {
   std::copy_n(bytes.begin(), std::min(bytes.size(), field.size()), field.begin());
-}
-
-DosError ReadLabelRecord(RecordFile& file, int32_t index, LabelRecord& record) {
-  if (DosError error = file.Seek(index); error != DosError::None) return error;
-  std::array<uint8_t, kLabelRecordSize> bytes{};
-  if (DosError error = file.Read(bytes); error != DosError::None) return error;
-  record = LabelRecord::FromBytes(bytes);
-  return DosError::None;
-}
-
-DosError WriteLabelRecord(RecordFile& file, int32_t index, const LabelRecord& record) {
-  if (DosError error = file.Seek(index); error != DosError::None) return error;
-  return file.Write(record.Bytes());
 }
 
 }  // namespace vorlane

@@ -11,11 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos/dos_error.h"
-
 namespace vorlane {
-
-class RecordFile;
 
 inline constexpr size_t kLabelRecordSize = 160;
 inline constexpr size_t kPathFieldSize = 80;
@@ -47,9 +43,5 @@ void SetFieldText(std::span<uint8_t> field, std::string_view text);
 // Stores the bytes as they are (a NUL among them included), at most the
 // field's width; the bytes after them stay as they were.
 void CopyIntoField(std::span<uint8_t> field, std::string_view bytes);
-
-// The label file as a file of 160-byte records; records counted from 0 here.
-DosError ReadLabelRecord(RecordFile& file, int32_t index, LabelRecord& record);
-DosError WriteLabelRecord(RecordFile& file, int32_t index, const LabelRecord& record);
 
 }  // namespace vorlane

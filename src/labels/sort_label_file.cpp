@@ -8,10 +8,10 @@
 #include "console/status_panel.h"
 #include "labels/label_file.h"
 #include "labels/label_record.h"
+#include "labels/label_set.h"
 #include "labels/path_order.h"
 #include "labels/yapp_path.h"
 #include "platform/exit.h"
-#include "run/debug_log.h"
 #include "run/run.h"
 
 namespace vorlane {
@@ -37,46 +37,26 @@ void ShowTooLarge(Run& run, int32_t count) {
   ShowCount(run, PanelCount::Records, count, PanelShade::Final);
 }
 
-// The label file held in memory: record n (from 1) at (n - 1) * 160.
-class RecordsInMemory {
- public:
-  explicit RecordsInMemory(int32_t count) : bytes_(static_cast<size_t>(count) * kLabelRecordSize) {}
-  std::span<uint8_t> bytes() { return bytes_; }
-
-  std::span<const uint8_t, kLabelRecordSize> Record(int32_t n) const {
-    return std::span<const uint8_t, kLabelRecordSize>(bytes_.data() + static_cast<size_t>(n - 1) * kLabelRecordSize,
-                                                      kLabelRecordSize);
-  }
-  // The sort key: Path up to its first NUL; a Path without NUL sorts as empty.
-  std::string_view Key(int32_t n) const {
-    const auto* path = reinterpret_cast<const char*>(Record(n).data());
-    const void* nul = std::memchr(path, 0, kPathFieldSize);
-    return nul == nullptr ? std::string_view() : std::string_view(path, static_cast<const char*>(nul) - path);
-  }
-
- private:
-  std::vector<uint8_t> bytes_;
-};
-
-// Binary insertion sort over record numbers: SortIndex[k] (from 1) is the
-// record that comes k-th in Path order. A record goes behind every record
-// with an equal key, so equal paths keep their file order.
-std::vector<uint16_t> SortRecords(Run& run, const RecordsInMemory& records, int32_t count) {
+// Binary insertion sort over record indices: SortIndex[k] (k from 1) is the
+// index of the record that comes k-th in Path order. A record goes behind
+// every record with an equal key, so equal paths keep their file order.
+std::vector<uint16_t> SortRecords(Run& run, const LabelSet& records) {
   RunState& state = run.state;
+  const int32_t count = records.count();
   std::vector<uint16_t> SortIndex(static_cast<size_t>(count) + 1);
-  SortIndex[1] = 1;
+  SortIndex[1] = 0;
   for (int32_t i = 2; i <= count; ++i) {
     WaitRetrace(run);
     ShowBar(run, PanelBar::Sort, static_cast<uint16_t>(i), static_cast<uint16_t>(count));
-    const LabelRecord current = LabelRecord::FromBytes(records.Record(i));
+    const LabelRecord current = LabelRecord::FromBytes(records.Record(i - 1));
     if (current.Number > state.LastLabelNumber) state.LastLabelNumber = current.Number;
     ShowCountInRetrace(run, PanelCount::Records, i, PanelShade::Counting);
 
-    const std::string_view key = records.Key(i);
+    const std::string_view key = records.PathKey(i - 1, kPathAsSortKey);
     int32_t lo = 0, hi = i;
     while (hi - lo > 1) {
       const int32_t mid = (hi + lo) / 2;
-      if (PathLess(key, records.Key(SortIndex[static_cast<size_t>(mid)]))) {
+      if (PathLess(key, records.PathKey(SortIndex[static_cast<size_t>(mid)], kPathAsSortKey))) {
         hi = mid;
       } else {
         lo = mid;
@@ -84,7 +64,7 @@ std::vector<uint16_t> SortRecords(Run& run, const RecordsInMemory& records, int3
     }
     std::memmove(&SortIndex[static_cast<size_t>(hi) + 1], &SortIndex[static_cast<size_t>(hi)],
                  static_cast<size_t>(i - hi) * sizeof(uint16_t));
-    SortIndex[static_cast<size_t>(hi)] = static_cast<uint16_t>(i);
+    SortIndex[static_cast<size_t>(hi)] = static_cast<uint16_t>(i - 1);
   }
   ShowCount(run, PanelCount::Records, count, PanelShade::Final);
   return SortIndex;
@@ -120,17 +100,18 @@ class NewFileWriter {
 
 // The records in Path order, without the deleted entries, renumbered; the
 // labelled directories into DirTable.
-void CompactRecords(Run& run, const RecordsInMemory& records, const std::vector<uint16_t>& SortIndex, int32_t count,
-                    NewFileWriter& out) {
+void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_t>& SortIndex, NewFileWriter& out) {
   RunState& state = run.state;
+  const int32_t count = records.count();
   Dos& dos = run.machine.dos();
   std::string PrevRealPath;
   state.DirCount = 0;
   for (int32_t i = 1; i <= count; ++i) {
     WaitRetrace(run);
     ShowBar(run, PanelBar::Check, static_cast<uint16_t>(i), static_cast<uint16_t>(count));
-    LabelRecord record = LabelRecord::FromBytes(records.Record(SortIndex[static_cast<size_t>(i)]));
-    const std::string yapp = FieldText(record.Path, WithoutNul::WholeField);
+    const int32_t index = SortIndex[static_cast<size_t>(i)];
+    LabelRecord record = LabelRecord::FromBytes(records.Record(index));
+    const std::string yapp(records.PathKey(index, kPathAsName));
     const bool no_rest = yapp.size() <= 3;
     std::string real = ResolveYappPath(run, yapp);
 
@@ -177,9 +158,9 @@ void SortLabelFile(Run& run) {
   RunState& state = run.state;
   Dos& dos = run.machine.dos();
   state.LastLabelNumber = 0;
-  const std::string dat_path = state.UserDirPath + std::string(kLabelFileName);
-  const std::string new_path = state.UserDirPath + std::string(kNewLabelFileName);
-  const std::string old_path = state.UserDirPath + std::string(kOldLabelFileName);
+  const std::string dat_path = LabelFilePath(state.UserDirPath);
+  const std::string new_path = LabelFilePath(state.UserDirPath, kNewLabelFileName);
+  const std::string old_path = LabelFilePath(state.UserDirPath, kOldLabelFileName);
 
   LabelFile labels(dos);
   if (labels.Open(dat_path) != DosError::None) LabelFileNotFound(run);
@@ -190,22 +171,19 @@ void SortLabelFile(Run& run) {
     ShowTooLarge(run, count);
     return;
   }
-  if (count < kMinLabelRecords) {
-    IgnoreDosError(labels.Close());  // only read from: nothing to lose
-    EndForTooFewLabels(run);
-  }
+  EndIfTooFewLabels(run, labels, count);
 
   // From here on every failure ends the run with its error number.
   CheckIo(labels.Close());
   CheckIo(labels.Open(dat_path));
   LabelFile fresh(dos);
   CheckIo(fresh.Create(new_path));
-  RecordsInMemory records(count);
-  CheckIo(labels.ReadRecords(0, records.bytes()));
+  LabelSet records(count);
+  CheckIo(labels.Read(records));
 
-  const std::vector<uint16_t> SortIndex = SortRecords(run, records, count);
+  const std::vector<uint16_t> SortIndex = SortRecords(run, records);
   NewFileWriter out(fresh);
-  CompactRecords(run, records, SortIndex, count, out);
+  CompactRecords(run, records, SortIndex, out);
 
   CheckIo(labels.Close());
   // On the disk before it takes the old file's place, so that a power cut
@@ -220,23 +198,6 @@ void SortLabelFile(Run& run) {
   CheckIo(dos.Rename(dat_path, old_path));
   CheckIo(dos.Rename(new_path, dat_path));
   CheckIo(dos.CommitDirectory(state.UserDirPath));
-}
-
-[[noreturn]] void EndForTooFewLabels(Run& run) {
-  Crt& crt = run.machine.crt();
-  ClearTextScreen(run);
-  crt.NormVideo();
-  crt.ClrScr();
-  crt.WriteLine();
-  // The run ends with its own message whether or not the log takes the line.
-  IgnoreDosError(
-      WriteDebugLineUnchecked(run, {"Not enough information in YAPPLBL.DAT left. Needs at least 4 labels!"}));
-  SetVideoMode(run, 3);
-  crt.NormVideo();
-  crt.WriteLine("\xFE YAPPLBL.DAT contains not enough information!");
-  crt.WriteLine("\xFE VORLANE aborted. :-(");
-  ShowCursor(run);
-  EndRun(1);
 }
 
 }  // namespace vorlane

@@ -11,9 +11,8 @@ namespace vorlane {
 
 struct Run;
 
-// The largest file the sort handles, and the fewest records a run accepts.
+// The largest file the sort handles.
 inline constexpr int32_t kMaxSortedRecords = 15000;
-inline constexpr int32_t kMinLabelRecords = 4;
 // DirTable places this pass may fill; the rest are for the root entries.
 inline constexpr int kLabelledDirLimit = 129;
 
@@ -22,10 +21,5 @@ inline constexpr int kLabelledDirLimit = 129;
 // cannot be opened or holds fewer than 4 records, and with the error's number
 // on any I/O failure after that.
 void SortLabelFile(Run& run);
-
-// The end of a run whose label file holds fewer than kMinLabelRecords: the
-// screen reset, the console lines and the log line, exit code 1. The
-// listing pass guards with it too.
-[[noreturn]] void EndForTooFewLabels(Run& run);
 
 }  // namespace vorlane

@@ -117,6 +117,13 @@ TEST_F(FileListTest, TooFewLabelsIsGuardedAgain) {
   EXPECT_FALSE(dir_.Exists("ALLFILES.TXT"));
 }
 
+TEST_F(FileListTest, AFailedReadOfTheLabelsEndsTheRunWithItsError) {
+  // The pass's first read is the one that takes the labels into memory.
+  run().machine.dos().faults().Arm(DosOperation::Read, 1, DosError::DeviceReadFault);
+  EXPECT_EQ(Pass(), ErrorNumber(DosError::DeviceReadFault));
+  EXPECT_TRUE(run().machine.dos().faults().fired());
+}
+
 TEST_F(FileListTest, AListThatCannotBeCreatedEndsTheRunWithTwoLines) {
   run().state.ListPath = "C:\\NO\\SUCH\\ALLFILES.TXT";
   EXPECT_EQ(Pass(), 1);

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "filelist/label_lookup.h"
-#include "platform/dos/dos_files.h"
+#include "labels/label_file.h"
 #include "platform/exit.h"
 #include "support/temp_dir.h"
 #include "support/test_machine.h"
@@ -74,15 +73,20 @@ class NewLabelTest : public ::testing::Test {
     EXPECT_EQ(labels_.RecordCount(count), DosError::None);
     return count;
   }
+  // Record index (from 0) as the file on the disk holds it.
   LabelRecord Record(int32_t index) {
-    LabelRecord record;
-    EXPECT_EQ(ReadLabelRecord(labels_, index, record), DosError::None);
-    return record;
+    const std::string file = dir_.ReadFile("YAPPLBL.DAT");
+    std::array<uint8_t, kLabelRecordSize> bytes{};
+    const size_t at = static_cast<size_t>(index) * kLabelRecordSize;
+    EXPECT_GE(file.size(), at + kLabelRecordSize) << "no record " << index;
+    if (file.size() >= at + kLabelRecordSize)
+      std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), kLabelRecordSize, bytes.begin());
+    return LabelRecord::FromBytes(bytes);
   }
 
   TempDir dir_;
   TestRun test_;
-  RecordFile labels_{test_.run.machine.dos(), kLabelRecordSize};
+  LabelFile labels_{test_.run.machine.dos()};
 };
 
 TEST_F(NewLabelTest, TheRecordIsBuiltFromTheBaseAndAppended) {
@@ -165,97 +169,6 @@ TEST_F(NewLabelTest, DebugLinesWithTheirNulCharacters) {
             "DataBase.FileName voor A:\\X.ZIP\0 vullen!\r\n"
             "New label created on: 15-07-1997 at 10:00:00 \r\n"
             "Writing new label for A:\\X.ZIP\0\r\n"s);
-}
-
-// Five sorted records and one appended behind them, as a new label of this
-// run, in C:\YAPPLBL.DAT.
-struct SortedLabelFile {
-  SortedLabelFile() {
-    std::string records;
-    for (const char* path : {"A:\\B", "A:\\D", "A:\\F", "A:\\H", "B:\\A", "A:\\Z"}) {
-      LabelRecord record;
-      SetFieldText(record.Path, path);
-      SetFieldText(record.LabelText, std::string("of ") + path);
-      const auto bytes = record.Bytes();
-      records.append(bytes.begin(), bytes.end());
-    }
-    dir.WriteFile("YAPPLBL.DAT", records);
-  }
-  static MachineOptions Options(const TempDir& dir) {
-    MachineOptions options;
-    options.drives.Map('C', dir.path());
-    return options;
-  }
-  TempDir dir;
-  TestRun t{Options(dir)};
-};
-
-TEST(FindLabelTest, BinarySearchOverTheSortedRecords) {
-  SortedLabelFile file;
-  RecordFile labels(file.t.run.machine.dos(), kLabelRecordSize);
-  ASSERT_EQ(labels.Open("C:\\YAPPLBL.DAT"), DosError::None);
-  const SearchedLabels searched(labels, 5);
-  // The records are in memory now: a lookup that went to the disk again
-  // would meet these faults and end the run.
-  file.t.run.machine.dos().faults().Arm(DosOperation::Read, 1, DosError::DeviceReadFault);
-
-  struct Case {
-    const char* name;
-    bool found;
-    const char* read_last;
-  };
-  const Case cases[] = {
-      {"A:\\B", true, "A:\\B"},  {"A:\\F", true, "A:\\F"},
-      {"B:\\A", true, "B:\\A"},  {"A:\\A", false, "A:\\B"},  // before the first record: record 1 is read
-      {"a:\\d", false, "B:\\A"},                             // letter case counts
-      {"A:\\E", false, "A:\\D"}, {"A:\\Z", false, "A:\\H"},  // appended labels are not searched
-  };
-  for (const Case& c : cases) {
-    LabelRecord record;
-    EXPECT_EQ(FindLabel(searched, c.name, record), c.found) << c.name;
-    EXPECT_EQ(FieldText(record.Path, WithoutNul::Empty), c.read_last) << c.name;
-    EXPECT_EQ(FieldText(record.LabelText, WithoutNul::Empty), std::string("of ") + c.read_last) << c.name;
-  }
-
-  // A count whose low 16 bits are 0 still compares the first record.
-  file.t.run.machine.dos().faults().Disarm();
-  const SearchedLabels none(labels, 0);
-  LabelRecord record;
-  EXPECT_TRUE(FindLabel(none, "A:\\B", record));
-  EXPECT_FALSE(FindLabel(none, "A:\\D", record));
-}
-
-TEST(FindLabelTest, AFailedReadOfTheRecordsEndsTheRun) {
-  SortedLabelFile file;
-  RecordFile labels(file.t.run.machine.dos(), kLabelRecordSize);
-  ASSERT_EQ(labels.Open("C:\\YAPPLBL.DAT"), DosError::None);
-  file.t.run.machine.dos().faults().Arm(DosOperation::Read, 1, DosError::DeviceReadFault);
-  try {
-    const SearchedLabels searched(labels, 5);
-    ADD_FAILURE() << "the read failed and the run went on";
-  } catch (const RunExit& exit) {
-    EXPECT_EQ(exit.code, ErrorNumber(DosError::DeviceReadFault));
-  }
-}
-
-TEST(MapYappLetterTest, TheLastItemHoldingThePathWins) {
-  TestRun t;
-  RunState& state = t.run.state;
-  state.YappDrives = "C:\\FBB\\YAPP\\,C:\\FBB\\YAPPX\\,D:\\,";
-  struct Case {
-    const char* real_path;
-    char letter_in;
-    char letter_out;
-  };
-  const Case cases[] = {
-      {"C:\\FBB\\YAPP", 'C', 'B'},         // inside both items: the last match
-      {"C:\\FBB\\YAPP\\GAMES", 'C', 'B'},  // inside none: the letter carries over
-      {"D:\\", 'D', 'C'},
-      {"D:\\UTIL", 'D', 'C'},
-  };
-  for (const Case& c : cases) EXPECT_EQ(MapYappLetter(t.run, c.real_path, c.letter_in), c.letter_out) << c.real_path;
-  state.YappDriveIndex = 0;
-  EXPECT_EQ(MapYappLetter(t.run, "E:\\NOWHERE", 'E'), 'E');  // index 0: unchanged
 }
 
 }  // namespace

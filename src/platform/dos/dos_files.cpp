@@ -276,6 +276,12 @@ DosError RecordFile::Write(std::span<const uint8_t> record) {
   return dos_.Write(handle_, record.first(record_size_));
 }
 
+DosError RecordFile::WriteRecords(std::span<const uint8_t> records) {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  if (record_size_ == 0 || records.size() % record_size_ != 0) return DosError::InvalidFunction;
+  return dos_.Write(handle_, records);
+}
+
 DosError RecordFile::Commit() {
   if (handle_ < 0) return DosError::FileNotOpen;
   return dos_.Commit(handle_);

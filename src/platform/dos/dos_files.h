@@ -76,6 +76,9 @@ class RecordFile {
   // multiple of the record size; a file that ends before them gives DiskRead.
   DosError ReadRecords(std::span<uint8_t> records);
   DosError Write(std::span<const uint8_t> record);
+  // Whole records from the position on, in one DOS write: records.size() is
+  // a multiple of the record size.
+  DosError WriteRecords(std::span<const uint8_t> records);
   DosError Commit();
   DosError Close();
 

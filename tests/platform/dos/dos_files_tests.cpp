@@ -216,7 +216,7 @@ TEST_F(RecordFileTest, RecordsReadAndWrittenInPlace) {
   EXPECT_EQ(file.Close(), DosError::FileNotOpen);
 }
 
-TEST_F(RecordFileTest, ARunOfWholeRecordsInOneRead) {
+TEST_F(RecordFileTest, ARunOfWholeRecordsInOneReadOrWrite) {
   Write("LBL.DAT", "AAAAAAAAAABBBBBBBBBBCCCCCCCCCCdd");
   RecordFile file(*dos_, 10);
   ASSERT_EQ(file.Open("C:\\LBL.DAT"), DosError::None);
@@ -228,6 +228,16 @@ TEST_F(RecordFileTest, ARunOfWholeRecordsInOneRead) {
   EXPECT_EQ(file.ReadRecords(records), DosError::DiskRead) << "one record and 2 bytes remain";
   std::vector<uint8_t> partial(15);
   EXPECT_EQ(file.ReadRecords(partial), DosError::InvalidFunction);
+
+  // And a run of them written in one go, in place.
+  const std::string two = "xxxxxxxxxxyyyyyyyyyy";
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(two.data()), two.size());
+  ASSERT_EQ(file.Seek(1), DosError::None);
+  ASSERT_EQ(file.WriteRecords(bytes), DosError::None);
+  EXPECT_EQ(file.WriteRecords(bytes.first(15)), DosError::InvalidFunction);
+  ASSERT_EQ(file.Close(), DosError::None);
+  EXPECT_EQ(Read("LBL.DAT"), "AAAAAAAAAAxxxxxxxxxxyyyyyyyyyydd");
+  EXPECT_EQ(file.WriteRecords(bytes), DosError::FileNotOpen);
 }
 
 TEST_F(RecordFileTest, CreateAppendsRecords) {
