@@ -43,7 +43,7 @@ void BM_SearchAndOpenEveryFile(benchmark::State& state) {
       if (file.Open("C:\\YAPP\\UTIL\\" + rec.name, FileAccess::Read) == DosError::None) {
         uint8_t header[11];
         size_t got = 0;
-        file.Read(header, got);
+        IgnoreDosError(file.Read(header, got));  // what it read is what is measured
         benchmark::DoNotOptimize(got);
       }
       ++found;
