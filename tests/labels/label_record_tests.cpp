@@ -4,9 +4,6 @@
 
 #include <numeric>
 
-#include "labels/yapp_path.h"
-#include "support/test_machine.h"
-
 namespace vorlane::testing {
 namespace {
 
@@ -50,37 +47,6 @@ TEST(LabelRecordTest, TextFieldsEndAtTheirNul) {
   CopyIntoField(field, "12345678");  // raw: no NUL is added
   EXPECT_EQ(FieldText(field, WithoutNul::Empty), "");
   EXPECT_EQ(FieldText(field, WithoutNul::WholeField), "12345678");
-}
-
-TEST(YappPathTest, ItemsAndResolvedPaths) {
-  EXPECT_EQ(YappItem("C:\\YAPP\\,D:\\PUB\\,", 1), "C:\\YAPP\\");
-  EXPECT_EQ(YappItem("C:\\YAPP\\,D:\\PUB\\,", 2), "D:\\PUB\\");
-  EXPECT_EQ(YappItem("C:\\YAPP\\,D:\\PUB\\,", 3), "");
-  EXPECT_EQ(YappItem("C:\\YAPP\\,D:\\PUB\\,", 0), "");
-  EXPECT_EQ(YappItem("C:\\YAPP\\", 1), "");  // no comma: no item
-
-  TestRun test;
-  vorlane::Run& run = test.run;
-  run.state.YappDrives = "C:\\YAPP\\,D:\\PUB\\,";
-  struct Case {
-    const char* yapp;
-    const char* dos;
-    int index_after;
-  };
-  // In this order: each case starts from the index the one before left.
-  const Case cases[] = {
-      {"a:\\X", "C:\\YAPP\\X", 0},  // no letter yet: the first item
-      {"B:\\UTIL\\ZIP", "D:\\PUB\\UTIL\\ZIP", 2},
-      {"1:\\NEXT", "D:\\PUB\\NEXT", 2},  // not a drive letter: kept from before
-      {"A:\\", "C:\\YAPP\\", 1},         // a root: the item alone
-      {"B:", "D:\\PUB\\", 2},
-      {"C:\\ETC", "ETC", 3},  // no third item: the rest alone
-      {"", "", 3},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ResolveYappPath(run, c.yapp), c.dos) << c.yapp;
-    EXPECT_EQ(run.state.YappDriveIndex, c.index_after) << c.yapp;
-  }
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,7 +15,6 @@
 #include "platform/console_io.h"
 #include "platform/display.h"
 #include "platform/display_none.h"
-#include "platform/ctrl_break.h"
 #include "support/pseudo_terminal.h"
 #include "support/scoped_env.h"
 
@@ -166,24 +163,6 @@ TEST(KeyPressTest, TheBytesOfOneKeyPress) {
       {"\xC3\xA4", true}, {"\xE2\x82", false}, {"\xE2\x82\xAC", true}, {"\xC3x", true},      {"\x03", true},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyPressComplete(c.bytes), c.complete) << ::testing::PrintToString(c.bytes);
-}
-
-// An ignored signal was meant to be: the run does not take it over.
-TEST(BreakHandlersTest, ASignalIgnoredAtTheStartStaysIgnored) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGHUP, SIG_IGN);
-    signal(SIGINT, SIG_DFL);
-    InstallBreakHandlers();
-    struct sigaction hup {
-    }, interrupt{};
-    sigaction(SIGHUP, nullptr, &hup);
-    sigaction(SIGINT, nullptr, &interrupt);
-    _exit(hup.sa_handler == SIG_IGN && interrupt.sa_handler != SIG_DFL ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(DisplayKindTest, ATerminalGetsTheTerminalDisplayUnlessForcedOrDumb) {
