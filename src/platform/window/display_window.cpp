@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/console_io.h"
@@ -59,6 +61,11 @@ bool IsBreakKey(const SDL_Keysym& key) {
   return key.sym == SDLK_c || key.scancode == SDL_SCANCODE_PAUSE || key.sym == SDLK_PAUSE;
 }
 
+bool HostVariableSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
 int StartScale() {
   SDL_Rect bounds{};
   if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return 1;
@@ -81,8 +88,25 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const VideoHardware& vga, int
   // Whole factors and nothing blurred: every picture pixel a square of
   // window pixels.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Without a desktop SDL would open its window off screen, where nobody
+  // sees it; a video driver chosen by name (SDL_VIDEODRIVER) is taken as
+  // meant.
+  const bool driver_named = HostVariableSet("SDL_VIDEODRIVER");
+  if (!driver_named && !HostVariableSet("DISPLAY") && !HostVariableSet("WAYLAND_DISPLAY")) {
+    why = "no window could be opened: there is no desktop (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return nullptr;
+  }
+  // Nor is a Wayland compositor looked for where none was named: its
+  // library would complain on standard error.
+  if (!driver_named && !HostVariableSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = std::string("no window could be opened: ") + SDL_GetError();
+    return nullptr;
+  }
+  const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if (!driver_named && (driver == "offscreen" || driver == "dummy")) {
+    SDL_Quit();
+    why = "no window could be opened: no desktop answered at DISPLAY or WAYLAND_DISPLAY";
     return nullptr;
   }
   const int scale = StartScale();
