@@ -1,7 +1,5 @@
 #include "platform/window/display_window.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -11,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/plain_text.h"
 #include "platform/window/open_window.h"
+#include "platform/window/sdl_library.h"
 
 namespace vorlane {
 namespace {
@@ -66,9 +65,9 @@ bool HostVariableSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-int StartScale() {
+int StartScale(const SdlLibrary& sdl) {
   SDL_Rect bounds{};
-  if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return 1;
+  if (sdl.SDL_GetDisplayUsableBounds(0, &bounds) != 0) return 1;
   const int scale = std::min(bounds.w / kRoomWidth, (bounds.h - kDesktopRoom) / kRoomHeight);
   return std::clamp(scale, 1, kLargestStartScale);
 }
@@ -82,12 +81,18 @@ std::unique_ptr<Display> OpenWindowDisplay(const VideoHardware& vga, int out_fd,
 }
 
 std::unique_ptr<WindowDisplay> WindowDisplay::Open(const VideoHardware& vga, int out_fd, std::string& why) {
+  std::string missing;
+  const SdlLibrary* sdl = LoadSdlLibrary(missing);
+  if (sdl == nullptr) {
+    why = "no window could be opened: " + missing;
+    return nullptr;
+  }
   // Ctrl-C and SIGTERM stay the program's own break; SDL would make them
   // a quit event of its own.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Whole factors and nothing blurred: every picture pixel a square of
   // window pixels.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // Without a desktop SDL would open its window off screen, where nobody
   // sees it; a video driver chosen by name (SDL_VIDEODRIVER) is taken as
   // meant.
@@ -98,34 +103,35 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const VideoHardware& vga, int
   }
   // Nor is a Wayland compositor looked for where none was named: its
   // library would complain on standard error.
-  if (!driver_named && !HostVariableSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    why = std::string("no window could be opened: ") + SDL_GetError();
+  if (!driver_named && !HostVariableSet("WAYLAND_DISPLAY")) sdl->SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = std::string("no window could be opened: ") + sdl->SDL_GetError();
     return nullptr;
   }
-  const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const std::string_view driver = sdl->SDL_GetCurrentVideoDriver() != nullptr ? sdl->SDL_GetCurrentVideoDriver() : "";
   if (!driver_named && (driver == "offscreen" || driver == "dummy")) {
-    SDL_Quit();
+    sdl->SDL_Quit();
     why = "no window could be opened: no desktop answered at DISPLAY or WAYLAND_DISPLAY";
     return nullptr;
   }
-  const int scale = StartScale();
-  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kRoomWidth * scale,
-                                        kRoomHeight * scale, SDL_WINDOW_RESIZABLE);
-  SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  const int scale = StartScale(*sdl);
+  SDL_Window* window = sdl->SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kRoomWidth * scale,
+                                             kRoomHeight * scale, SDL_WINDOW_RESIZABLE);
+  SDL_Renderer* renderer = window != nullptr ? sdl->SDL_CreateRenderer(window, -1, 0) : nullptr;
   if (renderer == nullptr) {
-    why = std::string("no window could be opened: ") + SDL_GetError();
-    if (window != nullptr) SDL_DestroyWindow(window);
-    SDL_Quit();
+    why = std::string("no window could be opened: ") + sdl->SDL_GetError();
+    if (window != nullptr) sdl->SDL_DestroyWindow(window);
+    sdl->SDL_Quit();
     return nullptr;
   }
   // Key presses are taken as keys; no input method is wanted.
-  SDL_StopTextInput();
-  return std::unique_ptr<WindowDisplay>(new WindowDisplay(vga, out_fd, window, renderer));
+  sdl->SDL_StopTextInput();
+  return std::unique_ptr<WindowDisplay>(new WindowDisplay(*sdl, vga, out_fd, window, renderer));
 }
 
-WindowDisplay::WindowDisplay(const VideoHardware& vga, int out_fd, SDL_Window* window, SDL_Renderer* renderer)
-    : vga_(vga), out_fd_(out_fd), window_(window), renderer_(renderer) {
+WindowDisplay::WindowDisplay(const SdlLibrary& sdl, const VideoHardware& vga, int out_fd, SDL_Window* window,
+                             SDL_Renderer* renderer)
+    : sdl_(&sdl), vga_(vga), out_fd_(out_fd), window_(window), renderer_(renderer) {
   blink_start_ms_ = Clock::MonotonicMs();
   SetWorkHook(&WindowDisplay::OnWork, this);
 }
@@ -172,7 +178,7 @@ void WindowDisplay::Service() {
 
 void WindowDisplay::TakeEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) TakeEvent(event);
+  while (sdl_->SDL_PollEvent(&event)) TakeEvent(event);
 }
 
 void WindowDisplay::TakeEvent(const SDL_Event& event) {
@@ -227,7 +233,7 @@ int WindowDisplay::WaitKey() {
 }
 
 void WindowDisplay::SetTitle(bool waiting_for_key) {
-  SDL_SetWindowTitle(window_, waiting_for_key ? kTitleWaiting : kTitle);
+  sdl_->SDL_SetWindowTitle(window_, waiting_for_key ? kTitleWaiting : kTitle);
 }
 
 std::optional<PixelImage> WindowDisplay::ShownScreen() {
@@ -243,25 +249,25 @@ std::optional<PixelImage> WindowDisplay::Present(bool read_back) {
   const BlinkPhase phase = PhaseNow();
   RenderVgaPicture(vga_, phase, picture_);
   if (texture_ == nullptr || texture_width_ != picture_.width || texture_height_ != picture_.height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, picture_.width,
-                                 picture_.height);
+    if (texture_ != nullptr) sdl_->SDL_DestroyTexture(texture_);
+    texture_ = sdl_->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, picture_.width,
+                                       picture_.height);
     texture_width_ = picture_.width;
     texture_height_ = picture_.height;
   }
   int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  sdl_->SDL_GetRendererOutputSize(renderer_, &width, &height);
   const int scale = std::max(
       1, std::min(width / (picture_.width + 2 * kBorderPixels), height / (picture_.height + 2 * kBorderPixels)));
   const SDL_Rect picture{(width - picture_.width * scale) / 2, (height - picture_.height * scale) / 2,
                          picture_.width * scale, picture_.height * scale};
   const PixelColour border = BorderPixelColour(vga_);
-  SDL_SetRenderDrawColor(renderer_, border.red, border.green, border.blue, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer_);
+  sdl_->SDL_SetRenderDrawColor(renderer_, border.red, border.green, border.blue, SDL_ALPHA_OPAQUE);
+  sdl_->SDL_RenderClear(renderer_);
   if (texture_ != nullptr) {
-    SDL_UpdateTexture(texture_, nullptr, picture_.pixels.data(),
-                      picture_.width * static_cast<int>(sizeof(PixelColour)));
-    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+    sdl_->SDL_UpdateTexture(texture_, nullptr, picture_.pixels.data(),
+                            picture_.width * static_cast<int>(sizeof(PixelColour)));
+    sdl_->SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
   }
 
   std::optional<PixelImage> shown;
@@ -269,8 +275,8 @@ std::optional<PixelImage> WindowDisplay::Present(bool read_back) {
   const SDL_Rect screen{picture.x - margin, picture.y - margin, picture.w + 2 * margin, picture.h + 2 * margin};
   if (read_back && screen.x >= 0 && screen.y >= 0 && screen.x + screen.w <= width && screen.y + screen.h <= height) {
     std::vector<PixelColour> window_pixels(static_cast<size_t>(screen.w) * screen.h);
-    if (SDL_RenderReadPixels(renderer_, &screen, SDL_PIXELFORMAT_RGB24, window_pixels.data(),
-                             screen.w * static_cast<int>(sizeof(PixelColour))) == 0) {
+    if (sdl_->SDL_RenderReadPixels(renderer_, &screen, SDL_PIXELFORMAT_RGB24, window_pixels.data(),
+                                   screen.w * static_cast<int>(sizeof(PixelColour))) == 0) {
       // One picture pixel is a square of scale by scale window pixels.
       PixelImage image;
       image.Resize(screen.w / scale, screen.h / scale);
@@ -283,7 +289,7 @@ std::optional<PixelImage> WindowDisplay::Present(bool read_back) {
       shown = std::move(image);
     }
   }
-  SDL_RenderPresent(renderer_);
+  sdl_->SDL_RenderPresent(renderer_);
   presented_ = true;
   dirty_ = false;
   shown_phase_ = phase;
@@ -297,10 +303,10 @@ void WindowDisplay::Release() {
   // The last screen, as it stood when the program ended.
   if (dirty_) Present(false);
   released_ = true;
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-  SDL_Quit();
+  if (texture_ != nullptr) sdl_->SDL_DestroyTexture(texture_);
+  sdl_->SDL_DestroyRenderer(renderer_);
+  sdl_->SDL_DestroyWindow(window_);
+  sdl_->SDL_Quit();
   texture_ = nullptr;
 }
 

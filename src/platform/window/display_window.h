@@ -23,6 +23,8 @@ union SDL_Event;
 
 namespace vorlane {
 
+struct SdlLibrary;
+
 class WindowDisplay : public Display {
  public:
   // nullptr with the reason when no window can be opened.
@@ -44,7 +46,8 @@ class WindowDisplay : public Display {
   std::optional<PixelImage> ShownScreen() override;
 
  private:
-  WindowDisplay(const VideoHardware& vga, int out_fd, SDL_Window* window, SDL_Renderer* renderer);
+  WindowDisplay(const SdlLibrary& sdl, const VideoHardware& vga, int out_fd, SDL_Window* window,
+                SDL_Renderer* renderer);
   static void OnWork(void* display);
   // What every chance to act does: takes the window's events, and shows a
   // frame when one is due and something is to be seen.
@@ -59,6 +62,7 @@ class WindowDisplay : public Display {
   std::optional<PixelImage> Present(bool read_back);
   void SetTitle(bool waiting_for_key);
 
+  const SdlLibrary* sdl_;
   const VideoHardware& vga_;
   int out_fd_;
   SDL_Window* window_;
