@@ -29,7 +29,7 @@ class WindowEndToEnd : public testing::TerminalRunTest {
   void SetUp() override {
     TerminalRunTest::SetUp();
     if (IsSkipped()) return;
-    if (!WindowDisplayBuilt()) GTEST_SKIP() << "this build has no window display (SDL2 was not installed)";
+    if (!WindowDisplayBuilt()) GTEST_SKIP() << "this build has no window display (built without SDL2)";
     if (!testing::XdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed (tools/install-deps.sh test)";
     server_ = std::make_unique<XvfbServer>();
     if (!server_->running()) GTEST_SKIP() << server_->why_not();

@@ -112,7 +112,7 @@ TEST(Screenshots, WithNoDisplayEveryStageIsTheVideoMemoryPixelForPixel) {
 }
 
 TEST(Screenshots, TheWindowShowsEveryStageAsTheVideoMemoryHoldsItPixelForPixel) {
-  if (!WindowDisplayBuilt()) GTEST_SKIP() << "this build has no window display (SDL2 was not installed)";
+  if (!WindowDisplayBuilt()) GTEST_SKIP() << "this build has no window display (built without SDL2)";
   XvfbServer server;
   if (!server.running()) GTEST_SKIP() << server.why_not();
   ScopedEnv display("DISPLAY", server.display());
