@@ -20,10 +20,18 @@ namespace {
 // Xvfb takes a moment to start (it compiles its keymap first).
 constexpr int kStartMs = 30000;
 
+// A window may go between the question which windows there are and the
+// question what one is called (the program makes and drops windows of its
+// own while it opens): such an error is the answer "none", not the end of
+// the test program, as Xlib's own handler would have it.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 // One connection for one question, so that nothing of it outlives a call.
 class XConnection {
  public:
-  explicit XConnection(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+  explicit XConnection(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+    XSetErrorHandler(IgnoreXError);
+  }
   ~XConnection() {
     if (display_ != nullptr) XCloseDisplay(display_);
   }
@@ -41,6 +49,9 @@ std::optional<XWindowId> FindTitled(Display* display, const std::string& title) 
   if (XQueryTree(display, root, &root, &parent, &children, &count) == 0) return std::nullopt;
   std::optional<XWindowId> found;
   for (unsigned i = 0; i < count && !found; ++i) {
+    // Only a window on the screen: one being made or dropped is not there yet.
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable) continue;
     char* name = nullptr;
     if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
       if (title == name) found = children[i];

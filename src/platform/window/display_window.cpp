@@ -116,7 +116,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const VideoHardware& vga, int
   }
   const int scale = StartScale(*sdl);
   SDL_Window* window = sdl->SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kRoomWidth * scale,
-                                             kRoomHeight * scale, SDL_WINDOW_RESIZABLE);
+                                             kRoomHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   SDL_Renderer* renderer = window != nullptr ? sdl->SDL_CreateRenderer(window, -1, 0) : nullptr;
   if (renderer == nullptr) {
     why = std::string("no window could be opened: ") + sdl->SDL_GetError();
@@ -126,6 +126,9 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const VideoHardware& vga, int
   }
   // Key presses are taken as keys; no input method is wanted.
   sdl->SDL_StopTextInput();
+  // Shown only now: a renderer may have made the window anew for itself,
+  // and the desktop sees just the one it keeps.
+  sdl->SDL_ShowWindow(window);
   return std::unique_ptr<WindowDisplay>(new WindowDisplay(*sdl, vga, out_fd, window, renderer));
 }
 
