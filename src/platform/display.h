@@ -59,9 +59,9 @@ class Display : public VideoListener {
 // is never chosen unless asked for.
 DisplayKind ChooseDisplayKind(int out_fd);
 
-// A window display that cannot be had (a build without SDL2, no desktop to
-// open it on) is said on standard error, and the run goes on with no display.
-
+// The display of that kind. A window display that cannot be had (a build
+// without SDL2, no desktop to open it on) is said on standard error, and the
+// run goes on with no display.
 std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, int in_fd,
                                      int out_fd);
 

@@ -39,7 +39,7 @@ MachineOptions MachineOptions::FromHost(int argc, char** argv) {
   const std::string folder = HostParent(options.program_host_path);
   options.own_file_folder = ChooseOwnFileFolder(access(folder.c_str(), W_OK) == 0);
   for (int i = 1; i < argc; ++i) options.args.emplace_back(argv[i]);
-  if (const char* folder = std::getenv("VORLANE_SCREENSHOTS")) options.screenshot_folder = folder;
+  if (const char* shots = std::getenv("VORLANE_SCREENSHOTS")) options.screenshot_folder = shots;
   return options;
 }
 
