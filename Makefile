@@ -9,9 +9,11 @@ CMAKE_CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 all: build
 
-# The program alone: needs nothing but CMake and a C++20 compiler.
+# The program alone: needs nothing but CMake, a C++20 compiler and zlib; the
+# window display's SDL2 is installed where it can be, and left out otherwise.
 build:
 	@bash tools/install-deps.sh build
+	@bash tools/install-deps.sh window || echo "install-deps: building without the window display (no SDL2)"
 	$(CMAKE_CONFIGURE) -DVORLANE_TESTS=AUTO
 	cmake --build $(BUILD) -j $(JOBS) --target vorlane
 

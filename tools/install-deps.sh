@@ -3,7 +3,11 @@
 # fuzzers need and that this machine lacks. Every package the project uses is
 # listed here and nowhere else.
 #
-#   tools/install-deps.sh [build] [test] [bench] [fuzz]    (default: build)
+#   tools/install-deps.sh [build] [window] [test] [bench] [fuzz]    (default: build)
+#
+# window is the window display's SDL2, which the build uses when it is there
+# and goes without otherwise (make build tries it and carries on without).
+# test installs it too, with the X server and tools the window's tests use.
 #
 # Each package is checked with dpkg -s (installed, not merely known). The missing ones are named on one line
 # and installed with apt-get: directly as root, through sudo otherwise. Where
@@ -12,12 +16,13 @@ set -euo pipefail
 
 packages_for() {
   case "$1" in
-    build) echo "cmake make g++" ;;
-    test) echo "pkg-config libgtest-dev libgmock-dev libvterm-dev tmux" ;;
+    build) echo "cmake make g++ zlib1g-dev" ;;
+    window) echo "libsdl2-dev" ;;
+    test) echo "pkg-config libgtest-dev libgmock-dev libvterm-dev tmux libpng-dev libx11-dev libsdl2-dev xvfb xdotool" ;;
     bench) echo "libbenchmark-dev libarchive-dev" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     *)
-      echo "install-deps: unknown group '$1' (build, test, bench or fuzz)" >&2
+      echo "install-deps: unknown group '$1' (build, window, test, bench or fuzz)" >&2
       exit 2
       ;;
   esac

@@ -46,6 +46,7 @@ void ShowClosingScreen(Run& run) {
   Delay(run, kFinalWindowMs);
   HideCursor(run);
   WriteAt(run, kAnnouncementColumn, kAnnouncementRow, kAnnouncementAttribute, kAnnouncement);
+  run.machine.Screenshot("announcement");
   Delay(run, kAnnouncementMs);
   FadeOut(run, kFadeStepMs);
 
@@ -57,6 +58,7 @@ void ShowClosingScreen(Run& run) {
   for (const CornerPlace& place : kCornerPlaces) DrawCornerPicture(run, place.number, place.offset);
   for (const CreditsText& text : kCreditsTexts) WriteAt(run, text.column, text.row, text.attribute, text.text);
   FadeIn(run, kFadeStepMs);
+  run.machine.Screenshot("credits");
   Delay(run, kCreditsMs);
   FadeOut(run, kFadeStepMs);
 
@@ -69,6 +71,7 @@ void ShowClosingScreen(Run& run) {
   FadeIn(run, kFadeStepMs);
   run.machine.crt().GotoXY(1, 22);
   ShowCursor(run);
+  run.machine.Screenshot("logo");
   EndRun(0);
 }
 

@@ -79,7 +79,9 @@ void RunSteps(Run& run) {
   SortLabelFile(run);
   AddRootEntries(run);
   AddUnlabeledEntries(run);
+  run.machine.Screenshot("main-screen");
   WriteFileList(run);
+  run.machine.Screenshot("final-window");
   ShowClosingScreen(run);
 }
 

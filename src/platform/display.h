@@ -7,18 +7,21 @@
 // text screen and takes one key press of standard input.
 // Terminal: takes over the terminal at the first screen change that is not
 // plain line output and renders the emulated screen there.
+// Window (only when asked for): the emulated VGA in a desktop window.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/video/bios.h"
 #include "platform/video/vga.h"
+#include "platform/window/vga_picture.h"
 
 namespace vorlane {
 
-enum class DisplayKind { None, Terminal };
+enum class DisplayKind { None, Terminal, Window };
 
 class Display : public VideoListener {
  public:
@@ -47,13 +50,22 @@ class Display : public VideoListener {
   // A glyph of the program's own font and the Unicode character a display
   // without a loadable font shows for it.
   virtual void AddGlyphLookAlike(std::array<uint8_t, 16> scan_lines, char32_t look_alike) = 0;
+  // The screen as the display shows it now, its border kBorderPixels wide,
+  // one pixel a picture pixel: what a screenshot holds. nullopt for a
+  // display that shows no pixels of its own (the screenshot is then
+  // rendered from the model).
+  virtual std::optional<PixelImage> ShownScreen() { return std::nullopt; }
 };
 
-// The display for this run: VORLANE_DISPLAY=terminal or none forces one;
-// otherwise a terminal display when out_fd is a terminal whose TERM names a
-// type that can be addressed (not unset, empty or "dumb").
+// The display for this run: VORLANE_DISPLAY=terminal, none or window forces
+// one; otherwise a terminal display when out_fd is a terminal whose TERM
+// names a type that can be addressed (not unset, empty or "dumb"). The window
+// is never chosen unless asked for.
 DisplayKind ChooseDisplayKind(int out_fd);
 
+// The display of that kind. A window display that cannot be had (a build
+// without SDL2, no desktop to open it on) is said on standard error, and the
+// run goes on with no display.
 std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, int in_fd,
                                      int out_fd);
 

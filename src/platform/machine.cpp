@@ -40,6 +40,7 @@ MachineOptions MachineOptions::FromHost(int argc, char** argv) {
   const std::string folder = HostParent(options.program_host_path);
   options.own_file_folder = ChooseOwnFileFolder(access(folder.c_str(), W_OK) == 0);
   for (int i = 1; i < argc; ++i) options.args.emplace_back(argv[i]);
+  if (const char* shots = std::getenv("VORLANE_SCREENSHOTS")) options.screenshot_folder = shots;
   return options;
 }
 
@@ -56,6 +57,7 @@ Machine::Machine(MachineOptions options) {
   display_ = MakeDisplay(options.display, *vga_, *bios_, options.in_fd, options.out_fd);
   vga_->SetListener(display_.get());
   crt_ = std::make_unique<Crt>(*bios_, *display_, *this);
+  screenshots_ = std::make_unique<Screenshots>(std::move(options.screenshot_folder));
 }
 
 void Machine::Idle() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/video/bios.h"
@@ -15,6 +16,7 @@
 #include "platform/dos/drives.h"
 #include "platform/idle.h"
 #include "platform/video/vga.h"
+#include "platform/window/screenshots.h"
 
 namespace vorlane {
 
@@ -32,6 +34,9 @@ struct MachineOptions {
   size_t free_memory = 0x90000;  // what DOS has free for the program's block
   // Start in this video mode (the screen the program was started from).
   uint8_t start_mode = 3;
+  // Where the screenshots of the run's stages go (VORLANE_SCREENSHOTS);
+  // empty: none are taken.
+  std::string screenshot_folder;
 
   // Options of a run from the host's command line and environment.
   static MachineOptions FromHost(int argc, char** argv);
@@ -57,6 +62,10 @@ class Machine final : public IdleCall {
   Display& display() { return *display_; }
   Crt& crt() { return *crt_; }
   Clock& clock() { return clock_; }
+  Screenshots& screenshots() { return *screenshots_; }
+  // A screenshot of the screen as it stands, for this stage of the run
+  // (nothing unless screenshots were asked for).
+  void Screenshot(std::string_view stage) { screenshots_->Take(stage, *vga_, *display_); }
 
   // The idle call of every DOS and console call: a requested break ends the
   // run, then the display does what has come due.
@@ -69,6 +78,7 @@ class Machine final : public IdleCall {
   std::unique_ptr<VideoBios> bios_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<Crt> crt_;
+  std::unique_ptr<Screenshots> screenshots_;
 };
 
 }  // namespace vorlane
