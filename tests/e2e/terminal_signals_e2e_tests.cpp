@@ -9,6 +9,7 @@
 #include <string>
 
 #include "e2e/terminal_run_test.h"
+#include "support/sanitizer_signals.h"
 
 namespace vorlane {
 namespace {
@@ -63,7 +64,9 @@ TEST_F(TerminalSignalsEndToEnd, WithCtrlSHeldSigtermEndsTheRunAtOnce) {
 TEST_F(TerminalSignalsEndToEnd, ACrashAtTheKeyPromptRestoresTheTerminal) {
   for (const int signal_number : {SIGSEGV, SIGABRT}) {
     std::remove(dir_.Path("out/code").c_str());
-    TmuxPane pane(Bbs(), PaneCommand(Script(Program() + "; code=$?")));
+    const std::string environment =
+        std::string("VORLANE_DISPLAY=terminal ASAN_OPTIONS=") + testing::kSanitizerLeavesFatalSignals;
+    TmuxPane pane(Bbs(), PaneCommand(Script(Program(environment) + "; code=$?")));
     WaitForTheKeyPrompt(pane);
     const pid_t program = ProgramIn(pane);
     ASSERT_GT(program, 0);
