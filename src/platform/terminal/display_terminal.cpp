@@ -89,7 +89,7 @@ TerminalDisplay::TerminalDisplay(const VideoHardware& vga, const VideoBios& bios
 }
 
 TerminalDisplay::~TerminalDisplay() {
-  Release();
+  TerminalDisplay::Release();  // this class's own: a class derived from it is gone by now
   ClearWorkHook(this);
 }
 
