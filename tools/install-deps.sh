@@ -3,7 +3,16 @@
 # fuzzers need and that this machine lacks. Every package the project uses is
 # listed here and nowhere else.
 #
-#   tools/install-deps.sh [build] [test] [bench] [fuzz]    (default: build)
+#   tools/install-deps.sh [GROUP...]    (default: build)
+#
+#   build     the program (make build)
+#   test      the tests (make test)
+#   bench     the benchmarks (make bench)
+#   clang     a build with clang++ (CI builds the whole tree with it too)
+#   sanitize  the tests under ASan and UBSan, built by clang++ (make test-sanitize)
+#   fuzz      the libFuzzer targets, built by clang++ (make fuzz)
+#   lint      clang-tidy (make lint)
+#   format    clang-format and the list of tracked files (make format, make format-check)
 #
 # Each package is checked with dpkg -s (installed, not merely known). The missing ones are named on one line
 # and installed with apt-get: directly as root, through sudo otherwise. Where
@@ -15,9 +24,13 @@ packages_for() {
     build) echo "cmake make g++" ;;
     test) echo "pkg-config libgtest-dev libgmock-dev libvterm-dev tmux" ;;
     bench) echo "libbenchmark-dev libarchive-dev" ;;
+    clang) echo "clang" ;;
+    sanitize) echo "clang libclang-rt-14-dev" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
+    lint) echo "clang-tidy" ;;
+    format) echo "clang-format git" ;;
     *)
-      echo "install-deps: unknown group '$1' (build, test, bench or fuzz)" >&2
+      echo "install-deps: unknown group '$1' (build, test, bench, clang, sanitize, fuzz, lint or format)" >&2
       exit 2
       ;;
   esac
