@@ -37,8 +37,12 @@ class TerminalSignalsEndToEnd : public testing::TerminalRunTest {
     pane.SendKeys("Enter");
   }
   // The code of the run the shell brought back with fg, once it has ended.
+  // Written aside and then renamed, as the scripts do: the file must not be
+  // seen before it holds the code.
   int ExitCodeFromTheShell(const TmuxPane& pane) {
-    pane.SendKeys("-l " + Quoted("echo $? > " + dir_.Path("out/code")));
+    const std::string aside = dir_.Path("out/code.tmp");
+    pane.SendKeys(
+        "-l " + Quoted("echo $? > " + Quoted(aside) + " && mv " + Quoted(aside) + " " + Quoted(dir_.Path("out/code"))));
     pane.SendKeys("Enter");
     return WaitForExitCode();
   }
