@@ -40,8 +40,14 @@ const std::string kPrevious = "the labels of the run before";
 const std::string kIndexDirectory = " C:\\YAPP" + std::string(53 - 8, ' ') + "\n";
 const std::string kIndexLabels = [] {
   std::string lines;
-  for (const char* label : {"Arc", "Big", "Mid", "Zoo"})
-    lines += " " + std::string(label) + std::string(50, ' ') + "\n";
+  // Appended piece by piece: g++ 12 in Release sees a false -Wrestrict in
+  // " " + std::string(...).
+  for (const char* label : {"Arc", "Big", "Mid", "Zoo"}) {
+    lines += ' ';
+    lines += label;
+    lines.append(50, ' ');
+    lines += '\n';
+  }
   return lines;
 }();
 

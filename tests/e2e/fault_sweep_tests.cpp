@@ -110,7 +110,14 @@ TEST(FaultSweep, EveryOperationOfAWholeRunFailedInTurn) {
   for (std::thread& worker : workers) worker.join();
 
   std::string codes;
-  for (const auto& [code, count] : per_code) codes += " " + std::to_string(code) + ":" + std::to_string(count);
+  // Appended piece by piece: g++ 12 in Release sees a false -Wrestrict in
+  // " " + std::to_string(...).
+  for (const auto& [code, count] : per_code) {
+    codes += ' ';
+    codes += std::to_string(code);
+    codes += ':';
+    codes += std::to_string(count);
+  }
   std::string messages;
   for (const auto& [message, count] : per_message) messages += " '" + message + "' " + std::to_string(count) + ";";
   std::printf("Faults tried: %zu (%s ), survived: %zu; exit codes expected:%s; stops with words of their own:%s\n",

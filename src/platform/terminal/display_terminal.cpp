@@ -87,7 +87,9 @@ TerminalDisplay::TerminalDisplay(const VideoHardware& vga, const VideoBios& bios
   if (!options_.sleep_ms) options_.sleep_ms = &Clock::SleepMs;
 }
 
-TerminalDisplay::~TerminalDisplay() { Release(); }
+TerminalDisplay::~TerminalDisplay() {
+  TerminalDisplay::Release();  // this class's own: a class derived from it is gone by now
+}
 
 void TerminalDisplay::VideoChanged(bool line_output) {
   if (released_) return;
