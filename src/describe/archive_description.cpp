@@ -3,6 +3,7 @@
 #include "describe/archive_bytes.h"
 #include "describe/archive_reader.h"
 #include "describe/archive_walk.h"
+#include "run/run.h"
 
 namespace vorlane {
 

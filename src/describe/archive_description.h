@@ -10,9 +10,10 @@
 #include <string_view>
 
 #include "describe/archive_headers.h"
-#include "run/run.h"
 
 namespace vorlane {
+
+struct Run;
 
 // path: the archive's DOS path. A file that is no readable archive, or one
 // without a notable member, gets DefaultDescription. The result is at most

@@ -2,6 +2,7 @@
 
 #include "config/trim.h"
 #include "describe/extension_table.h"
+#include "run/run.h"
 
 namespace vorlane {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "run/run.h"
-
 namespace vorlane {
+
+struct Run;
 
 // path: the file's DOS path (directory, backslash, file name as DOS gives it).
 void ExtensionDescription(Run& run, std::string_view path, std::string& description);

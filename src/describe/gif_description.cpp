@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/dos/dos_files.h"
+#include "run/run.h"
 
 namespace vorlane {
 

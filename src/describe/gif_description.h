@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "run/run.h"
-
 namespace vorlane {
+
+struct Run;
 
 // path: the picture's DOS path. A file that cannot be opened or read leaves
 // description as it was; one that is no GIF (or too short to hold the

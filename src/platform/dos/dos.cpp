@@ -111,7 +111,7 @@ void Dos::SetCommandLine(std::string program_host_path, std::vector<std::string>
   impl_->own_file_folder = CanonicalHostPath(dir).value_or(dir);
 }
 
-void Dos::SetOwnFileFolder(std::string host_dir) {
+void Dos::SetOwnFileFolder(const std::string& host_dir) {
   impl_->own_file_folder = CanonicalHostPath(host_dir).value_or(host_dir);
   impl_->own_file_folder_chosen = true;
 }
@@ -196,8 +196,8 @@ DosError Dos::OpenNamed(const FileName& name, FileAccess access, int& handle) {
   if (!resolved.exists) return DosError::FileNotFound;
   if (resolved.is_directory) return DosError::AccessDenied;
   const int flags = access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
-  int fd;
-  struct stat st;
+  int fd = -1;
+  struct stat st {};
   if (DosError error = OpenHostFile(resolved.host_path, flags, HostOperation::Open, DosError::FileNotFound, fd, st);
       error != DosError::None) {
     return error;
@@ -230,7 +230,7 @@ DosError Dos::CreateNamed(const FileName& name, int& handle) {
   // made when the first of them is: a run that logs nothing leaves no trace.
   if (name.own_file != nullptr && impl_->own_file_folder_chosen) MakeFolders(impl_->own_file_folder);
   int fd = -1;
-  struct stat st;
+  struct stat st {};
   bool made = false;
   if (resolved.exists) {
     if (resolved.is_directory) return DosError::AccessDenied;

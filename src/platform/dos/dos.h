@@ -93,7 +93,7 @@ class Dos {
   // Puts the program's own files in another host folder (a writable place
   // for an installed program). From then on they are reached only as own
   // files, also when the executable's folder lies on a drive.
-  void SetOwnFileFolder(std::string host_dir);
+  void SetOwnFileFolder(const std::string& host_dir);
   bool OwnFileFolderChosen() const;
   int ParamCount() const;
   std::string ParamStr(int index) const;            // 1-based; empty beyond the count

@@ -138,7 +138,9 @@ WindowDisplay::WindowDisplay(const SdlLibrary& sdl, const VideoHardware& vga, in
   blink_start_ms_ = Clock::MonotonicMs();
 }
 
-WindowDisplay::~WindowDisplay() { Release(); }
+WindowDisplay::~WindowDisplay() {
+  WindowDisplay::Release();  // this class's own: a class derived from it is gone by now
+}
 
 void WindowDisplay::VideoChanged(bool) {
   if (released_) return;
@@ -283,7 +285,7 @@ std::optional<PixelImage> WindowDisplay::Present(bool read_back) {
       for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
           image.pixels[static_cast<size_t>(y) * image.width + x] =
-              window_pixels[static_cast<size_t>(y * scale) * screen.w + x * scale];
+              window_pixels[static_cast<size_t>(y) * scale * screen.w + static_cast<size_t>(x) * scale];
         }
       }
       shown = std::move(image);

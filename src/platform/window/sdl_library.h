@@ -38,7 +38,8 @@ namespace vorlane {
 // clang-format on
 
 struct SdlLibrary {
-#define VORLANE_SDL_POINTER(name) decltype(&::name) name = nullptr;
+// The name stands as a declarator here, where parentheses cannot go.
+#define VORLANE_SDL_POINTER(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
   VORLANE_SDL_FUNCTIONS(VORLANE_SDL_POINTER)
 #undef VORLANE_SDL_POINTER
 };
