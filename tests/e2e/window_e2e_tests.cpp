@@ -10,6 +10,7 @@
 
 #include "e2e/terminal_run_test.h"
 #include "platform/window/open_window.h"
+#include "support/sanitizer_signals.h"
 #include "support/installation.h"
 #include "support/sample_run.h"
 #include "support/x_desktop.h"
@@ -36,7 +37,8 @@ class WindowEndToEnd : public testing::TerminalRunTest {
   }
 
   std::string WindowProgram() const {
-    return Program("-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER VORLANE_DISPLAY=window DISPLAY=" + server_->display());
+    return Program(std::string("-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=") +
+                   testing::kSanitizerLeavesDesktopLeaks + " VORLANE_DISPLAY=window DISPLAY=" + server_->display());
   }
   // The run that stops at the INIT.SRV key prompt, with its window waiting
   // for a key.
@@ -97,7 +99,8 @@ TEST_F(WindowEndToEnd, ClosingTheWindowWhileTheRunWorksIsABreak) {
   // The sample installation: its closing show alone lasts some 15 s.
   testing::SamplePlace place;
   place.FreshCopy();
-  TmuxPane pane(Bbs(), PaneCommand(Script("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER VORLANE_DISPLAY=window DISPLAY=" +
+  TmuxPane pane(Bbs(), PaneCommand(Script(std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=") +
+                                          testing::kSanitizerLeavesDesktopLeaks + " VORLANE_DISPLAY=window DISPLAY=" +
                                           server_->display() + " " + place.ShellCommand("") + "; code=$?")));
   const auto window = testing::WaitForWindowTitled(server_->display(), kTitle);
   ASSERT_TRUE(window);

@@ -20,6 +20,10 @@
 #include "support/scoped_env.h"
 #include "support/test_machine.h"
 #include "support/x_desktop.h"
+#include "support/sanitizer_signals.h"
+
+// The window shown in this program leaves its desktop libraries' blocks to them.
+extern "C" const char* __asan_default_options() { return vorlane::testing::kSanitizerLeavesDesktopLeaks; }
 
 namespace vorlane {
 namespace {
