@@ -12,6 +12,7 @@
 #include "labels/yapp_path.h"
 #include "platform/exit.h"
 #include "run/debug_log.h"
+#include "run/failure_note.h"
 #include "run/run.h"
 
 namespace vorlane {
@@ -41,7 +42,10 @@ constexpr size_t kRecordsPerWrite = 256;
 
 std::string Decimal(long value) { return std::to_string(value); }
 
-[[noreturn]] void LabelFileNotFound(Run& run) {
+constexpr std::string_view kReadingLabels = "reading the label file";
+
+[[noreturn]] void LabelFileNotFound(Run& run, const std::string& path) {
+  NoteDosFailure(run, kReadingLabels, path);
   Crt& crt = run.machine.crt();
   SetVideoMode(run, 3);
   crt.NormVideo();
@@ -209,9 +213,10 @@ void SortLabelFile(Run& run) {
   const std::string old_path = state.UserDirPath + std::string(kOldLabelFileName);
 
   LabelFile labels(dos);
-  if (labels.Open(dat_path) != DosError::None) LabelFileNotFound(run);
+  if (labels.Open(dat_path) != DosError::None) LabelFileNotFound(run, dat_path);
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
+  state.LabelsRead = count;
   if (count > kMaxSortedRecords) {
     labels.Close();  // only read from: nothing to lose
     ShowTooLarge(run, count);
@@ -219,7 +224,7 @@ void SortLabelFile(Run& run) {
   }
   if (count < kMinLabelRecords) {
     labels.Close();
-    EndForTooFewLabels(run);
+    EndForTooFewLabels(run, count);
   }
 
   // From here on every failure ends the run with its error number.
@@ -249,7 +254,10 @@ void SortLabelFile(Run& run) {
   CheckIo(dos.CommitDirectory(state.UserDirPath));
 }
 
-[[noreturn]] void EndForTooFewLabels(Run& run) {
+[[noreturn]] void EndForTooFewLabels(Run& run, int32_t count) {
+  NoteFailure(run, kReadingLabels, run.state.UserDirPath + std::string(kLabelFileName),
+              "it holds " + std::to_string(count) + (count == 1 ? " label" : " labels") + ", at least " +
+                  std::to_string(kMinLabelRecords) + " are needed");
   Crt& crt = run.machine.crt();
   ClearTextScreen(run);
   crt.NormVideo();

@@ -26,6 +26,6 @@ void SortLabelFile(Run& run);
 // The end of a run whose label file holds fewer than kMinLabelRecords: the
 // screen reset, the console lines and the log line, exit code 1. The
 // listing pass guards with it too.
-[[noreturn]] void EndForTooFewLabels(Run& run);
+[[noreturn]] void EndForTooFewLabels(Run& run, int32_t count);
 
 }  // namespace vorlane

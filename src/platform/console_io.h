@@ -30,4 +30,10 @@ bool KeyPressComplete(std::string_view bytes);
 // (the terminal display sends frames and redraws after a resize there).
 int WaitForKeyPress(int fd, const std::function<int()>& between_polls = {});
 
+// A whole key press that comes within timeout_ms, read as WaitForKeyPress
+// reads one: its first byte, kNoKeyPress when none came, -1 at the end of
+// input (or on an error). It does not look for a break.
+inline constexpr int kNoKeyPress = -2;
+int KeyPressWithin(int fd, int timeout_ms);
+
 }  // namespace vorlane

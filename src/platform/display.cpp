@@ -24,12 +24,12 @@ DisplayKind ChooseDisplayKind(int out_fd) {
   return DisplayKind::Terminal;
 }
 
-std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, int in_fd,
-                                     int out_fd) {
+std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, int in_fd, int out_fd,
+                                     int err_fd) {
   if (kind == DisplayKind::Terminal) {
-    return std::make_unique<TerminalDisplay>(vga, bios, TerminalDisplayOptions::ForDescriptors(in_fd, out_fd));
+    return std::make_unique<TerminalDisplay>(vga, bios, TerminalDisplayOptions::ForDescriptors(in_fd, out_fd, err_fd));
   }
-  return std::make_unique<NoneDisplay>(vga, in_fd, out_fd);
+  return std::make_unique<NoneDisplay>(vga, in_fd, out_fd, err_fd);
 }
 
 }  // namespace vorlane
