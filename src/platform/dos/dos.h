@@ -148,6 +148,9 @@ class Dos {
   // The last operation that failed, for a message that says what and
   // where; nullptr when nothing failed or these services do not remember.
   virtual const DosFailure* LastFailure() const { return nullptr; }
+  // The file layer read less than it needed (a record past the end): a
+  // failure of the read, as DOS's own.
+  virtual void NoteShortRead(int /*handle*/) {}
   // Where a DOS path lies on the host, or where it would lie (the part
   // below the deepest folder that exists, as given); empty when its drive
   // is not mapped. For messages only: nothing is opened by it.

@@ -68,6 +68,11 @@ DosError FailureRecordingDos::NotedOpen(DosError result, DosOperation operation,
   return Noted(result, operation, std::move(path), own_file);
 }
 
+void FailureRecordingDos::NoteShortRead(int handle) {
+  ForgetHostErrno();
+  NotedForHandle(DosError::DiskRead, DosOperation::Read, handle);
+}
+
 DosError FailureRecordingDos::Open(std::string_view path, FileAccess access, int& handle) {
   ForgetHostErrno();
   const DosError result = Dos::Open(path, access, handle);

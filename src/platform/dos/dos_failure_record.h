@@ -16,6 +16,7 @@ class FailureRecordingDos final : public Dos {
   using Dos::Dos;
 
   const DosFailure* LastFailure() const override { return last_ ? &*last_ : nullptr; }
+  void NoteShortRead(int handle) override;
 
   DosError Open(std::string_view path, FileAccess access, int& handle) override;
   DosError Create(std::string_view path, int& handle) override;

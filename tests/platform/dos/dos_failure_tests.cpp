@@ -119,6 +119,20 @@ TEST_F(DosFailureTest, AHandlesFailureNamesItsFile) {
   EXPECT_EQ(Last().path, "C:\\YAPP\\ALLFILES.TXT");
 }
 
+// A record read past the end of its file: the read failed, on that file.
+TEST_F(DosFailureTest, ARecordPastTheEndIsAFailedRead) {
+  temp_.WriteFile("c/YAPP/SHORT.DAT", std::string(100, 'x'));
+  RecordFile records(*dos_, 160);
+  ASSERT_EQ(records.Open("C:\\YAPP\\SHORT.DAT"), DosError::None);
+  std::vector<uint8_t> record(160);
+  EXPECT_EQ(records.Read(record), DosError::DiskRead);
+  const Seen seen = Last();
+  EXPECT_EQ(seen.operation, DosOperation::Read);
+  EXPECT_EQ(seen.path, "C:\\YAPP\\SHORT.DAT");
+  EXPECT_EQ(seen.error, DosError::DiskRead);
+  EXPECT_EQ(seen.reason, "the file ends before what was to be read");
+}
+
 // A refusal of DOS's own without a rule to name: the host's text closest to
 // the DOS error. (A real host error, such as a full disk's, is in the
 // end-to-end tests: its strerror text.)
