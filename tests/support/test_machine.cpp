@@ -14,7 +14,7 @@ TestMachine::TestMachine(MachineOptions options, std::string input) {
   options.in_fd = in_fd_;
   options.out_fd = out_fd_;
   options.err_fd = err_fd_;
-  if (options.program_host_path.empty()) options.program_host_path = "/tmp/vorlane-test/vorlane";
+  if (options.program_host_path.empty()) options.program_host_path = program_folder_.Path("vorlane");
   machine_ = std::make_unique<Machine>(std::move(options));
 }
 

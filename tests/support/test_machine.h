@@ -7,6 +7,7 @@
 
 #include "run/run.h"
 #include "platform/machine.h"
+#include "support/temp_dir.h"
 
 namespace vorlane::testing {
 
@@ -28,6 +29,7 @@ class TestMachine {
   std::string ScreenRow(int row) const;
 
  private:
+  TempDir program_folder_;  // the program's, unless the test names one: its own files go there
   int in_fd_ = -1;
   int out_fd_ = -1;
   int err_fd_ = -1;

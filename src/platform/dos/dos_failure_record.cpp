@@ -44,10 +44,12 @@ std::string Dos::HostPathOf(const OwnFile& file) const {
   return JoinHostPath(impl_->own_file_folder, Cp437ToUtf8(DosUpper(file.name())));
 }
 
-DosError FailureRecordingDos::Noted(DosError result, DosOperation operation, std::string path, bool own_file,
-                                    std::string target_path) {
+// The texts are copied only for a failure: a walk over many files fails
+// rarely and succeeds often.
+DosError FailureRecordingDos::Noted(DosError result, DosOperation operation, std::string_view path, bool own_file,
+                                    std::string_view target_path) {
   if (result != DosError::None) {
-    last_ = DosFailure{operation, std::move(path), std::move(target_path), own_file, LastHostErrno(), result};
+    last_ = DosFailure{operation, std::string(path), std::string(target_path), own_file, LastHostErrno(), result};
   }
   return result;
 }
@@ -59,13 +61,13 @@ DosError FailureRecordingDos::NotedForHandle(DosError result, DosOperation opera
   return Noted(result, operation, found->second.path, found->second.own_file);
 }
 
-DosError FailureRecordingDos::NotedOpen(DosError result, DosOperation operation, std::string path, bool own_file,
+DosError FailureRecordingDos::NotedOpen(DosError result, DosOperation operation, std::string_view path, bool own_file,
                                         int handle) {
   if (result == DosError::None) {
-    opened_[handle] = Opened{std::move(path), own_file};
+    opened_[handle] = Opened{std::string(path), own_file};
     return result;
   }
-  return Noted(result, operation, std::move(path), own_file);
+  return Noted(result, operation, path, own_file);
 }
 
 void FailureRecordingDos::NoteShortRead(int handle) {
@@ -76,13 +78,13 @@ void FailureRecordingDos::NoteShortRead(int handle) {
 DosError FailureRecordingDos::Open(std::string_view path, FileAccess access, int& handle) {
   ForgetHostErrno();
   const DosError result = Dos::Open(path, access, handle);
-  return NotedOpen(result, DosOperation::Open, std::string(path), false, handle);
+  return NotedOpen(result, DosOperation::Open, path, false, handle);
 }
 
 DosError FailureRecordingDos::Create(std::string_view path, int& handle) {
   ForgetHostErrno();
   const DosError result = Dos::Create(path, handle);
-  return NotedOpen(result, DosOperation::Create, std::string(path), false, handle);
+  return NotedOpen(result, DosOperation::Create, path, false, handle);
 }
 
 DosError FailureRecordingDos::Open(const OwnFile& file, FileAccess access, int& handle) {
@@ -136,7 +138,7 @@ DosError FailureRecordingDos::Close(int handle) {
 
 DosError FailureRecordingDos::GetAttributes(std::string_view path, uint8_t& attributes) {
   ForgetHostErrno();
-  return Noted(Dos::GetAttributes(path, attributes), DosOperation::Attributes, std::string(path));
+  return Noted(Dos::GetAttributes(path, attributes), DosOperation::Attributes, path);
 }
 
 DosError FailureRecordingDos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec) {
@@ -154,17 +156,17 @@ DosError FailureRecordingDos::FindNext(SearchRec& rec) {
 
 DosError FailureRecordingDos::Delete(std::string_view path) {
   ForgetHostErrno();
-  return Noted(Dos::Delete(path), DosOperation::Delete, std::string(path));
+  return Noted(Dos::Delete(path), DosOperation::Delete, path);
 }
 
 DosError FailureRecordingDos::Rename(std::string_view from, std::string_view to) {
   ForgetHostErrno();
-  return Noted(Dos::Rename(from, to), DosOperation::Rename, std::string(from), false, std::string(to));
+  return Noted(Dos::Rename(from, to), DosOperation::Rename, from, false, to);
 }
 
 DosError FailureRecordingDos::CommitDirectory(std::string_view path) {
   ForgetHostErrno();
-  return Noted(Dos::CommitDirectory(path), DosOperation::Commit, std::string(path));
+  return Noted(Dos::CommitDirectory(path), DosOperation::Commit, path);
 }
 
 }  // namespace vorlane

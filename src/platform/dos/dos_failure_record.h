@@ -44,11 +44,11 @@ class FailureRecordingDos final : public Dos {
   };
 
   // Keeps the operation as the last failure when result is one.
-  DosError Noted(DosError result, DosOperation operation, std::string path, bool own_file = false,
-                 std::string target_path = {});
+  DosError Noted(DosError result, DosOperation operation, std::string_view path, bool own_file = false,
+                 std::string_view target_path = {});
   DosError NotedForHandle(DosError result, DosOperation operation, int handle);
   // Notes the new handle (a successful open) and the outcome.
-  DosError NotedOpen(DosError result, DosOperation operation, std::string path, bool own_file, int handle);
+  DosError NotedOpen(DosError result, DosOperation operation, std::string_view path, bool own_file, int handle);
 
   std::optional<DosFailure> last_;
   std::map<int, Opened> opened_;
