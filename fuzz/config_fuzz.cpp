@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MachineOptions options;
   options.in_fd = open("/dev/null", O_RDONLY);
   options.out_fd = open("/dev/null", O_WRONLY);
+  options.err_fd = options.out_fd;  // the messages and the settings' warnings
   options.program_host_path = Folder() + "/vorlane";
   {
     Machine machine(std::move(options));

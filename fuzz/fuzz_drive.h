@@ -24,6 +24,7 @@ struct FuzzDrive {
     options.drives.Map('C', folder);
     options.in_fd = open("/dev/null", O_RDONLY);
     options.out_fd = open("/dev/null", O_WRONLY);
+    options.err_fd = options.out_fd;
     options.program_host_path = folder + "/vorlane";
     machine = std::make_unique<Machine>(std::move(options));
     run = std::make_unique<Run>(*machine);

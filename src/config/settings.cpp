@@ -89,9 +89,9 @@ std::optional<SettingValue> ParseSettingValue(const SettingRow& row, std::string
 }
 
 void ApplySettingValue(const SettingRow& row, const SettingValue& value, Settings& settings) {
-  if (row.yes_no != nullptr) settings.*row.yes_no = std::get<bool>(value);
-  if (row.number != nullptr) settings.*row.number = std::get<int32_t>(value);
-  if (row.dos_path != nullptr) settings.*row.dos_path = std::get<std::string>(value);
+  if (row.yes_no != nullptr) *row.yes_no(settings) = std::get<bool>(value);
+  if (row.number != nullptr) *row.number(settings) = std::get<int32_t>(value);
+  if (row.dos_path != nullptr) *row.dos_path(settings) = std::get<std::string>(value);
 }
 
 Settings DefaultSettings() {

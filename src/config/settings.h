@@ -42,23 +42,25 @@ struct SettingRow {
   SettingKind kind;
   std::string_view default_value;  // as it would be written in the file
   std::string_view meaning;
-  // The field of the kind: only the one of the row's kind is set.
-  bool Settings::*yes_no = nullptr;
-  int32_t Settings::*number = nullptr;
-  std::string Settings::*dos_path = nullptr;
+  // Where the value lives, of the row's kind (the others are null).
+  bool* (*yes_no)(Settings&) = nullptr;
+  int32_t* (*number)(Settings&) = nullptr;
+  std::string* (*dos_path)(Settings&) = nullptr;
   int32_t minimum = 0, maximum = std::numeric_limits<int32_t>::max();  // a number's range
 };
 
-constexpr SettingRow YesNoSetting(std::string_view name, bool Settings::*field, std::string_view default_value,
+// A row of each kind; field is a function that gives the place of the
+// value: [](Settings& s) { return &s.Syslog; }.
+constexpr SettingRow YesNoSetting(std::string_view name, bool* (*field)(Settings&), std::string_view default_value,
                                   std::string_view meaning) {
   return {name, SettingKind::YesNo, default_value, meaning, field};
 }
-constexpr SettingRow NumberSetting(std::string_view name, int32_t Settings::*field, std::string_view default_value,
+constexpr SettingRow NumberSetting(std::string_view name, int32_t* (*field)(Settings&), std::string_view default_value,
                                    int32_t minimum, int32_t maximum, std::string_view meaning) {
   return {name, SettingKind::Number, default_value, meaning, nullptr, field, nullptr, minimum, maximum};
 }
-constexpr SettingRow DosPathSetting(std::string_view name, std::string Settings::*field, std::string_view default_value,
-                                    std::string_view meaning) {
+constexpr SettingRow DosPathSetting(std::string_view name, std::string* (*field)(Settings&),
+                                    std::string_view default_value, std::string_view meaning) {
   return {name, SettingKind::DosPath, default_value, meaning, nullptr, nullptr, field};
 }
 

@@ -10,8 +10,9 @@ namespace vorlane {
 namespace {
 
 constexpr std::array kSettingRows = {
-    YesNoSetting("Syslog", &Settings::Syslog, "N",
-                 "Y sends each run's summary line (as in VORLANE.RUN) to the system log too"),
+    YesNoSetting(
+        "Syslog", [](Settings& s) { return &s.Syslog; }, "N",
+        "Y sends each run's summary line (as in VORLANE.RUN) to the system log too"),
 };
 
 }  // namespace

@@ -142,8 +142,10 @@ int RunVorlane(Machine& machine) {
   }
   machine.display().Release();
   try {
-    SayHowItEnded(run, code);
+    // The run log first: a warning that it cannot be written must not stand
+    // after the line that says what went wrong, the last of a failed run.
     AppendRunLog(run, code, work_ms);
+    SayHowItEnded(run, code);
   } catch (...) {
     // Neither changes the exit code either.
   }

@@ -43,7 +43,8 @@ TEST(SettingsTableTest, EveryRowIsWhole) {
 
 // The three kinds, on rows of their own.
 TEST(SettingsTest, ValuesOfEachKind) {
-  const SettingRow yes_no = YesNoSetting("Flag", &Settings::Syslog, "N", "a flag");
+  const SettingRow yes_no = YesNoSetting(
+      "Flag", [](Settings& s) { return &s.Syslog; }, "N", "a flag");
   const SettingRow number = NumberSetting("Days", nullptr, "7", 1, 365, "a number");
   const SettingRow path = DosPathSetting("List", nullptr, "C:\\LIST.TXT", "a path");
   struct Case {
@@ -91,7 +92,8 @@ TEST(SettingsTest, ValuesOfEachKind) {
 }
 
 TEST(SettingsTest, WhatALineDoes) {
-  const std::array rows = {YesNoSetting("Syslog", &Settings::Syslog, "N", "to the system log")};
+  const std::array rows = {YesNoSetting(
+      "Syslog", [](Settings& s) { return &s.Syslog; }, "N", "to the system log")};
   struct Case {
     std::string line;
     bool set;             // the line set the setting

@@ -34,7 +34,7 @@ std::string Dos::HostPathOf(std::string_view dos_path) {
     // the current folder.
     const bool root_separator = cut == drive + 1;
     existing.resize(cut > drive && !root_separator ? cut - 1 : cut);
-    if (existing.empty()) existing = ".";
+    if (existing.empty()) existing.push_back('.');
   }
   return {};
 }
