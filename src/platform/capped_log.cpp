@@ -39,7 +39,7 @@ bool Lock(int fd) {
 
 std::string AppendToCappedLog(const std::string& folder, std::string_view name, std::string_view line, size_t cap) {
   if (folder.empty()) return "no folder for it";
-  MakeHostFolders(folder);
+  MakeFolders(folder);
   const std::string path = JoinHostPath(folder, name);
   for (int attempt = 0; attempt < kReopenTries; ++attempt) {
     // O_NONBLOCK: a FIFO put in its place makes the open fail, not wait.

@@ -225,7 +225,7 @@ DosError Dos::Create(const OwnFile& file, int& handle) {
   if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
   // A folder chosen for the own files (a state folder of the user's) is
   // made when the first of them is: a run that logs nothing leaves no trace.
-  if (impl_->own_file_folder_chosen) MakeHostFolders(impl_->own_file_folder);
+  if (impl_->own_file_folder_chosen) MakeFolders(impl_->own_file_folder);
   ResolvedPath resolved;
   if (DosError error = ResolveOwnFile(impl_->own_file_folder, file, resolved); error != DosError::None) {
     return error;

@@ -57,7 +57,7 @@ std::optional<std::string> CanonicalHostPath(const std::string& path) {
   return out;
 }
 
-void MakeHostFolders(const std::string& folder) {
+void MakeFolders(const std::string& folder) {
   for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     mkdir(folder.substr(0, slash).c_str(), 0700);
     if (slash == std::string::npos) break;

@@ -18,6 +18,6 @@ std::optional<std::string> CurrentHostDirectory();
 // directory with that last part appended.
 std::optional<std::string> CanonicalHostPath(const std::string& path);
 // Makes a folder and the missing ones above it, for the user alone.
-void MakeHostFolders(const std::string& folder);
+void MakeFolders(const std::string& folder);
 
 }  // namespace vorlane
