@@ -12,6 +12,7 @@
 #include "labels/path_order.h"
 #include "labels/yapp_path.h"
 #include "platform/exit.h"
+#include "run/failure_note.h"
 #include "run/run.h"
 
 namespace vorlane {
@@ -20,7 +21,8 @@ namespace {
 // Records written to the new file per DOS write.
 constexpr size_t kRecordsPerWrite = 256;
 
-[[noreturn]] void LabelFileNotFound(Run& run) {
+[[noreturn]] void LabelFileNotFound(Run& run, const std::string& path) {
+  NoteDosFailure(run, kReadingLabelFile, path);
   Crt& crt = run.machine.crt();
   SetVideoMode(run, 3);
   crt.NormVideo();
@@ -163,9 +165,10 @@ void SortLabelFile(Run& run) {
   const std::string old_path = LabelFilePath(state.UserDirPath, kOldLabelFileName);
 
   LabelFile labels(dos);
-  if (labels.Open(dat_path) != DosError::None) LabelFileNotFound(run);
+  if (labels.Open(dat_path) != DosError::None) LabelFileNotFound(run, dat_path);
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
+  state.LabelsRead = count;
   if (count > kMaxSortedRecords) {
     IgnoreDosError(labels.Close());  // only read from: nothing to lose
     ShowTooLarge(run, count);
