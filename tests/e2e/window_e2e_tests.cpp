@@ -118,11 +118,11 @@ TEST_F(WindowEndToEnd, AKeyTypedIntoTheWindowDuringTheClosingShowSkipsToTheLogo)
   testing::SamplePlace place;
   place.FreshCopy();
   const std::string shots = dir_.Path("shots");
-  TmuxPane pane(
-      Bbs(), PaneCommand(Script("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER VORLANE_DISPLAY=window "
-                                "VORLANE_SCREENSHOTS=" +
-                                testing::Quoted(shots) + " DISPLAY=" + server_->display() + " " +
-                                place.ShellCommand("") + " 2>" + testing::Quoted(dir_.Path("out/err")) + "; code=$?")));
+  TmuxPane pane(Bbs(), PaneCommand(Script(std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=") +
+                                          testing::kSanitizerLeavesDesktopLeaks +
+                                          " VORLANE_DISPLAY=window VORLANE_SCREENSHOTS=" + testing::Quoted(shots) +
+                                          " DISPLAY=" + server_->display() + " " + place.ShellCommand("") + " 2>" +
+                                          testing::Quoted(dir_.Path("out/err")) + "; code=$?")));
   const auto window = testing::WaitForWindowTitled(server_->display(), kTitle);
   ASSERT_TRUE(window);
   ASSERT_TRUE(WaitUntil([&] { return dir_.Exists("shots/3-announcement.png"); }, 60)) << "the show never began";
