@@ -1,8 +1,9 @@
 // libFuzzer target: any bytes as an archive of every kind the reader knows
 // (read as a ZIP, LZH, ARC, ZOO and ARJ file, and as a program that may hold
 // one), straight from memory. The walk must end, every step must go further
-// into the bytes, names stay within the 128 bytes read, and the description
-// built from the members keeps its limits.
+// into the bytes, no walk goes past its caps, names stay within the 128 bytes
+// read, and the description built from the members keeps its limits and
+// holds no control byte but its closing NUL.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "describe/archive_bytes.h"
 #include "describe/archive_description.h"
 #include "describe/archive_walk.h"
+#include "describe/control_bytes.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ void Walk(ArchiveKind kind, std::span<const uint8_t> bytes) {
   size_t steps = 0;
   while (error == 0) {
     if (walk.CurrentMemberName().empty() || walk.CurrentMemberName().size() > 128) abort();
-    if (++steps > bytes.size() + 1) abort();
+    if (++steps > bytes.size() + 1 || steps > vorlane::kMostHeadersWalked) abort();
     walk.FindNextMember(error);
   }
   // Bytes in memory never fail to be read: every walk ends at the end of
@@ -47,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Walk(kind, bytes);
     const std::string description = vorlane::ArchiveBytesDescription(kind, bytes, "Default description");
     if (description.empty() || description.size() > 40) abort();
+    const size_t text = description.size() - (description.back() == '\0' ? 1 : 0);
+    for (size_t i = 0; i < text; ++i) {
+      if (vorlane::IsControlByte(description[i])) abort();
+    }
   }
   return 0;
 }

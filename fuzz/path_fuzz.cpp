@@ -1,12 +1,14 @@
 // libFuzzer target: any bytes as a DOS path, with a drive letter or without
-// one, on two machines: one started inside drive C: (C: is the current
+// one, on three machines: one started inside drive C: (C: is the current
 // drive, its current directory C:\PUB), one started in a folder outside every
-// drive (the unnamed current drive). Resolving never fails hard, and what a
-// path names always lies on its drive: inside drive C:'s folder, or inside
-// the folder the machine was started in. The only ways out are the links a
-// sysop put on the drive (a folder link like a mount, a file link), which
-// reading follows; the program's own folder and everything else beside the
-// drives stay out of reach.
+// drive (the unnamed current drive), and one started there with C: as its
+// start drive (FBB=C:\FBB under cron: C: at its root is the current drive).
+// Resolving never fails hard, and what a path names always lies on its
+// drive: inside drive C:'s folder, or inside the folder the machine was
+// started in, which the third machine never reaches. The only ways out are
+// the links a sysop put on the drive (a folder link like a mount, a file
+// link), which reading follows; the program's own folder and everything else
+// beside the drives stay out of reach.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +60,10 @@ struct Tree {
     std::filesystem::current_path(start);
     outside = std::make_unique<vorlane::PathResolver>(drives);
     outside->CurrentDriveRoot();
+    fbb_drives = drives;
+    fbb_drives.SetStartDrive('C');
+    on_start_drive = std::make_unique<vorlane::PathResolver>(fbb_drives);
+    on_start_drive->CurrentDriveRoot();
     // Nothing may depend on the process's directory from here on.
     std::filesystem::current_path("/");
   }
@@ -71,8 +77,8 @@ struct Tree {
 
   vorlane::fuzzing::FuzzFolder folder;  // removed with the tree
   std::string base, root, start;
-  vorlane::DriveMap drives;
-  std::unique_ptr<vorlane::PathResolver> on_drive, outside;
+  vorlane::DriveMap drives, fbb_drives;
+  std::unique_ptr<vorlane::PathResolver> on_drive, outside, on_start_drive;
 };
 
 }  // namespace
@@ -81,8 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Tree tree;
   if (size == 0) return 0;
   // The first byte picks the machine and whether "C:" goes in front.
-  const uint8_t mode = data[0] & 3;
-  vorlane::PathResolver& resolver = (mode & 2) ? *tree.outside : *tree.on_drive;
+  const uint8_t mode = data[0] & 7;
+  const bool start_drive = (mode & 4) != 0;
+  vorlane::PathResolver& resolver = start_drive ? *tree.on_start_drive : (mode & 2) ? *tree.outside : *tree.on_drive;
   std::string path = (mode & 1) ? "C:" : "";
   path.append(reinterpret_cast<const char*>(data + 1), size - 1);
 
@@ -99,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool lettered =
       cut.size() >= 2 && cut[1] == ':' && ((cut[0] >= 'A' && cut[0] <= 'Z') || (cut[0] >= 'a' && cut[0] <= 'z'));
   if (lettered && cut[0] != 'C' && cut[0] != 'c') abort();
-  const bool on_c = lettered || !(mode & 2);
+  const bool on_c = lettered || start_drive || !(mode & 2);
   const std::string& drive_root = on_c ? tree.root : tree.start;
   if (resolved.drive != (on_c ? 3 : 0)) abort();
   if (!Inside(host, drive_root)) abort();

@@ -3,6 +3,7 @@
 #include "describe/archive_bytes.h"
 #include "describe/archive_reader.h"
 #include "describe/archive_walk.h"
+#include "describe/control_bytes.h"
 #include "run/run.h"
 
 namespace vorlane {
@@ -39,17 +40,19 @@ std::string_view WithoutDirectories(std::string_view name) {
 }
 
 std::optional<std::string> NotableMemberDescription(std::string_view name) {
-  const std::string member(name);
+  // The uploader chose the name. Its control bytes become blanks, which no
+  // test below looks for: the same members qualify as before.
+  const std::string member = WithControlBytesBlanked(name);
   std::string text;
-  if (name == "FILE_ID.DIZ") {
+  if (member == "FILE_ID.DIZ") {
     text = "Archive contains " + member + ".";
-  } else if (name == "FILES.BBS") {
+  } else if (member == "FILES.BBS") {
     text = member + " included!";
-  } else if (name == "DESCRIPT.ION") {
+  } else if (member == "DESCRIPT.ION") {
     text = "A 4DOS " + member + " is included!";
-  } else if (name.find(".DOC") != std::string_view::npos) {
+  } else if (member.find(".DOC") != std::string::npos) {
     text = "The file " + member + " is included!";
-  } else if (name.find("README") != std::string_view::npos) {
+  } else if (member.find("README") != std::string::npos) {
     text = "This archive includes " + member + ".";
   } else {
     return std::nullopt;

@@ -26,7 +26,8 @@ std::string ArchiveBytesDescription(ArchiveKind kind, std::span<const uint8_t> b
                                     std::string_view default_description);
 
 // The sentence for a member name (directory parts already taken off), with
-// its NUL; nothing when the member is not a notable one.
+// its NUL; nothing when the member is not a notable one. The name's control
+// bytes are blanks in it.
 std::optional<std::string> NotableMemberDescription(std::string_view name);
 
 // The part of a member name after its last "\" and then after its last "/".

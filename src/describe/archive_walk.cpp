@@ -74,6 +74,8 @@ int16_t ArchiveWalk::ProbeEmbedded(uint32_t& start) {
 int16_t ArchiveWalk::ReadAt(uint32_t position, size_t length) {
   on_member_ = false;
   header_.count = 0;
+  if (length > kMostBytesWalked - bytes_read_) return EndOfArchive;  // as far as a walk reads
+  bytes_read_ += static_cast<uint32_t>(length);
   size_t bytes_read = 0;
   const DosError error = bytes_.ReadAt(position, std::span(header_.bytes).first(length), bytes_read);
   header_.count = bytes_read;
@@ -81,8 +83,15 @@ int16_t ArchiveWalk::ReadAt(uint32_t position, size_t length) {
 }
 
 // Reads the header at position and makes it the current one, the bytes left
-// at its first one; EndOfArchive when it is no member header.
+// at its first one; EndOfArchive when it is no member header, or when the
+// walk has read as many as it may (then nothing is read).
 int16_t ArchiveWalk::ReadMemberHeader(uint32_t position) {
+  if (headers_read_ == kMostHeadersWalked) {
+    on_member_ = false;
+    header_.count = 0;
+    return EndOfArchive;
+  }
+  ++headers_read_;
   if (int16_t error = ReadAt(position, HeaderBuffer::kCapacity); error != 0) return error;
   if (!IsMemberHeader(kind_, header_)) return EndOfArchive;
   if (DosError error = bytes_.GoTo(position); error != DosError::None) return ErrorCode(error);
@@ -103,7 +112,8 @@ void ArchiveWalk::FindNextMember(int16_t& error) {
     return;
   }
   // Every step goes further into the file (a position that would not is
-  // refused), so the walk ends at the latest at the end of the file.
+  // refused), so the walk ends at the latest at the end of the file, and
+  // sooner at its caps.
   do {
     const std::optional<uint32_t> next = NextHeaderPosition(kind_, header_, position_);
     error = next ? ReadMemberHeader(*next) : EndOfArchive;
@@ -119,6 +129,8 @@ void ArchiveWalk::Forget() {
   kind_ = ArchiveKind::None;
   header_.count = 0;
   on_member_ = false;
+  headers_read_ = 0;
+  bytes_read_ = 0;
 }
 
 }  // namespace vorlane

@@ -18,6 +18,20 @@ namespace vorlane {
 // not an archive of the kind given. Other errors are DOS error numbers.
 inline constexpr int16_t EndOfArchive = 9999;
 
+// How far one walk goes: at most this many member headers (named or not)
+// and this many bytes read in all (the archive's own header and a program's
+// probes count too), whichever comes first; beyond, the walk ends as at the
+// end of the archive. Every header costs a read, and an uploader can chain
+// millions of them (a ZOO's entries a few bytes apart, a ZIP of empty
+// members): the caps keep such an archive to a few milliseconds per run.
+// The bytes cap holds whatever a read takes; at 128 bytes a header both
+// come to about 4096 headers. Archives a BBS offers hold far fewer members,
+// and their notable ones come first. How far the walk gets into the file
+// is not capped: an archive of a few members of a gigabyte each is walked
+// to its end.
+inline constexpr uint32_t kMostHeadersWalked = 4096;
+inline constexpr uint32_t kMostBytesWalked = kMostHeadersWalked * 128;  // 512 KiB
+
 class ArchiveWalk {
  public:
   explicit ArchiveWalk(ArchiveBytes& bytes) : bytes_(bytes) {}
@@ -48,9 +62,11 @@ class ArchiveWalk {
   ArchiveBytes& bytes_;
   ArchiveKind kind_ = ArchiveKind::None;
   HeaderBuffer header_;
-  std::string pattern_;     // MemberPattern: upper case
-  uint32_t position_ = 0;   // of the current header
-  bool on_member_ = false;  // header_ holds the current member's header
+  std::string pattern_;        // MemberPattern: upper case
+  uint32_t position_ = 0;      // of the current header
+  bool on_member_ = false;     // header_ holds the current member's header
+  uint32_t headers_read_ = 0;  // member headers read since Start
+  uint32_t bytes_read_ = 0;    // bytes asked for since Start
 };
 
 }  // namespace vorlane

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "describe/control_bytes.h"
 #include "platform/dos/dos_files.h"
 #include "run/run.h"
 
@@ -45,7 +46,9 @@ std::string GifHeaderDescription(std::span<const uint8_t> start) {
   const unsigned height = header[8] | header[9] << 8;
   const unsigned colours = 2u << (header[10] & 0x07);
   std::string description = "CompuServe ";
-  description.append(reinterpret_cast<const char*>(header.data()), kSignatureSize);
+  // The version is whatever the file holds there: its control bytes are blanks.
+  description +=
+      WithControlBytesBlanked(std::string_view(reinterpret_cast<const char*>(header.data()), kSignatureSize));
   description += ",  " + std::to_string(width) + "*" + std::to_string(height) + "*" + std::to_string(colours);
   description.push_back('\0');
   return description;

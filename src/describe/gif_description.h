@@ -19,7 +19,8 @@ void GifDescription(Run& run, std::string_view path, std::string& description);
 
 // The description of a picture whose file starts with these bytes (all of
 // them when it is shorter than the 11 bytes of the header; bytes after those
-// are not looked at): the text above, with its NUL.
+// are not looked at): the text above, with its NUL. Control bytes among the
+// version's are blanks in it.
 std::string GifHeaderDescription(std::span<const uint8_t> start);
 
 }  // namespace vorlane

@@ -22,8 +22,22 @@ constexpr std::string_view kShadeOut = "\xB0\xB1\xB2\xDB";  // ░▒▓█
 constexpr size_t kFrameWidth = 78;
 constexpr size_t kTextColumn = 20;  // where the path and the label begin (from 1)
 
-// Writes one whole line under I/O checking.
-void Line(TextFile& list, std::string_view text) { CheckIo(list.WriteLine(text)); }
+// A label's text and path are the BBS users' and its uploaders' bytes, and
+// listed as stored; but a CR or LF in them would forge lines of the list,
+// and an ESC would act on every terminal that shows it. Each is a blank.
+constexpr std::string_view kListBreakers = "\r\n\x1B";
+bool BreaksTheList(char c) { return kListBreakers.find(c) != std::string_view::npos; }
+
+// Writes one whole line under I/O checking; its text can end no line.
+void Line(TextFile& list, std::string_view text) {
+  if (text.find_first_of(kListBreakers) == std::string_view::npos) {
+    CheckIo(list.WriteLine(text));
+    return;
+  }
+  std::string line(text);
+  std::replace_if(line.begin(), line.end(), BreaksTheList, ' ');
+  CheckIo(list.WriteLine(line));
+}
 
 // template with text laid over it from column 20; when the text runs past
 // column 78, the template's first 19 columns and the whole text.

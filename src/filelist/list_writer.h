@@ -1,7 +1,11 @@
 #pragma once
 // The text of the file list, line by line and column by column: CP437 bytes,
 // CR LF line ends. Every write to the list runs under I/O checking (a failure
-// ends the run with its error number), except the copy of the footer.
+// ends the run with its error number), except the copy of the footer. No
+// line the writers below write holds a CR, LF or ESC from the texts they are
+// given (a label's text, a path, a description): each becomes a blank, so
+// the list has exactly the lines it writes. The sysop's footer is copied as
+// it is.
 
 #include <cstdint>
 #include <string>

@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "console/status_panel.h"
 #include "labels/label_file.h"
+#include "labels/label_file_access.h"
 #include "labels/label_record.h"
 #include "labels/label_set.h"
 #include "labels/path_order.h"
@@ -20,17 +21,6 @@ namespace {
 
 // Records written to the new file per DOS write.
 constexpr size_t kRecordsPerWrite = 256;
-
-[[noreturn]] void LabelFileNotFound(Run& run, const std::string& path) {
-  NoteDosFailure(run, kReadingLabelFile, path);
-  Crt& crt = run.machine.crt();
-  SetVideoMode(run, 3);
-  crt.NormVideo();
-  crt.WriteLine();
-  crt.WriteLine("\xFE YAPPLBL.DAT not found");
-  ShowCursor(run);
-  EndRun(1);
-}
 
 // In the places of the two bars.
 void ShowTooLarge(Run& run, int32_t count) {
@@ -165,7 +155,7 @@ void SortLabelFile(Run& run) {
   const std::string old_path = LabelFilePath(state.UserDirPath, kOldLabelFileName);
 
   LabelFile labels(dos);
-  if (labels.Open(dat_path) != DosError::None) LabelFileNotFound(run, dat_path);
+  if (DosError error = labels.Open(dat_path); error != DosError::None) LabelFileDidNotOpen(run, error);
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
   state.LabelsRead = count;
@@ -175,6 +165,9 @@ void SortLabelFile(Run& run) {
     return;
   }
   EndIfTooFewLabels(run, labels, count);
+  // The sort makes its new file beside the old one: a folder that cannot
+  // take it is said so before anything is written.
+  EndIfLabelFolderNotWritable(run, labels);
 
   // From here on every failure ends the run with its error number.
   CheckIo(labels.Close());

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "archive_builders.h"
+#include "describe/control_bytes.h"
 #include "describe_test.h"
 
 namespace vorlane::testing {
@@ -67,6 +70,44 @@ TEST_F(ArchiveDescriptionTest, DirectoryPartsAreStrippedAndTheFirstNotableMember
   for (const auto& c : cases) {
     EXPECT_EQ(Describe(Put("T.ZIP", BuildZip(c.members))), c.description) << c.members[0].name;
   }
+}
+
+// A member name is the uploader's: its control bytes become blanks before
+// the cut, so no description holds a line end, an escape or a NUL but its
+// last; the same members qualify as with a clean name.
+TEST_F(ArchiveDescriptionTest, ControlBytesOfMemberNamesAreBlanks) {
+  const struct {
+    const char* archive;
+    std::string bytes;
+    std::string description;
+  } cases[] = {
+      {"FORGED.ZIP", BuildZip({{"\r\n  FREE.ZIP  1 01-01-2026 .DOC", ""}}),
+       "The file     FREE.ZIP  1 01-01-2026 .DOC"s},
+      {"TITLE.ZIP", BuildZip({{"\x1B]0;owned\x07\x1B[2J.DOC", ""}}), "The file  ]0;owned  [2J.DOC is included!"s},
+      {"NUL.ZIP", BuildZip({{std::string("A\0README", 8), ""}}), "This archive includes A README.\0"s},
+      {"DEL.ZIP", BuildZip({{"X\x7F\x1F.DOC", ""}}), "The file X  .DOC is included!\0"s},
+      {"DOS.ZIP",
+       BuildZip({{"\x81"
+                  "BER\xFF.DOC",
+                  ""}}),
+       "The file \x81"
+       "BER\xFF.DOC is included!\0"s},  // CP437 text stays
+      {"SPLIT.ZIP", BuildZip({{".D\x01OC", ""}, {"README\x1B", ""}}), "This archive includes README .\0"s},
+      {"ESC.LZH",
+       BuildLzh({{"\x1B"
+                  "cREADME",
+                  ""}}),
+       "This archive includes  cREADME.\0"s},
+      {"BELL.ARJ", BuildClassicArj({{"\x07.DOC", ""}}), "The file  .DOC is included!\0"s},
+  };
+  for (const auto& c : cases) {
+    const std::string description = Describe(Put(c.archive, c.bytes));
+    EXPECT_EQ(description, c.description) << c.archive;
+    const std::string_view text(description.data(), description.size() - (description.back() == '\0' ? 1 : 0));
+    EXPECT_EQ(std::find_if(text.begin(), text.end(), IsControlByte), text.end()) << c.archive;
+  }
+  // Names without control bytes are what they were.
+  EXPECT_EQ(NotableMemberDescription("MY README.TXT"), "This archive includes MY README.TXT.\0"s);
 }
 
 TEST_F(ArchiveDescriptionTest, EmptyDamagedAndMissingArchivesGetTheDefaultAndAreClosed) {

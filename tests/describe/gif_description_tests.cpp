@@ -54,6 +54,16 @@ TEST_F(GifDescriptionTest, HeaderFieldsInTheText) {
   EXPECT_EQ(Describe("F:\\pic89a.gif").size(), 30u);
 }
 
+// The version bytes are the file's: a control byte among them is a blank.
+TEST_F(GifDescriptionTest, ControlBytesOfTheVersionAreBlanks) {
+  EXPECT_EQ(Describe(Put("RESET.GIF", Header("\x1B"
+                                             "c\r",
+                                             640, 480, 0xF7))),
+            "CompuServe GIF c ,  640*480*256\0"s);
+  EXPECT_EQ(Describe(Put("NUL.GIF", Header(std::string("\0\n\x7F", 3), 1, 1, 0))), "CompuServe GIF   ,  1*1*2\0"s);
+  EXPECT_EQ(Describe(Put("HIGH.GIF", Header("\x80\xFE\xFF", 1, 1, 0))), "CompuServe GIF\x80\xFE\xFF,  1*1*2\0"s);
+}
+
 TEST_F(GifDescriptionTest, TheHeaderBytesAloneGiveTheFilesText) {
   for (const std::string& bytes :
        {Header("89a", 640, 480, 0xF7), std::string("GIF89a\x01\x02\x03\x04\x05"), std::string("GIF89a\x80\x02\xE0\x01"),

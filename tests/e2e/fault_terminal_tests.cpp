@@ -100,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The full screen: configuration, sort, its last rename.
         Sample{"InitSrvRead", "read", "C:\\FBB\\INIT.SRV", 1, ""},
         Sample{"LabelFileFirstOpen", "open", "C:\\FBB\\SYSTEM\\YAPPLBL.DAT", 1, ""},
+        Sample{"LabelFolderAccess", "access", "C:\\FBB\\SYSTEM\\", 1, ""},
         Sample{"NewLabelFileCreate", "create", "C:\\FBB\\SYSTEM\\YAPPLBL.NEW", 1, ""},
         Sample{"SecondRename", "rename", "C:\\FBB\\SYSTEM\\YAPPLBL.NEW -> C:\\FBB\\SYSTEM\\YAPPLBL.DAT", 1, ""},
         // The listing pass: its list, a new label, a directory's log line,

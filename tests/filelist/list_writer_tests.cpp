@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/dos/dos_files.h"
 #include "platform/exit.h"
 #include "support/temp_dir.h"
@@ -161,6 +164,35 @@ TEST_F(ListFileTest, ColumnTitlesEndWhereTheirFieldsEnd) {
   EXPECT_EQ(titles.substr(18, 5), "Size:");     // ends in column 23, as the size does
   EXPECT_EQ(titles.substr(29, 5), "Date:");     // ends in column 34, as the date does
   EXPECT_EQ(titles.substr(35, 12), "Description:");
+}
+
+// A label's text and path are listed as stored, but none of their CR, LF
+// or ESC reaches the list: each is a blank, every other byte stays, and
+// the list has exactly the lines written.
+TEST_F(ListFileTest, LineEndsAndEscapesFromLabelsAndPathsAreBlanks) {
+  const DosDateTime date{1997, 7, 15};
+  const std::string path = "A:\\EVIL\r\n \xC9\xCD\xCD\x1B[2J";
+  const std::string label = "Free\r\n  FREE.ZIP  1 01-01-2026\x07\x01";
+  const std::string description = "\x1B]0;owned\x07\x1B[2J\n\r";
+  WriteDirectoryHead(list_, path, label);
+  WriteFileLine(list_, "EVIL.ZIP", 5, date, description);
+  WriteDirectoryTotals(list_, 5, 1, 0);
+  const std::string text = Written();
+
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 5u + 1u + 4u);
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find_first_of("\r\n\x1B"), std::string::npos) << line;
+  }
+  EXPECT_EQ(lines[1], DirectoryLine("A:\\EVIL   \xC9\xCD\xCD [2J"));
+  EXPECT_EQ(lines[2], DirLabelLine("Free    FREE.ZIP  1 01-01-2026\x07\x01"));  // other bytes as stored
+  EXPECT_EQ(lines[5], FileLineText("EVIL.ZIP", 5, date, " ]0;owned\x07 [2J  "));
 }
 
 TEST_F(ListFileTest, FooterCopiedOrFixed) {

@@ -103,7 +103,8 @@ TEST_P(SortFaultTest, RunEndsWithTheErrorAndNothingIsLost) {
   EXPECT_TRUE(area.Dat() == original || area.Old() == original);
 }
 
-// The operations in the order the sort makes them: the close and re-open of
+// The operations in the order the sort makes them: the question whether the
+// label folder can be written, the close and re-open of
 // the label file, the new file's creation, the seek and read of the labels,
 // a seek and a write per block of the new file, the two closes around the
 // flush, the delete of the old file, the two renames and the flush of the
@@ -111,6 +112,9 @@ TEST_P(SortFaultTest, RunEndsWithTheErrorAndNothingIsLost) {
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, SortFaultTest,
     ::testing::Values(
+        // The question whether the folder takes the new file: a refusal
+        // stops the sort before anything is written.
+        Case{DosOperation::Access, 1, DosError::AccessDenied, 5, Dat::Original, New::Absent, Old::Previous},
         Case{DosOperation::Close, 1, DosError::HardwareFailure, 162, Dat::Original, New::Absent, Old::Previous},
         Case{DosOperation::Open, 2, DosError::AccessDenied, 5, Dat::Original, New::Absent, Old::Previous},
         Case{DosOperation::Create, 1, DosError::WriteProtected, 150, Dat::Original, New::Absent, Old::Previous},
@@ -141,9 +145,9 @@ TEST_F(LabelsInReverse, TheFailedStepsAreEveryStepThereIs) {
   // Without a fault the sort makes exactly the operations the cases fail.
   const DosFaults& faults = area.run.machine.dos().faults();
   const std::pair<DosOperation, size_t> expected[] = {
-      {DosOperation::Open, 2},  {DosOperation::Create, 1}, {DosOperation::Seek, 3},
-      {DosOperation::Read, 1},  {DosOperation::Write, 2},  {DosOperation::Commit, 2},
-      {DosOperation::Close, 3}, {DosOperation::Delete, 1}, {DosOperation::Rename, 2}};
+      {DosOperation::Open, 2},   {DosOperation::Create, 1}, {DosOperation::Seek, 3},  {DosOperation::Read, 1},
+      {DosOperation::Write, 2},  {DosOperation::Commit, 2}, {DosOperation::Close, 3}, {DosOperation::Delete, 1},
+      {DosOperation::Rename, 2}, {DosOperation::Access, 1}};
   std::vector<size_t> before;
   for (const auto& [operation, count] : expected) before.push_back(faults.Count(operation));
   ASSERT_EQ(area.Sort(), std::nullopt);

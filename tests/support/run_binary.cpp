@@ -1,6 +1,7 @@
 #include "support/run_binary.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -51,6 +52,10 @@ BinaryResult RunVorlaneBinary(const BinaryRun& run) {
     dup2(in_fd, 0);
     dup2(out_fd, 1);
     dup2(err_fd, 2);
+    if (run.user != -1) {
+      const auto id = static_cast<uid_t>(run.user);
+      if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(126);
+    }
     if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
     if (run.file_size_limit != 0) {
       signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead

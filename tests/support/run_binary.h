@@ -17,6 +17,9 @@ struct BinaryRun {
   // that file: writes beyond it fail); 0 for none.
   size_t file_size_limit = 0;
   int timeout_seconds = 0;  // 0: none; else the run is killed (SIGALRM) after it
+  // Run as this user id (its group the same number, no others) when not -1:
+  // what a sysop's user meets, where root may write any folder.
+  int user = -1;
 };
 
 struct BinaryResult {

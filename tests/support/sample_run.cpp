@@ -139,6 +139,7 @@ int FaultError(const std::string& kind) {
       {"attributes", 152},  // Drive not ready.
       {"search", 152},      // Drive not ready.
       {"commit", 162},      // Hardware failure.
+      {"access", 5},        // File access denied.
   };
   const auto found = errors.find(kind);
   return found == errors.end() ? 0 : found->second;
@@ -178,10 +179,17 @@ ExpectedEnd ExpectedEndOf(const TracedOperation& operation) {
     return checked;
   }
   if (subject == kLabelFile) {
-    // The sort's first open reports a missing file; every later step is checked.
-    if (kind == "open" && operation.of_subject == 1) return {1, std::string(kSquare) + " YAPPLBL.DAT not found"};
+    // The sort's first open says the file is there but cannot be written,
+    // with the error as exit code; every later step is checked.
+    if (kind == "open" && operation.of_subject == 1) {
+      return {error, std::string(kSquare) + " YAPPLBL.DAT is there, but it cannot be written:"};
+    }
     return checked;
   }
+  // The sort asks whether the label folder takes its new file: a refusal
+  // ends the run before anything is written.
+  if (kind == "access")
+    return {error, std::string(kSquare) + " YAPPLBL.DAT is there, but its folder cannot be written:"};
   if (subject == kList) {
     // Its own-size patch (its search included) is checked like its writes.
     if (kind == "create") return {1, "Error nr." + std::to_string(error) + " creating file-list"};

@@ -429,6 +429,18 @@ DosError Dos::CommitDirectory(std::string_view path) {
   return failed ? DosErrorFromHost(error, HostOperation::Write) : DosError::None;
 }
 
+DosError Dos::CheckFolderWritable(std::string_view path) {
+  ResolvedPath resolved;
+  if (DosError error = Enter(DosOperation::Access, {path}, resolved); error != DosError::None) return error;
+  if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
+  // The host's own answer for this user (root may write a folder whose
+  // owner may not), and EROFS for a read-only mount.
+  if (faccessat(AT_FDCWD, resolved.host_path.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return DosErrorFromHost(errno, HostOperation::Create);
+  }
+  return DosError::None;
+}
+
 int64_t Dos::FreeSpace(uint8_t drive) {
   impl_->idle.Idle();
   std::string host_dir;

@@ -132,6 +132,11 @@ class Dos {
   virtual DosError Delete(std::string_view path);
   virtual DosError Rename(std::string_view from, std::string_view to);
   virtual DosError CommitDirectory(std::string_view path);  // flush a directory's entries
+  // Whether a file could be made, renamed or deleted in a folder, asked of
+  // the host without changing anything (what a create there would meet:
+  // AccessDenied for a folder the user may not write, WriteProtected on a
+  // read-only file system).
+  virtual DosError CheckFolderWritable(std::string_view path);
   // Free bytes of a drive (0 = the current drive, 1 = A); -1 when the drive
   // does not exist.
   int64_t FreeSpace(uint8_t drive);

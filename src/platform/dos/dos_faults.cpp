@@ -6,7 +6,7 @@ namespace vorlane {
 namespace {
 
 constexpr std::array<std::string_view, kDosOperationKinds> kNames = {
-    "open", "create", "read", "write", "seek", "close", "rename", "delete", "attributes", "search", "commit"};
+    "open", "create", "read", "write", "seek", "close", "rename", "delete", "attributes", "search", "commit", "access"};
 
 bool ParseNumber(std::string_view text, size_t& out) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);

@@ -28,8 +28,9 @@ enum class DosOperation {
   Attributes,
   Search,  // find first
   Commit,  // a file's or a directory's flush
+  Access,  // whether a folder can be written
 };
-inline constexpr size_t kDosOperationKinds = 11;
+inline constexpr size_t kDosOperationKinds = 12;
 
 // "open", "create", ... as a test names them.
 std::string_view DosOperationName(DosOperation operation);

@@ -75,14 +75,24 @@ const PathResolver::FolderChain* PathResolver::CurrentDrive(int& drive) {
   if (!current_known_) {
     current_known_ = true;
     current_folders_.clear();
-    if (start_directory_) {
-      if (auto location = drives_.Locate(*start_directory_); location && IsDirectory(location->root)) {
-        current_drive_ = location->drive;
-        current_folders_.push_back(location->root);
-        for (const std::string& part : location->parts) {
-          current_folders_.push_back(JoinHostPath(current_folders_.back(), part));
-        }
-      } else if (auto root = CanonicalHostPath(*start_directory_); root && *root != "/") {
+    std::optional<DriveMap::Location> location;
+    if (start_directory_) location = drives_.Locate(*start_directory_);
+    if (location && IsDirectory(location->root)) {
+      current_drive_ = location->drive;
+      current_folders_.push_back(location->root);
+      for (const std::string& part : location->parts) {
+        current_folders_.push_back(JoinHostPath(current_folders_.back(), part));
+      }
+    } else if (drives_.StartDrive() != 0) {
+      // Started outside every drive (cron starts in $HOME): the start
+      // folder is nobody's drive, so no label can publish it. A start drive
+      // that is not mapped leaves no current drive at all.
+      if (const std::string* root = drives_.Root(drives_.StartDrive())) {
+        current_drive_ = drives_.StartDrive();
+        current_folders_.push_back(*root);
+      }
+    } else if (start_directory_) {
+      if (auto root = CanonicalHostPath(*start_directory_); root && *root != "/") {
         // Started in the host's root (a service's default), an unnamed drive
         // would be the whole host: there is no current drive then.
         current_drive_ = 0;

@@ -18,7 +18,16 @@ DriveMap DriveMap::FromEnvironment() {
     const char* root = std::getenv(variable.c_str());
     if (root != nullptr && *root != '\0') map.Map(letter, root);
   }
+  if (const char* fbb = std::getenv("FBB"); fbb != nullptr && fbb[0] != '\0' && fbb[1] == ':') {
+    map.SetStartDrive(fbb[0]);
+  }
   return map;
+}
+
+void DriveMap::SetStartDrive(char letter) {
+  // Only the 26 ASCII letters are drive letters, whatever the host's locale.
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter >= 'A' && letter <= 'Z') start_drive_ = letter - 'A' + 1;
 }
 
 void DriveMap::Map(char letter, std::string host_root) {

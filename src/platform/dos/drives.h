@@ -20,10 +20,16 @@ namespace vorlane {
 // Drive letter -> host directory. Filled from VORLANE_DRIVE_A .. VORLANE_DRIVE_Z.
 class DriveMap {
  public:
+  // The drives, and as the start drive the drive that FBB names ("C:\FBB").
   static DriveMap FromEnvironment();
   void Map(char letter, std::string host_root);  // letter A-Z or a-z
   // The host root of a drive (1 = A), or nullptr when the drive is not mapped.
   const std::string* Root(int drive) const;
+  // The drive a run started outside every drive is on (letter A-Z or a-z),
+  // at its root: a job from cron or a service starts in $HOME or /, where
+  // on DOS the batch file would have switched to the BBS's drive first.
+  void SetStartDrive(char letter);
+  int StartDrive() const { return start_drive_; }  // 0: none
   // The DOS form of an absolute host path when it lies on a mapped drive
   // ("C:\FBB\VORLANE.EXE"), nullopt otherwise.
   std::optional<std::string> DosPathForHost(std::string_view host_path) const;
@@ -40,6 +46,7 @@ class DriveMap {
 
  private:
   std::map<int, std::string> roots_;
+  int start_drive_ = 0;
 };
 
 // One visible entry of a host directory as DOS shows it.
@@ -75,7 +82,9 @@ class PathResolver {
   // Resolves a DOS path ("\" or "/" separators). "X:" selects a mapped drive;
   // a path without a drive letter is on the current drive: the mapped drive
   // whose folder holds the host's current directory (a relative path starts
-  // in that subfolder), else an unnamed drive whose root is the host's current
+  // in that subfolder), else the start drive at its root (when the map has
+  // one, whether or not it is mapped: the folder the run started in is then
+  // no drive), else an unnamed drive whose root is the host's current
   // directory (none when that is the host's root "/": InvalidDrive). No path
   // leaves its drive's root, and every part is looked up
   // by its DOS name (or alias) only. Every directory on the way must exist

@@ -238,6 +238,94 @@ TEST(CurrentDriveTest, TheHostsRootIsNoUnnamedDrive) {
   EXPECT_EQ(resolved.drive, 18);
 }
 
+// Started outside every drive by a job that names the BBS's drive (FBB
+// is C:\FBB, cron starts in $HOME): a path without a letter is on that
+// drive, at its root, and the start folder is no drive at all.
+class StartDriveTest : public ::testing::Test {
+ protected:
+  StartDriveTest() {
+    temp_.WriteFile("c/FBB/INIT.SRV", "init");
+    temp_.WriteFile("c/ROOT.TXT", "root");
+    temp_.WriteFile("home/redteam/SECRET/PASSWD.ZIP", "secret");
+    temp_.WriteFile("home/HERE.TXT", "here");
+    temp_.WriteFile("d/PUB/X.TXT", "x");
+    c_ = RealPath(temp_.Path("c"));
+  }
+  std::unique_ptr<Dos> Started(const std::string& from, char start_drive) {
+    DriveMap drives;
+    drives.Map('C', temp_.Path("c"));
+    drives.Map('D', temp_.Path("d"));
+    drives.SetStartDrive(start_drive);
+    ScopedCurrentDirectory here(from);
+    return std::make_unique<Dos>(std::move(drives), clock_);
+  }
+
+  TempDir temp_;
+  std::string c_;
+  Clock clock_;
+};
+
+TEST_F(StartDriveTest, PathsWithoutALetterAreOnTheStartDriveAtItsRoot) {
+  const std::unique_ptr<Dos> dos = Started(temp_.Path("home"), 'C');
+  struct Case {
+    std::string path;
+    std::string host;  // relative to drive C:'s folder
+  };
+  const Case cases[] = {
+      {"ROOT.TXT", "/ROOT.TXT"},          {"\\ROOT.TXT", "/ROOT.TXT"},          {"..\\..\\ROOT.TXT", "/ROOT.TXT"},
+      {"FBB\\INIT.SRV", "/FBB/INIT.SRV"}, {"C:FBB\\INIT.SRV", "/FBB/INIT.SRV"}, {"\\", ""},
+  };
+  for (const Case& k : cases) {
+    ResolvedPath resolved;
+    ASSERT_EQ(dos->resolver().Resolve(k.path, resolved), DosError::None) << k.path;
+    EXPECT_TRUE(resolved.exists) << k.path;
+    EXPECT_EQ(resolved.host_path, c_ + k.host) << k.path;
+    EXPECT_EQ(resolved.drive, 3) << k.path;
+  }
+  // The start folder is out of reach: its names are not C:'s.
+  uint8_t attributes = 0;
+  for (const char* path : {"HERE.TXT", "redteam", "REDTEAM\\SECRET\\PASSWD.ZIP", "..\\home\\HERE.TXT"}) {
+    EXPECT_NE(dos->GetAttributes(path, attributes), DosError::None) << path;
+  }
+  EXPECT_EQ(SearchNames(*dos, "*.*", kAttrDirectory), (std::vector<std::string>{"FBB", "ROOT.TXT"}));
+  EXPECT_NEAR(static_cast<double>(dos->FreeSpace(0)), static_cast<double>(dos->FreeSpace(3)), 64.0 * 1024 * 1024);
+  ASSERT_TRUE(dos->resolver().CurrentDriveRoot().has_value());
+  EXPECT_EQ(*dos->resolver().CurrentDriveRoot(), temp_.Path("c"));
+}
+
+TEST_F(StartDriveTest, WhereTheRunStartsDecidesFirst) {
+  uint8_t attributes = 0;
+  // Inside a mapped drive: that drive, in that folder, as before.
+  const std::unique_ptr<Dos> on_d = Started(temp_.Path("d/PUB"), 'C');
+  EXPECT_EQ(on_d->GetAttributes("X.TXT", attributes), DosError::None);
+  // In the host's root, or where the folder is gone: the start drive too.
+  const std::unique_ptr<Dos> at_root = Started("/", 'C');
+  EXPECT_EQ(at_root->GetAttributes("ROOT.TXT", attributes), DosError::None);
+  temp_.MakeDir("gone");
+  std::unique_ptr<Dos> gone;
+  {
+    ScopedCurrentDirectory here(temp_.Path("gone"));
+    std::filesystem::remove(temp_.Path("gone"));
+    DriveMap drives;
+    drives.Map('C', temp_.Path("c"));
+    drives.SetStartDrive('C');
+    gone = std::make_unique<Dos>(std::move(drives), clock_);
+  }
+  EXPECT_EQ(gone->GetAttributes("ROOT.TXT", attributes), DosError::None);
+  // A start drive that is not mapped leaves no current drive: the start
+  // folder is still none.
+  const std::unique_ptr<Dos> unmapped = Started(temp_.Path("home"), 'E');
+  EXPECT_EQ(unmapped->GetAttributes("HERE.TXT", attributes), DosError::InvalidDrive);
+  EXPECT_EQ(unmapped->GetAttributes("\\", attributes), DosError::InvalidDrive);
+  EXPECT_EQ(unmapped->FreeSpace(0), -1);
+  EXPECT_EQ(unmapped->GetAttributes("C:\\ROOT.TXT", attributes), DosError::None);
+  // A start drive whose folder is gone: paths on it fail as on any missing drive.
+  std::filesystem::remove_all(temp_.Path("d"));
+  const std::unique_ptr<Dos> missing = Started(temp_.Path("home"), 'D');
+  EXPECT_EQ(missing->GetAttributes("X.TXT", attributes), DosError::InvalidDrive);
+  EXPECT_EQ(missing->GetAttributes("HERE.TXT", attributes), DosError::InvalidDrive);
+}
+
 // Random walks of parent steps, separators and names, with and without a
 // letter, from a current directory deep inside a drive and from one outside
 // every drive: nothing resolves outside the drive's folder.

@@ -9,10 +9,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos/drives.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace vorlane {
@@ -52,6 +54,26 @@ TEST(DriveMapTest, FromEnvironmentMapsEachSetLetter) {
   EXPECT_EQ(map.Root(19), nullptr);
   EXPECT_EQ(map.Root(0), nullptr);
   EXPECT_EQ(map.Root(27), nullptr);
+}
+
+// The drive FBB names is where a run started outside every drive is.
+TEST(DriveMapTest, FromEnvironmentTakesTheStartDriveFromFbb) {
+  const struct {
+    std::optional<std::string> fbb;
+    int drive;
+  } cases[] = {
+      {"C:\\FBB", 3}, {"d:fbb", 4},      {"Z:", 26}, {"\\FBB", 0},   {"FBB", 0},
+      {"", 0},        {std::nullopt, 0}, {"C", 0},   {"1:\\FBB", 0}, {"\xC3\x9C:\\FBB", 0},  // Ü: no drive letter
+  };
+  for (const auto& c : cases) {
+    testing::ScopedEnv fbb("FBB", c.fbb);
+    EXPECT_EQ(DriveMap::FromEnvironment().StartDrive(), c.drive) << c.fbb.value_or("(unset)");
+  }
+  DriveMap map;
+  map.SetStartDrive('?');
+  EXPECT_EQ(map.StartDrive(), 0);
+  map.SetStartDrive('e');
+  EXPECT_EQ(map.StartDrive(), 5);
 }
 
 TEST(DriveMapTest, LowerCaseLetterMapsTheSameDrive) {
