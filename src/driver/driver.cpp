@@ -12,6 +12,7 @@
 #include "console/text_services.h"
 #include "console/windows.h"
 #include "driver/closing_screen.h"
+#include "driver/installation_lock.h"
 #include "driver/usage.h"
 #include "filelist/file_list.h"
 #include "labels/dir_table_completion.h"
@@ -76,6 +77,7 @@ void RunSteps(Run& run) {
   ShowMainScreen(run);
   ShowStatusPanel(run);
   ReadInitSrv(run);
+  LockInstallation(run);
   SortLabelFile(run);
   AddRootEntries(run);
   AddUnlabeledEntries(run);
@@ -110,6 +112,7 @@ int RunVorlane(Machine& machine) {
     }
   }
   machine.display().Release();
+  machine.warnings().Release();  // below the last screen
   return code;
 }
 

@@ -56,6 +56,8 @@ Machine::Machine(MachineOptions options) {
   display_ = MakeDisplay(options.display, *vga_, *bios_, options.in_fd, options.out_fd);
   vga_->SetListener(display_.get());
   crt_ = std::make_unique<Crt>(*bios_, *display_, *this);
+  warnings_ = std::make_unique<WarningLines>(options.err_fd);
+  if (display_->kind() == DisplayKind::Terminal && SharesTerminal(options.out_fd, options.err_fd)) warnings_->Hold();
 }
 
 void Machine::Idle() {

@@ -15,6 +15,7 @@
 #include "platform/dos/drives.h"
 #include "platform/idle.h"
 #include "platform/video/vga.h"
+#include "platform/warning_lines.h"
 
 namespace vorlane {
 
@@ -28,6 +29,7 @@ struct MachineOptions {
   std::string own_file_folder;
   int in_fd = 0;
   int out_fd = 1;
+  int err_fd = 2;  // the warnings
   std::optional<LocalTime> fixed_time;
   size_t free_memory = 0x90000;  // what DOS has free for the program's block
   // Start in this video mode (the screen the program was started from).
@@ -57,6 +59,9 @@ class Machine final : public IdleCall {
   Display& display() { return *display_; }
   Crt& crt() { return *crt_; }
   Clock& clock() { return clock_; }
+  // Held while a terminal display shares standard error's terminal; the
+  // run's end releases them below the last screen.
+  WarningLines& warnings() { return *warnings_; }
 
   // The idle call of every DOS and console call: a requested break ends the
   // run, then the display does what has come due.
@@ -69,6 +74,7 @@ class Machine final : public IdleCall {
   std::unique_ptr<VideoBios> bios_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<Crt> crt_;
+  std::unique_ptr<WarningLines> warnings_;
 };
 
 }  // namespace vorlane

@@ -140,6 +140,8 @@ int FaultError(const std::string& kind) {
       {"attributes", 152},  // Drive not ready.
       {"search", 152},      // Drive not ready.
       {"commit", 162},      // Hardware failure.
+      {"lock", 5},          // File access denied.
+      {"backup", 101},      // Disk write error.
   };
   const auto found = errors.find(kind);
   return found == errors.end() ? 0 : found->second;
@@ -192,6 +194,9 @@ ExpectedEnd ExpectedEndOf(const TracedOperation& operation) {
   if (kind == "delete") return {0, ""};
   // A missing name for the sort, no directory for the table.
   if (kind == "attributes") return {0, ""};
+  // A lock that cannot be taken (other than held) and a backup that cannot
+  // be made are warnings: the run goes on.
+  if (kind == "lock" || kind == "backup") return {0, ""};
   if (kind == "rename" || kind == "commit" || subject.find("YAPPLBL.") != std::string::npos) return checked;
   // What is left: the footer, which is optional, and the files the
   // description sources read, which handle a file they cannot read.

@@ -1,0 +1,33 @@
+#include "driver/installation_lock.h"
+
+#include "console/screen.h"
+#include "platform/exit.h"
+#include "run/run.h"
+#include "run/warning.h"
+
+namespace vorlane {
+
+void LockInstallation(Run& run) {
+  Dos& dos = run.machine.dos();
+  const std::string& folder = run.state.UserDirPath;
+  FolderLock outcome = FolderLock::Taken;
+  const DosError error = dos.LockFolder(folder, outcome);
+  if (error == DosError::PathNotFound || error == DosError::InvalidDrive) return;  // no label file: the sort says so
+  if (error != DosError::None) {
+    Warn(run, "the lock on " + folder + " cannot be taken (error " + std::to_string(ErrorNumber(error)) +
+                  "): runs at the same time are not kept apart");
+    return;
+  }
+  if (outcome == FolderLock::Taken) return;
+
+  Crt& crt = run.machine.crt();
+  SetVideoMode(run, 3);
+  crt.NormVideo();
+  crt.WriteLine();
+  crt.WriteLine("\xFE Another Vorlane run holds the lock on " + folder + " (" + dos.HostPathText(folder) + ")");
+  crt.WriteLine("\xFE VORLANE changed nothing: try again later.");
+  ShowCursor(run);
+  EndRun(kTryAgainLaterExitCode);
+}
+
+}  // namespace vorlane
