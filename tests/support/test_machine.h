@@ -1,5 +1,5 @@
 #pragma once
-// A machine for in-process tests: no display, standard output captured,
+// A machine for in-process tests: no display, standard output and error captured,
 // standard input given, drives mapped as the test asks.
 
 #include <memory>
@@ -21,12 +21,15 @@ class TestMachine {
   Machine& machine() { return *machine_; }
   // Everything written to standard output so far.
   std::string Output() const;
+  // Everything written to standard error (the warnings) so far.
+  std::string Errors() const;
   // The text of one row of the emulated 80x25 screen, trailing blanks trimmed.
   std::string ScreenRow(int row) const;
 
  private:
   int in_fd_ = -1;
   int out_fd_ = -1;
+  int err_fd_ = -1;
   std::unique_ptr<Machine> machine_;
 };
 
