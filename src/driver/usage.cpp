@@ -22,9 +22,13 @@ constexpr std::string_view kHelpText =
     "  VORLANE_LOG_DIR   the folder of VORLANE.LOG (default: beside the program,\n"
     "                    or ~/.local/state/vorlane when that cannot be written)\n"
     "\n"
+    "One run at a time: a run locks the folder of YAPPLBL.DAT; a second run of the\n"
+    "same installation ends at once with exit code 75.\n"
+    "\n"
     "Exit codes: 0 done; 1 VORLANE.CFG, INIT.SRV, YAPPLBL.DAT or the list unusable;\n"
-    "2 to 216 the DOS or run-time error of a failed file operation; 255 stopped\n"
-    "by Ctrl-C or a signal. See vorlane(1).\n";
+    "2 to 216 the DOS or run-time error of a failed file operation; 75 nothing\n"
+    "changed, try again later (another run holds the lock, or FBB kept writing\n"
+    "YAPPLBL.DAT); 255 stopped by Ctrl-C or a signal. See vorlane(1).\n";
 
 }  // namespace
 

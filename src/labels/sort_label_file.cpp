@@ -225,6 +225,8 @@ SortOutcome SortOnce(Run& run) {
   // changes it.
   FileStamp read;
   CheckIo(labels.Stamp(read));
+  // A label appended since the file was counted would not be read.
+  if (read.size / kLabelRecordSize != static_cast<uint64_t>(count)) return SortOutcome::ChangedMeanwhile;
   LabelSet records(count);
   CheckIo(labels.Read(records));
 

@@ -62,6 +62,12 @@ TEST_F(FbbWritesDuringTheSort, ALabelAppendedAfterTheReadIsSortedInAndCountedOnc
   EXPECT_EQ(area.Old()->size(), 6 * kLabelRecordSize) << "the file as the second sort read it";
 }
 
+TEST_F(FbbWritesDuringTheSort, ALabelAppendedAfterTheFileWasCountedIsNotLeftOut) {
+  AppendBefore(DosOperation::Create, "C:\\FBB\\YAPPLBL.NEW");
+  ASSERT_EQ(area.Sort(), std::nullopt);
+  EXPECT_EQ(Paths(), "A:\\UTIL;A:\\UTIL\\A.TXT;A:\\UTIL\\B.TXT;A:\\UTIL\\C.TXT;A:\\UTIL\\D.TXT;");
+}
+
 TEST_F(FbbWritesDuringTheSort, ALabelAppendedJustBeforeTheRenameIsAddedToTheNewFile) {
   AppendBefore(DosOperation::Rename, "C:\\FBB\\YAPPLBL.NEW -> C:\\FBB\\YAPPLBL.DAT");
   ASSERT_EQ(area.Sort(), std::nullopt);
