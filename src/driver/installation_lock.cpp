@@ -18,7 +18,12 @@ void LockInstallation(Run& run) {
                   "): runs at the same time are not kept apart");
     return;
   }
-  if (outcome == FolderLock::Taken) return;
+  if (outcome == FolderLock::Taken) {
+    // The installation is this run's now: what a killed run left half
+    // made there is no one's.
+    dos.RemoveLeftovers(folder);
+    return;
+  }
 
   Crt& crt = run.machine.crt();
   SetVideoMode(run, 3);

@@ -191,7 +191,8 @@ enum class SortOutcome { Replaced, TooLarge, ChangedMeanwhile };
 
 // Opens, sorts and compacts the label file into YAPPLBL.NEW and, when
 // YAPPLBL.DAT is still the file it read, puts the new file in its place.
-SortOutcome SortOnce(Run& run) {
+// backed_up: whether an earlier sort of this run kept the backup already.
+SortOutcome SortOnce(Run& run, bool& backed_up) {
   RunState& state = run.state;
   Dos& dos = run.machine.dos();
   state.LastLabelNumber = 0;
@@ -244,6 +245,12 @@ SortOutcome SortOnce(Run& run) {
   ShowCount(run, PanelCount::Directories, state.DirCount, PanelShade::Final);
   ShowCount(run, PanelCount::Deleted, state.DeletedCount, PanelShade::Final);
 
+  // The backup first, so that nothing but the rotation's own steps stands
+  // between the look below and the rename.
+  if (!backed_up && (out.Differs() || read.size != static_cast<uint64_t>(count) * kLabelRecordSize)) {
+    KeepLabelBackup(run);
+    backed_up = true;
+  }
   // FBB appends a label when a user uploads a file: one that came after the
   // read would be lost by the rename, so the file is sorted again instead.
   FileStamp now;
@@ -251,7 +258,6 @@ SortOutcome SortOnce(Run& run) {
   if (now != read) return SortOutcome::ChangedMeanwhile;
 
   missing.Warn();
-  if (out.Differs() || read.size != static_cast<uint64_t>(count) * kLabelRecordSize) KeepLabelBackup(run);
   RotateLabelFiles(run, read);
   return SortOutcome::Replaced;
 }
@@ -260,10 +266,11 @@ SortOutcome SortOnce(Run& run) {
 
 void SortLabelFile(Run& run) {
   const uint8_t drive_index = run.state.YappDriveIndex;
+  bool backed_up = false;  // the file as the run first found it
   for (int attempt = 1;; ++attempt) {
     // Each sort starts where the first did.
     run.state.YappDriveIndex = drive_index;
-    if (SortOnce(run) != SortOutcome::ChangedMeanwhile) return;
+    if (SortOnce(run, backed_up) != SortOutcome::ChangedMeanwhile) return;
     if (attempt == kSortAttempts) LabelFileKeepsChanging(run);
     WriteDebugLine(run, {"YAPPLBL.DAT changed while it was sorted: sorted again"});
   }

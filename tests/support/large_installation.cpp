@@ -10,7 +10,7 @@
 #include <random>
 
 #include "describe/archive_builders.h"
-#include "labels/label_record.h"
+#include "support/installation.h"
 
 namespace vorlane::testing {
 namespace {
@@ -32,17 +32,6 @@ struct Folder {
   std::string yapp;  // "A:\UTIL00", "A:" for a root
   bool labelled;
 };
-
-std::string Record(const std::string& path, const std::string& text, int32_t number, uint32_t created) {
-  LabelRecord record;
-  SetFieldText(record.Path, path);
-  SetFieldText(record.LabelText, text);
-  CopyIntoField(record.Creator, std::string_view("SYSOP  \0", 8));
-  record.Number = number;
-  record.Created = created;
-  const auto bytes = record.Bytes();
-  return std::string(bytes.begin(), bytes.end());
-}
 
 // A file with these bytes, as long as size (the rest a hole), dated when.
 void PutFile(const std::string& path, const std::string& bytes, off_t size, time_t when) {
@@ -145,8 +134,9 @@ LargeInstallation::LargeInstallation(std::string root, int files) : root_(std::m
   for (int i = 0; i < kRoots; ++i) labels.emplace_back(i % 2 ? "B:\\" : "A:\\", "Root");
   for (int i = 0; i < kClimbing; ++i) labels.emplace_back("A:\\UTIL0\\..\\X" + std::to_string(i) + ".ZIP", "Out");
   std::shuffle(labels.begin(), labels.end(), rng);
-  int32_t number = 0;
-  for (const auto& [path, text] : labels) labels_ += Record(path, text, ++number, 820454400u + rng() % 900000000u);
+  std::vector<LabelSpec> records;
+  for (const auto& [path, text] : labels) records.push_back({path, text});
+  labels_ = LabelFileBytes(records);
   Reset();
 }
 

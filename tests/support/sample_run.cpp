@@ -18,14 +18,6 @@ const char kList[] = "C:\\YAPP\\ALLFILES.TXT";
 const char kLog[] = "VORLANE.LOG";
 const char kSquare[] = "\xE2\x96\xA0";  // the filled square, as the console shows it
 
-std::optional<std::string> ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 // The debug log of a fault-free run cut into the pieces its calls wrote:
 // "Searching for: NAME " and its verdict are two calls on one line.
 std::vector<std::string> LogCalls(const std::string& log) {
@@ -49,6 +41,14 @@ std::vector<std::string> LogCalls(const std::string& log) {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
 
 SamplePlace::SamplePlace() {
   fs::copy_file(VORLANE_FAULTY_BINARY, dir_.Path("vorlane_faulty"));

@@ -185,6 +185,10 @@ class Dos {
   // does not exist yet).
   DosError HiddenNames(std::string_view folder, std::vector<std::string>& names);
   DosError DeleteHidden(std::string_view folder, std::string_view name);
+  // Removes what a killed run left half made in a folder and its hidden
+  // place: copies not yet named, replacements never committed. For a run
+  // that holds the folder's lock; a failure leaves them (they are hidden).
+  void RemoveLeftovers(std::string_view folder);
 
   // The lock of a run on a folder (a DOS path), held until the Dos ends or
   // the process does (the kernel releases it after a kill): another program

@@ -14,13 +14,13 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_host_files.h"
 #include "platform/dos/dos_host_paths.h"
+#include "platform/dos/dos_replacements.h"
 #include "platform/dos/dos_state.h"
 
 namespace vorlane {
 namespace {
 
 constexpr std::string_view kHiddenPlace = ".vorlane";
-constexpr std::string_view kCopySuffix = ".vorlane-copy";
 
 // Names the program gives its own files there: nothing that climbs out,
 // nothing hidden, nothing a shell would have to quote.
@@ -46,14 +46,17 @@ DosError HiddenPlaceOf(const std::string& folder, std::string& place, bool& exis
   return S_ISDIR(st.st_mode) ? DosError::None : DosError::AccessDenied;
 }
 
-// Copies a killed run left half made.
+// Copies a killed run left half made, and its replacements never
+// committed: hidden names of the program's own making.
 void RemoveLeftoverCopies(const std::string& place) {
   DIR* dir = opendir(place.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
-    if (name.size() > kCopySuffix.size() && name.front() == '.' && name.ends_with(kCopySuffix)) {
-      unlinkat(dirfd(dir), entry->d_name, 0);
+    for (std::string_view suffix : {kCopySuffix, kReplacementSuffix}) {
+      if (name.size() > suffix.size() + 1 && name.front() == '.' && name.ends_with(suffix)) {
+        unlinkat(dirfd(dir), entry->d_name, 0);
+      }
     }
   }
   closedir(dir);
@@ -82,6 +85,17 @@ DosError Dos::SaveHiddenCopy(std::string_view path, std::string_view name) {
   }
   if (int error = SyncHostFolder(place); error != 0) return DosErrorFromHost(error, HostOperation::Write);
   return DosError::None;
+}
+
+void Dos::RemoveLeftovers(std::string_view folder) {
+  ResolvedPath resolved;
+  if (impl_->resolver.Resolve(folder, resolved) != DosError::None || !resolved.exists || !resolved.is_directory) {
+    return;
+  }
+  RemoveLeftoverCopies(resolved.host_path);
+  std::string place;
+  bool exists = false;
+  if (HiddenPlaceOf(resolved.host_path, place, exists) == DosError::None && exists) RemoveLeftoverCopies(place);
 }
 
 DosError Dos::HiddenNames(std::string_view folder, std::vector<std::string>& names) {

@@ -70,7 +70,7 @@ int SyncHostFolder(const std::string& folder) {
 }
 
 int CopyHostFileWhole(const std::string& from, const std::string& to) {
-  const std::string part = JoinHostPath(HostParent(to), "." + std::string(HostBaseName(to)) + ".vorlane-copy");
+  const std::string part = JoinHostPath(HostParent(to), "." + std::string(HostBaseName(to)) + std::string(kCopySuffix));
   unlink(part.c_str());
   const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (in < 0) return errno;

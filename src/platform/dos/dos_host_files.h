@@ -4,8 +4,12 @@
 // when it is whole. Each returns 0 or the host's errno.
 
 #include <string>
+#include <string_view>
 
 namespace vorlane {
+
+// The end of the hidden name a copy is made under before it is named.
+inline constexpr std::string_view kCopySuffix = ".vorlane-copy";
 
 // rename() that never replaces an existing target, as DOS's rename never
 // does.

@@ -35,6 +35,17 @@ bool LinksUnsupported(int error) {
   return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK || error == EXDEV;
 }
 
+// The two ends of a rename: resolved, on one drive, a file to move.
+DosError ResolveBothEnds(PathResolver& resolver, std::string_view from, std::string_view to, ResolvedPath& source,
+                         ResolvedPath& target) {
+  if (DosError error = resolver.Resolve(from, source); error != DosError::None) return error;
+  if (DosError error = resolver.Resolve(to, target); error != DosError::None) return error;
+  if (source.drive != target.drive) return DosError::NotSameDevice;
+  if (!source.exists) return DosError::FileNotFound;
+  if (source.is_directory || source.is_root) return DosError::AccessDenied;
+  return DosError::None;
+}
+
 }  // namespace
 
 DosError Dos::KeepAs(std::string_view path, std::string_view second) {
@@ -43,11 +54,9 @@ DosError Dos::KeepAs(std::string_view path, std::string_view second) {
     return refused;
   }
   ResolvedPath source, target;
-  if (DosError error = impl_->resolver.Resolve(path, source); error != DosError::None) return error;
-  if (DosError error = impl_->resolver.Resolve(second, target); error != DosError::None) return error;
-  if (source.drive != target.drive) return DosError::NotSameDevice;
-  if (!source.exists) return DosError::FileNotFound;
-  if (source.is_directory) return DosError::AccessDenied;
+  if (DosError error = ResolveBothEnds(impl_->resolver, path, second, source, target); error != DosError::None) {
+    return error;
+  }
   if (target.exists) return DosError::AccessDenied;  // as Rename: never replaced
   if (!target.can_create) return DosError::PathNotFound;
   int error = link(source.host_path.c_str(), target.host_path.c_str()) == 0 ? 0 : errno;
@@ -63,11 +72,9 @@ DosError Dos::RenameOver(std::string_view from, std::string_view to) {
     return refused;
   }
   ResolvedPath source, target;
-  if (DosError error = impl_->resolver.Resolve(from, source); error != DosError::None) return error;
-  if (DosError error = impl_->resolver.Resolve(to, target); error != DosError::None) return error;
-  if (source.drive != target.drive) return DosError::NotSameDevice;
-  if (!source.exists) return DosError::FileNotFound;
-  if (source.is_directory || source.is_root) return DosError::AccessDenied;
+  if (DosError error = ResolveBothEnds(impl_->resolver, from, to, source, target); error != DosError::None) {
+    return error;
+  }
   if (target.exists) {
     struct stat st;
     if (DosError refused = RefusedInPlace(target, st); refused != DosError::None) return refused;

@@ -11,7 +11,7 @@ namespace vorlane {
 
 std::string ReplacementPathFor(const std::string& target) {
   // A host name starting with "." is hidden: no search ever lists it.
-  return JoinHostPath(HostParent(target), "." + std::string(HostBaseName(target)) + ".vorlane-new");
+  return JoinHostPath(HostParent(target), "." + std::string(HostBaseName(target)) + std::string(kReplacementSuffix));
 }
 
 void ReplacementTable::Add(Replacement replacement) {

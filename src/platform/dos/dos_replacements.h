@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos/drives.h"
@@ -16,6 +17,9 @@ struct Replacement {
   std::string target;     // the host path of the file it replaces (which may not exist yet)
   std::string temporary;  // the hidden host file beside it
 };
+
+// The end of the hidden name a replacement is written under.
+inline constexpr std::string_view kReplacementSuffix = ".vorlane-new";
 
 // The hidden name a replacement of a host file is written under.
 std::string ReplacementPathFor(const std::string& target);

@@ -22,7 +22,6 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,14 +45,6 @@ using testing::BinaryRun;
 constexpr int kMoments = 200;
 constexpr int kLargeFiles = 20000;
 constexpr unsigned kWorkers = 8;
-
-std::optional<std::string> ReadHost(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 using LabelTexts = std::multiset<std::pair<std::string, std::string>>;
 
@@ -94,26 +85,26 @@ size_t OperationCount(const std::string& counts) {
 Reference ReferenceRun(const Place& place, const std::string& counts_path) {
   Reference reference;
   place.reset();
-  reference.original = ReadHost(place.label_folder + "/YAPPLBL.DAT").value_or("");
+  reference.original = testing::ReadHostFile(place.label_folder + "/YAPPLBL.DAT").value_or("");
   const BinaryResult result = place.run({{"VORLANE_FAULT_COUNTS", counts_path}});
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
-  reference.labels = TextsOf(ReadHost(place.label_folder + "/YAPPLBL.DAT").value_or(""));
-  reference.list = testing::MaskList(ReadHost(place.list).value_or(""));
-  reference.operations = OperationCount(ReadHost(counts_path).value_or(""));
+  reference.labels = TextsOf(testing::ReadHostFile(place.label_folder + "/YAPPLBL.DAT").value_or(""));
+  reference.list = testing::MaskList(testing::ReadHostFile(place.list).value_or(""));
+  reference.operations = OperationCount(testing::ReadHostFile(counts_path).value_or(""));
   return reference;
 }
 
 // What the killed run left that a run must never leave: any problem, "" none.
 std::string AfterTheKill(const Place& place, const Reference& reference) {
   std::string problems;
-  const auto dat = ReadHost(place.label_folder + "/YAPPLBL.DAT");
+  const auto dat = testing::ReadHostFile(place.label_folder + "/YAPPLBL.DAT");
   if (!dat) problems += " no YAPPLBL.DAT;";
-  if (const auto missing = testing::MissingLabel(
-          reference.original,
-          {dat, ReadHost(place.label_folder + "/YAPPLBL.OLD"), ReadHost(place.label_folder + "/YAPPLBL.NEW")})) {
+  if (const auto missing =
+          testing::MissingLabel(reference.original, {dat, testing::ReadHostFile(place.label_folder + "/YAPPLBL.OLD"),
+                                                     testing::ReadHostFile(place.label_folder + "/YAPPLBL.NEW")})) {
     problems += " the label of " + *missing + " is in no label file;";
   }
-  if (const auto list = ReadHost(place.list); list && testing::MaskList(*list) != reference.list) {
+  if (const auto list = testing::ReadHostFile(place.list); list && testing::MaskList(*list) != reference.list) {
     problems += " a list that is not whole;";
   }
   return problems;
@@ -142,10 +133,10 @@ std::string AfterTheNextRun(const Place& place, const Reference& reference) {
   std::string problems;
   if (next.exit_code != 0) problems += " the next run ended with " + std::to_string(next.exit_code) + ";";
   if (next.out.find("YAPPLBL.DAT not found") != std::string::npos) problems += " YAPPLBL.DAT not found;";
-  if (TextsOf(ReadHost(place.label_folder + "/YAPPLBL.DAT").value_or("")) != reference.labels) {
+  if (TextsOf(testing::ReadHostFile(place.label_folder + "/YAPPLBL.DAT").value_or("")) != reference.labels) {
     problems += " other labels than a run never killed leaves;";
   }
-  if (testing::MaskList(ReadHost(place.list).value_or("")) != reference.list) problems += " another list;";
+  if (testing::MaskList(testing::ReadHostFile(place.list).value_or("")) != reference.list) problems += " another list;";
   if (const std::string left = Leftovers(place); !left.empty()) problems += " left behind:" + left + ";";
   return problems;
 }

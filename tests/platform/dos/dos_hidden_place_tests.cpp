@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "dos_test_drive.h"
 
 namespace vorlane {
@@ -47,6 +50,22 @@ TEST_F(HiddenPlaceTest, AFolderWithNoPlaceYetHasNoNamesAndHalfMadeCopiesAreRemov
   EXPECT_FALSE(temp_.Exists("c/FBB/.vorlane/.YAPPLBL-20260301-033000-01.DAT.vorlane-copy"));
   ASSERT_EQ(dos_->HiddenNames("C:\\FBB\\", names), DosError::None);
   EXPECT_EQ(names, std::vector<std::string>{"YAPPLBL-20260303-033000-01.DAT"});
+}
+
+TEST_F(HiddenPlaceTest, WhatAKilledRunLeftHalfMadeIsRemovedAndNothingElse) {
+  Write("FBB/YAPPLBL.DAT", "labels");
+  Write("FBB/.YAPPLBL.OLD.vorlane-copy", "half a copy");
+  Write("FBB/.ALLFILES.TXT.vorlane-new", "half a list");
+  Write("FBB/.profile", "the sysop's");
+  Write("FBB/.vorlane/.YAPPLBL-20260301-033000-01.DAT.vorlane-copy", "half a backup");
+  Write("FBB/.vorlane/YAPPLBL-20260228-033000-01.DAT", "a backup");
+  dos_->RemoveLeftovers("C:\\FBB\\");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Host("FBB"))) {
+    if (entry.is_regular_file()) left.push_back(std::filesystem::relative(entry.path(), Host("FBB")).string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".profile", ".vorlane/YAPPLBL-20260228-033000-01.DAT", "YAPPLBL.DAT"}));
 }
 
 TEST_F(HiddenPlaceTest, NoNameClimbsOutAndNoLinkIsWrittenThrough) {
