@@ -14,11 +14,13 @@
 
 #include <filesystem>
 #include <latch>
+#include <set>
 #include <thread>
 #include <tuple>
 
 #include "support/installation.h"
 #include "support/run_binary.h"
+#include "support/sample_run.h"
 #include "support/temp_dir.h"
 
 namespace vorlane {
@@ -107,6 +109,32 @@ TEST(RunLockEndToEnd, TwoRunsStartedTogetherFiftyTimesLeaveTheLabelsOfOneRunOrTw
   }
   std::printf("%d pairs: %d with a run locked out (exit 75), %d one after the other\n", kPairs, locked_out,
               one_after_the_other);
+}
+
+// With the debug log on, both runs make the one log beside the program at
+// the same moment (before the lock can be asked for): the one that finds
+// the log made by the other cuts it as any log that was there, and neither
+// fails for it.
+TEST(RunLockEndToEnd, TwoDebugRunsStartedTogetherBothMakeTheLog) {
+  testing::SamplePlace place;
+  for (int pair = 0; pair < 20; ++pair) {
+    SCOPED_TRACE("pair " + std::to_string(pair));
+    place.FreshCopy();
+    std::filesystem::remove(place.dir().Path("VORLANE.LOG"));
+    BinaryResult results[2];
+    std::latch start(2);
+    std::thread runs[2];
+    for (int r = 0; r < 2; ++r) {
+      runs[r] = std::thread([&, r] {
+        start.arrive_and_wait();
+        results[r] = place.Run();
+      });
+    }
+    for (std::thread& run : runs) run.join();
+    std::multiset<int> codes = {results[0].exit_code, results[1].exit_code};
+    EXPECT_TRUE(codes == std::multiset<int>({0, kTryAgainLater}) || codes == std::multiset<int>({0, 0}))
+        << results[0].exit_code << " " << results[1].exit_code << results[0].out << results[1].out;
+  }
 }
 
 // The lock as another process holds it; the kernel lets it go with the

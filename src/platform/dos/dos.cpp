@@ -218,33 +218,44 @@ DosError Dos::CreateNamed(const FileName& name, int& handle) {
   if (name.own_file != nullptr && impl_->own_file_folder_chosen) MakeFolders(impl_->own_file_folder);
   int fd = -1;
   struct stat st;
+  const auto cut_existing = [&]() {
+    DosError error = OpenHostFile(resolved.host_path, O_RDWR, HostOperation::Create, DosError::AccessDenied, fd, st);
+    if (error != DosError::None) return error;
+    if (IsReadOnly(st)) {
+      CloseQuietly(fd);
+      return DosError::AccessDenied;
+    }
+    if (ftruncate(fd, 0) != 0) {
+      const int truncate_error = errno;
+      CloseQuietly(fd);
+      return DosErrorFromHost(truncate_error, HostOperation::Create);
+    }
+    return DosError::None;
+  };
   bool made = false;
   if (resolved.exists) {
     if (resolved.is_directory) return DosError::AccessDenied;
-    DosError error = OpenHostFile(resolved.host_path, O_RDWR, HostOperation::Create, DosError::AccessDenied, fd, st);
+    const DosError error = cut_existing();
     if (error == DosError::FileNotFound) {
       made = true;  // gone since it was listed: make it afresh
     } else if (error != DosError::None) {
       return error;
-    } else if (IsReadOnly(st)) {
-      CloseQuietly(fd);
-      return DosError::AccessDenied;
-    } else if (ftruncate(fd, 0) != 0) {
-      const int truncate_error = errno;
-      CloseQuietly(fd);
-      return DosErrorFromHost(truncate_error, HostOperation::Create);
     }
   } else {
     if (!resolved.can_create) return DosError::PathNotFound;
     made = true;
   }
   if (made) {
-    if (DosError error = OpenHostFile(resolved.host_path, O_RDWR | O_CREAT | O_EXCL, HostOperation::Create,
-                                      DosError::AccessDenied, fd, st);
-        error != DosError::None) {
-      // Nothing to create in: a directory on the way is missing.
-      return error == DosError::FileNotFound ? DosError::PathNotFound : error;
+    DosError error = OpenHostFile(resolved.host_path, O_RDWR | O_CREAT | O_EXCL, HostOperation::Create,
+                                  DosError::AccessDenied, fd, st);
+    // Made by another program since it was looked up (two runs that create
+    // one log at the same moment): cut like any file that was there.
+    struct stat now;
+    if (error != DosError::None && lstat(resolved.host_path.c_str(), &now) == 0 && S_ISREG(now.st_mode)) {
+      error = cut_existing();
     }
+    // Nothing to create in: a directory on the way is missing.
+    if (error != DosError::None) return error == DosError::FileNotFound ? DosError::PathNotFound : error;
     impl_->resolver.Invalidate(resolved.host_dir);
   }
   handle = impl_->handles.Add({fd, FileAccess::ReadWrite, st.st_dev, st.st_ino, 0, 0, std::string(name.text)});
