@@ -1,25 +1,38 @@
 # Vorlane: `make demo` runs the main job on the sample installation,
 # `make test` installs what the tests need (tools/install-deps.sh), then
-# builds and runs every test.
+# builds and runs every test. The developer's targets (test, test-sanitize,
+# fuzz) treat compiler warnings as errors; a plain CMake build does not.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build test demo bench install fuzz clean
+.PHONY: all build test test-sanitize demo bench install fuzz lint format format-check clean
 
 all: build
 
-# The program alone: needs nothing but CMake and a C++20 compiler.
+# The program alone: needs nothing but CMake, a C++20 compiler and zlib; the
+# window display's SDL2 is installed where it can be, and left out otherwise.
 build:
 	@bash tools/install-deps.sh build
+	@bash tools/install-deps.sh window || echo "install-deps: building without the window display (no SDL2)"
 	$(CMAKE_CONFIGURE) -DVORLANE_TESTS=AUTO
 	cmake --build $(BUILD) -j $(JOBS) --target vorlane
 
 test:
 	@bash tools/install-deps.sh build test
-	$(CMAKE_CONFIGURE) -DVORLANE_TESTS=ON
+	$(CMAKE_CONFIGURE) -DVORLANE_TESTS=ON -DVORLANE_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every test once more, with the whole tree built by clang++ under
+# AddressSanitizer and UndefinedBehaviorSanitizer (any finding fails the
+# test that made it).
+test-sanitize:
+	@bash tools/install-deps.sh build test sanitize
+	CXX=clang++ cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_TESTS=ON \
+	  -DVORLANE_SANITIZE=ON -DVORLANE_WERROR=ON
+	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	cd $(BUILD)-sanitize && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # The program and its manual page, into $(PREFIX) (and $(DESTDIR) when set).
 PREFIX ?= /usr/local
@@ -36,26 +49,38 @@ bench:
 	for b in $(BUILD)-bench/bench/*_bench; do $$b; done
 
 # Every libFuzzer target for FUZZ_SECONDS each (clang from Debian), one after
-# the other; what they find is kept in $(BUILD)-fuzz/corpus, and a crash
-# input as $(BUILD)-fuzz/NAME-crash-... . The archive and GIF fuzzers start
-# from the real archives and pictures of the tests; fuzz/NAME.dict, where
-# there is one, lends a fuzzer the signatures of its formats.
+# the other, all of them even when one finds something; at the end a line
+# for each (runs, runs per second, what it found), and a failure when any
+# found anything. tools/fuzz.sh says where the seeds, corpus and findings are.
 FUZZ_SECONDS ?= 60
-FUZZERS = $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
-archive_fuzz_SEEDS = tests/describe/fixtures
-gif_fuzz_SEEDS = tests/describe/fixtures
 
 fuzz:
 	@bash tools/install-deps.sh build fuzz
-	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_FUZZ=ON -DVORLANE_TESTS=OFF
+	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_FUZZ=ON -DVORLANE_TESTS=OFF \
+	  -DVORLANE_WERROR=ON
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
-	@set -e; $(foreach f,$(FUZZERS), \
-	  mkdir -p $(BUILD)-fuzz/corpus/$(f); \
-	  echo "fuzz: $(f) for $(FUZZ_SECONDS) s"; \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $(BUILD)-fuzz/fuzz/$(f) \
-	    -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
-	    $(addprefix -dict=,$(wildcard fuzz/$(f).dict)) \
-	    -artifact_prefix=$(BUILD)-fuzz/$(f)- $(BUILD)-fuzz/corpus/$(f) $($(f)_SEEDS);)
+	bash tools/fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+# clang-tidy over src/ with the checks of .clang-tidy (any warning fails),
+# from the compile commands of the build in $(BUILD).
+lint:
+	@bash tools/install-deps.sh build lint
+	$(CMAKE_CONFIGURE)
+	run-clang-tidy -quiet -p $(BUILD) '^$(CURDIR)/src/'
+
+# The style of .clang-format, applied to or checked on every C++ file git
+# tracks.
+FORMATTED = $(shell git ls-files '*.cpp' '*.h')
+
+format:
+	@bash tools/install-deps.sh format
+	@echo "clang-format -i: $(words $(FORMATTED)) files"
+	@clang-format -i $(FORMATTED)
+
+format-check:
+	@bash tools/install-deps.sh format
+	@echo "clang-format --dry-run -Werror: $(words $(FORMATTED)) files"
+	@clang-format --dry-run -Werror $(FORMATTED)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-sanitize

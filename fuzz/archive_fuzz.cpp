@@ -1,76 +1,51 @@
 // libFuzzer target: any bytes as an archive of every kind the reader knows
-// (the same file under the names X.ZIP, X.LZH, X.ARC, X.ZOO, X.ARJ, X.EXE
-// and X, the last one found through the extension search). The walk must
-// end, every step must go further into the file, names stay within the 128
-// bytes read, the archive is closed after it, and the description built
-// from it keeps its limits.
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// (read as a ZIP, LZH, ARC, ZOO and ARJ file, and as a program that may hold
+// one), straight from memory. The walk must end, every step must go further
+// into the bytes, names stay within the 128 bytes read, and the description
+// built from the members keeps its limits.
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
+#include <span>
 #include <string>
-#include <string_view>
 
+#include "describe/archive_bytes.h"
 #include "describe/archive_description.h"
-#include "describe/archive_reader.h"
-#include "fuzz_drive.h"
+#include "describe/archive_walk.h"
 
 namespace {
 
-constexpr std::array<const char*, 6> kNames = {"X.ZIP", "X.LZH", "X.ARC", "X.ZOO", "X.ARJ", "X.EXE"};
+using vorlane::ArchiveKind;
 
-// Every name is a link to the one file: writing it once changes them all.
-struct Drive : vorlane::fuzzing::FuzzDrive {
-  Drive() : FuzzDrive("archive"), data(folder + "/DATA") {
-    WriteFile(data, "");
-    for (const char* archive : kNames) {
-      if (link(data.c_str(), (folder + "/" + archive).c_str()) != 0) abort();
-    }
-  }
-  void Fill(std::string_view bytes) const { WriteFile(data, bytes); }
+constexpr std::array<ArchiveKind, 6> kKinds = {ArchiveKind::Zip, ArchiveKind::Lzh, ArchiveKind::Arc,
+                                               ArchiveKind::Zoo, ArchiveKind::Arj, ArchiveKind::Probe};
 
-  std::string data;
-};
-
-void Walk(vorlane::Dos& dos, const std::string& path, size_t size) {
-  vorlane::ArchiveReader reader(dos);
-  int16_t error = 0;
-  reader.FindFirstMember(path, "*.*", error);
-  if (error != 0) {
-    if (reader.IsOpen()) abort();
-    return;
-  }
+void Walk(ArchiveKind kind, std::span<const uint8_t> bytes) {
+  vorlane::ArchiveBytesInMemory archive(bytes);
+  vorlane::ArchiveWalk walk(archive);
+  int16_t error = walk.Start(kind, "*.*");
   // Each member header lies further on than the one before, and the one
-  // after the last lies at most at the end of the file: a walk of more
-  // steps than the file has bytes would be going round in circles.
+  // after the last lies at most at the end of the bytes: a walk of more
+  // steps than there are bytes would be going round in circles.
   size_t steps = 0;
   while (error == 0) {
-    if (reader.CurrentMemberName().empty() || reader.CurrentMemberName().size() > 128) abort();
-    if (++steps > size + 1) abort();
-    reader.FindNextMember(error);
+    if (walk.CurrentMemberName().empty() || walk.CurrentMemberName().size() > 128) abort();
+    if (++steps > bytes.size() + 1) abort();
+    walk.FindNextMember(error);
   }
-  if (!reader.IsOpen()) abort();
-  reader.CloseArchive();
-  if (reader.IsOpen()) abort();
+  // Bytes in memory never fail to be read: every walk ends at the end of
+  // the archive.
+  if (error != vorlane::EndOfArchive) abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const Drive drive;
-  drive.Fill(std::string_view(reinterpret_cast<const char*>(data), size));
-  vorlane::Run& run = *drive.run;
-  for (const char* name : kNames) Walk(run.machine.dos(), std::string("C:\\") + name, size);
-  Walk(run.machine.dos(), "C:\\X", size);
-
-  for (const char* name : kNames) {
-    std::string description;
-    vorlane::ArchiveDescription(run, std::string("C:\\") + name, description);
+  const std::span<const uint8_t> bytes(data, size);
+  for (ArchiveKind kind : kKinds) {
+    Walk(kind, bytes);
+    const std::string description = vorlane::ArchiveBytesDescription(kind, bytes, "Default description");
     if (description.empty() || description.size() > 40) abort();
   }
   return 0;

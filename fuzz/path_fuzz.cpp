@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_folder.h"
 #include "platform/dos/drives.h"
 
 namespace {
@@ -26,10 +27,10 @@ namespace {
 bool Inside(const std::string& path, const std::string& root) { return path == root || path.rfind(root + "/", 0) == 0; }
 
 struct Tree {
-  Tree() {
-    char name[] = "/tmp/vorlane-path-fuzz-XXXXXX";
-    base = mkdtemp(name);
-    char* real = realpath(base.c_str(), nullptr);
+  Tree() : folder("path") {
+    // The real path: what a resolved path names is compared with it.
+    char* real = realpath(folder.path().c_str(), nullptr);
+    if (real == nullptr) abort();
     base = real;
     free(real);
     root = base + "/c";
@@ -61,11 +62,6 @@ struct Tree {
     std::filesystem::current_path("/");
   }
 
-  ~Tree() {
-    std::error_code ignored;
-    std::filesystem::remove_all(base, ignored);
-  }
-
   // Where something that exists may really lie: on a drive, or behind one of
   // the sysop's links.
   bool Reachable(const std::string& real) const {
@@ -73,6 +69,7 @@ struct Tree {
            real == base + "/outside/secret.txt";
   }
 
+  vorlane::fuzzing::FuzzFolder folder;  // removed with the tree
   std::string base, root, start;
   vorlane::DriveMap drives;
   std::unique_ptr<vorlane::PathResolver> on_drive, outside;

@@ -3,7 +3,19 @@
 # fuzzers need and that this machine lacks. Every package the project uses is
 # listed here and nowhere else.
 #
-#   tools/install-deps.sh [build] [test] [bench] [fuzz]    (default: build)
+#   tools/install-deps.sh [GROUP...]    (default: build)
+#
+#   build     the program (make build)
+#   window    the window display's SDL2, which the build uses when it is there
+#             and goes without otherwise (make build tries it and carries on)
+#   test      the tests (make test), with the X server and tools the window's
+#             tests use
+#   bench     the benchmarks (make bench)
+#   clang     a build with clang++ (CI builds the whole tree with it too)
+#   sanitize  the tests under ASan and UBSan, built by clang++ (make test-sanitize)
+#   fuzz      the libFuzzer targets, built by clang++ (make fuzz)
+#   lint      clang-tidy (make lint)
+#   format    clang-format and the list of tracked files (make format, make format-check)
 #
 # Each package is checked with dpkg -s (installed, not merely known). The missing ones are named on one line
 # and installed with apt-get: directly as root, through sudo otherwise. Where
@@ -12,12 +24,17 @@ set -euo pipefail
 
 packages_for() {
   case "$1" in
-    build) echo "cmake make g++" ;;
-    test) echo "pkg-config libgtest-dev libgmock-dev libvterm-dev tmux" ;;
+    build) echo "cmake make g++ zlib1g-dev" ;;
+    window) echo "libsdl2-dev" ;;
+    test) echo "pkg-config libgtest-dev libgmock-dev libvterm-dev tmux libpng-dev libx11-dev libsdl2-dev xvfb xdotool" ;;
     bench) echo "libbenchmark-dev libarchive-dev" ;;
+    clang) echo "clang" ;;
+    sanitize) echo "clang libclang-rt-14-dev" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
+    lint) echo "clang-tidy" ;;
+    format) echo "clang-format git" ;;
     *)
-      echo "install-deps: unknown group '$1' (build, test, bench or fuzz)" >&2
+      echo "install-deps: unknown group '$1' (build, window, test, bench, clang, sanitize, fuzz, lint or format)" >&2
       exit 2
       ;;
   esac

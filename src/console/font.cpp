@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "console/screen_assets.h"
 #include "run/run.h"
@@ -31,7 +32,8 @@ void RegisterGlyphLookAlikes(Display& display) {
   const auto font = ScreenFont();
   for (const LookAlike& look : kLookAlikes) {
     std::array<uint8_t, 16> glyph{};
-    std::copy_n(font.begin() + static_cast<size_t>(look.code) * kGlyphBytes, kGlyphBytes, glyph.begin());
+    const auto first = static_cast<std::ptrdiff_t>(static_cast<size_t>(look.code) * kGlyphBytes);
+    std::copy_n(font.begin() + first, kGlyphBytes, glyph.begin());
     display.AddGlyphLookAlike(glyph, look.character);
   }
 }

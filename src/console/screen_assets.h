@@ -15,9 +15,9 @@ inline constexpr int kCornerPictureSize = 64;                             // pix
 inline constexpr size_t kCornerPictureRowBytes = kCornerPictureSize / 2;  // 4 bits per pixel
 inline constexpr size_t kCornerPictureBytes = kCornerPictureRowBytes * kCornerPictureSize;
 inline constexpr int kCornerPictureCount = 4;
-inline constexpr size_t kScreenFontBytes = 256 * 16;
+inline constexpr size_t kScreenFontBytes = size_t{256} * 16;
 inline constexpr size_t kLogoHeaderBytes = 6;
-inline constexpr size_t kLogoCellBytes = 80 * 25 * 2;
+inline constexpr size_t kLogoCellBytes = size_t{80} * 25 * 2;
 
 // 256 glyphs of 16 scan lines, bit 7 the leftmost pixel.
 std::span<const uint8_t, kScreenFontBytes> ScreenFont();

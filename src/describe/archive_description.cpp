@@ -1,12 +1,34 @@
 #include "describe/archive_description.h"
 
+#include "describe/archive_bytes.h"
 #include "describe/archive_reader.h"
+#include "describe/archive_walk.h"
+#include "run/run.h"
 
 namespace vorlane {
 
 namespace {
+
 constexpr size_t kDescriptionWidth = 40;
+
+// The description from the walk's current member on (error 0: it is on one):
+// the first notable member in archive order decides, else the default.
+// At most 40 characters.
+std::string MembersDescription(ArchiveWalk& walk, int16_t error, std::string_view default_description) {
+  std::string description;
+  while (error == 0) {
+    if (std::optional<std::string> text = NotableMemberDescription(WithoutDirectories(walk.CurrentMemberName()))) {
+      description = std::move(*text);
+      break;
+    }
+    walk.FindNextMember(error);
+  }
+  if (description.empty()) description = std::string(default_description) + '\0';
+  if (description.size() > kDescriptionWidth) description.resize(kDescriptionWidth);
+  return description;
 }
+
+}  // namespace
 
 std::string_view WithoutDirectories(std::string_view name) {
   for (char separator : {'\\', '/'}) {
@@ -37,23 +59,19 @@ std::optional<std::string> NotableMemberDescription(std::string_view name) {
 }
 
 void ArchiveDescription(Run& run, std::string_view path, std::string& description) {
-  description.clear();
   ArchiveReader reader(run.machine.dos());
   int16_t error = 0;
   reader.FindFirstMember(path, "*.*", error);
-  if (error == 0) {
-    // The first notable member in archive order decides.
-    while (error == 0) {
-      if (std::optional<std::string> text = NotableMemberDescription(WithoutDirectories(reader.CurrentMemberName()))) {
-        description = std::move(*text);
-        break;
-      }
-      reader.FindNextMember(error);
-    }
-    reader.CloseArchive();
-  }
-  if (description.empty()) description = run.state.DefaultDescription + '\0';
-  if (description.size() > kDescriptionWidth) description.resize(kDescriptionWidth);
+  description = MembersDescription(reader.walk(), error, run.state.DefaultDescription);
+  reader.CloseArchive();
+}
+
+std::string ArchiveBytesDescription(ArchiveKind kind, std::span<const uint8_t> bytes,
+                                    std::string_view default_description) {
+  ArchiveBytesInMemory archive(bytes);
+  ArchiveWalk walk(archive);
+  const int16_t error = walk.Start(kind, "*.*");
+  return MembersDescription(walk, error, default_description);
 }
 
 }  // namespace vorlane

@@ -2,6 +2,7 @@
 
 #include "config/trim.h"
 #include "describe/extension_table.h"
+#include "run/run.h"
 
 namespace vorlane {
 
@@ -16,6 +17,10 @@ std::string TableExtension(std::string_view path) {
 }
 
 void ExtensionDescription(Run& run, std::string_view path, std::string& description) {
+  ExtensionDescription(path, run.state.DefaultDescription, description);
+}
+
+void ExtensionDescription(std::string_view path, std::string_view default_description, std::string& description) {
   const std::string extension = TableExtension(path);
   // Every row is tested, in order; the last one that matches decides.
   for (const ExtensionRow& row : ExtensionTable) {
@@ -23,7 +28,7 @@ void ExtensionDescription(Run& run, std::string_view path, std::string& descript
         row.kind == TestKind::PathTest ? path.find(row.key) != std::string_view::npos : extension == row.key;
     if (matches) description.assign(row.text);
   }
-  if (description.empty()) description = run.state.DefaultDescription + '\0';
+  if (description.empty()) description = std::string(default_description) + '\0';
   if (description.size() > kDescriptionWidth) description.resize(kDescriptionWidth);
   if (description.back() != '\0') description.push_back('\0');
 }

@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "run/run.h"
-
 namespace vorlane {
+
+struct Run;
 
 // path: the file's DOS path (directory, backslash, file name as DOS gives it).
 void ExtensionDescription(Run& run, std::string_view path, std::string& description);
+// The same with default_description standing for DefaultDescription.
+void ExtensionDescription(std::string_view path, std::string_view default_description, std::string& description);
 
 // The extension as the table compares it: up to three characters after the
 // first "." of the whole path (the first three of the path when it has none),

@@ -1,10 +1,12 @@
 #include "describe/gif_description.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 
 #include "platform/dos/dos_files.h"
+#include "run/run.h"
 
 namespace vorlane {
 
@@ -13,7 +15,8 @@ namespace {
 constexpr size_t kDescriptionWidth = 40;
 constexpr size_t kSignatureSize = 6;  // "GIF" and the version
 constexpr size_t kScreenSize = 5;     // width, height, flags
-using GifHeader = std::array<uint8_t, kSignatureSize + kScreenSize>;
+constexpr size_t kHeaderSize = kSignatureSize + kScreenSize;
+using GifHeader = std::array<uint8_t, kHeaderSize>;
 
 // The header as read: 6 and then 5 bytes. False when DOS failed to open or
 // read the file (a short file is no failure: bytes_read tells).
@@ -32,24 +35,27 @@ bool ReadGifHeader(Dos& dos, std::string_view path, GifHeader& header, size_t& b
 
 }  // namespace
 
+std::string GifHeaderDescription(std::span<const uint8_t> start) {
+  const std::span<const uint8_t> header = start.first(std::min(start.size(), kHeaderSize));
+  const bool gif = header.size() >= 3 && header[0] == 'G' && header[1] == 'I' && header[2] == 'F';
+  // A file that starts with "GIF" but ends before its screen descriptor has
+  // no size to show: it is no valid picture either.
+  if (!gif || header.size() < kHeaderSize) return std::string("Not a Valid .GIF File!\0", 23);
+  const unsigned width = header[6] | header[7] << 8;
+  const unsigned height = header[8] | header[9] << 8;
+  const unsigned colours = 2u << (header[10] & 0x07);
+  std::string description = "CompuServe ";
+  description.append(reinterpret_cast<const char*>(header.data()), kSignatureSize);
+  description += ",  " + std::to_string(width) + "*" + std::to_string(height) + "*" + std::to_string(colours);
+  description.push_back('\0');
+  return description;
+}
+
 void GifDescription(Run& run, std::string_view path, std::string& description) {
   GifHeader header{};
   size_t bytes_read = 0;
   if (ReadGifHeader(run.machine.dos(), path, header, bytes_read)) {
-    const bool gif = bytes_read >= 3 && header[0] == 'G' && header[1] == 'I' && header[2] == 'F';
-    // A file that starts with "GIF" but ends before its screen descriptor has
-    // no size to show: it is no valid picture either.
-    if (!gif || bytes_read < header.size()) {
-      description.assign("Not a Valid .GIF File!\0", 23);
-    } else {
-      const unsigned width = header[6] | header[7] << 8;
-      const unsigned height = header[8] | header[9] << 8;
-      const unsigned colours = 2u << (header[10] & 0x07);
-      description = "CompuServe ";
-      description.append(reinterpret_cast<const char*>(header.data()), kSignatureSize);
-      description += ",  " + std::to_string(width) + "*" + std::to_string(height) + "*" + std::to_string(colours);
-      description.push_back('\0');
-    }
+    description = GifHeaderDescription(std::span(header).first(bytes_read));
   }
   if (description.empty()) description = run.state.DefaultDescription + '\0';
   if (description.size() > kDescriptionWidth) description.resize(kDescriptionWidth);

@@ -3,16 +3,23 @@
 // the size of its colour table, as "CompuServe GIF89a,  640*480*256". Only the
 // first 11 bytes of the file are read.
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "run/run.h"
-
 namespace vorlane {
+
+struct Run;
 
 // path: the picture's DOS path. A file that cannot be opened or read leaves
 // description as it was; one that is no GIF (or too short to hold the
 // header) becomes "Not a Valid .GIF File!". The result ends with a NUL.
 void GifDescription(Run& run, std::string_view path, std::string& description);
+
+// The description of a picture whose file starts with these bytes (all of
+// them when it is shorter than the 11 bytes of the header; bytes after those
+// are not looked at): the text above, with its NUL.
+std::string GifHeaderDescription(std::span<const uint8_t> start);
 
 }  // namespace vorlane

@@ -2,8 +2,10 @@
 
 #include "console/screen.h"
 #include "platform/exit.h"
+#include "platform/video/cp437.h"
+#include "run/failure_note.h"
 #include "run/run.h"
-#include "run/warning.h"
+#include "run/warnings.h"
 
 namespace vorlane {
 
@@ -14,8 +16,8 @@ void LockInstallation(Run& run) {
   const DosError error = dos.LockFolder(folder, outcome);
   if (error == DosError::PathNotFound || error == DosError::InvalidDrive) return;  // no label file: the sort says so
   if (error != DosError::None) {
-    Warn(run, "the lock on " + folder + " cannot be taken (error " + std::to_string(ErrorNumber(error)) +
-                  "): runs at the same time are not kept apart");
+    WarnAndLog(run, "the lock on " + folder + " cannot be taken (error " + std::to_string(ErrorNumber(error)) +
+                        "): runs at the same time are not kept apart");
     return;
   }
   if (outcome == FolderLock::Taken) {
@@ -25,11 +27,13 @@ void LockInstallation(Run& run) {
     return;
   }
 
+  NoteFailure(run, "locking the label folder", folder, "another Vorlane run holds its lock");
   Crt& crt = run.machine.crt();
   SetVideoMode(run, 3);
   crt.NormVideo();
   crt.WriteLine();
-  crt.WriteLine("\xFE Another Vorlane run holds the lock on " + folder + " (" + dos.HostPathText(folder) + ")");
+  crt.WriteLine("\xFE Another Vorlane run holds the lock on " + folder + " (" + HostTextToDos(dos.HostPathOf(folder)) +
+                ")");
   crt.WriteLine("\xFE VORLANE changed nothing: try again later.");
   ShowCursor(run);
   EndRun(kTryAgainLaterExitCode);

@@ -40,7 +40,7 @@ uint32_t ClockSeconds(int year, int month, int day, int hour, int minute) {
   for (int y = 1970; y < year; ++y) days += IsLeapYear(y) ? 366 : 365;
   for (int m = 1; m < month && m <= 12; ++m) days += kMonthDays[m - 1] + (m == 2 && IsLeapYear(year) ? 1 : 0);
   days += day - 1;
-  return static_cast<uint32_t>(days * 86400 + hour * 3600 + minute * 60);
+  return static_cast<uint32_t>(days * 86400 + int64_t{hour} * 3600 + int64_t{minute} * 60);
 }
 
 void MakeNewLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::string_view real_path,
@@ -69,6 +69,7 @@ void MakeNewLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::
   CheckIo(labels.Seek(count));
   WriteDebugLine(run, {"Writing new label for ", yapp_name, std::string_view("\0", 1)});
   CheckIo(labels.Append(record, count));
+  ++state.LabelsAdded;
 }
 
 }  // namespace vorlane

@@ -6,7 +6,7 @@
 
 #include "labels/label_file.h"
 #include "run/run.h"
-#include "run/warning.h"
+#include "run/warnings.h"
 
 namespace vorlane {
 namespace {
@@ -45,8 +45,8 @@ void KeepLabelBackup(Run& run) {
   const std::string& folder = run.state.UserDirPath;
   std::vector<std::string> names;
   if (DosError error = dos.HiddenNames(folder, names); error != DosError::None) {
-    Warn(run, "the backups of YAPPLBL.DAT cannot be read (error " + std::to_string(ErrorNumber(error)) +
-                  "): no backup made");
+    WarnAndLog(run, "the backups of YAPPLBL.DAT cannot be read (error " + std::to_string(ErrorNumber(error)) +
+                        "): no backup made");
     return;
   }
   std::vector<std::string> backups;
@@ -64,8 +64,8 @@ void KeepLabelBackup(Run& run) {
   if (sequence > kMostPerSecond) return;  // a hundred backups in one second: the first ones will do
   const std::string name = LabelBackupName(now, sequence);
   if (DosError error = dos.SaveHiddenCopy(LabelFilePath(folder), name); error != DosError::None) {
-    Warn(run, "the backup " + name + " of YAPPLBL.DAT could not be made (error " + std::to_string(ErrorNumber(error)) +
-                  "): the previous labels are in YAPPLBL.OLD only");
+    WarnAndLog(run, "the backup " + name + " of YAPPLBL.DAT could not be made (error " +
+                        std::to_string(ErrorNumber(error)) + "): the previous labels are in YAPPLBL.OLD only");
     return;
   }
   backups.push_back(name);

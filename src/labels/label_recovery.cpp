@@ -5,7 +5,7 @@
 #include "labels/label_file.h"
 #include "platform/exit.h"
 #include "run/run.h"
-#include "run/warning.h"
+#include "run/warnings.h"
 
 namespace vorlane {
 namespace {
@@ -30,8 +30,8 @@ bool RestoreLabelFile(Run& run) {
     // YAPPLBL.NEW is made afresh by the sort: it must not stay a second
     // name of the label file. YAPPLBL.OLD is only ever deleted.
     CheckIo(name == kNewLabelFileName ? dos.Rename(source, dat) : dos.KeepAs(source, dat));
-    Warn(run,
-         "YAPPLBL.DAT was missing: put back from " + std::string(name) + " (" + std::to_string(records) + " labels)");
+    WarnAndLog(run, "YAPPLBL.DAT was missing: put back from " + std::string(name) + " (" + std::to_string(records) +
+                        " labels)");
     return true;
   }
   return false;

@@ -7,7 +7,7 @@
 #include "labels/label_set.h"
 #include "platform/exit.h"
 #include "run/run.h"
-#include "run/warning.h"
+#include "run/warnings.h"
 
 namespace vorlane {
 namespace {
@@ -28,7 +28,7 @@ void CatchUpLabels(Run& run, const FileStamp& read) {
   if (now.device != read.device || now.inode != read.inode) return;
   if (now.size == read.size && now.modified_ns == read.modified_ns) return;
   if (now.size <= read.size || read.size % kLabelRecordSize != 0) {
-    Warn(run, "YAPPLBL.DAT was written to while it was replaced: what changed is in YAPPLBL.OLD");
+    WarnAndLog(run, "YAPPLBL.DAT was written to while it was replaced: what changed is in YAPPLBL.OLD");
     return;
   }
   const auto first = static_cast<int32_t>(read.size / kLabelRecordSize);
@@ -51,8 +51,8 @@ void CatchUpLabels(Run& run, const FileStamp& read) {
   }
   CheckIo(labels.Commit());
   CheckIo(labels.Close());
-  Warn(run, std::to_string(added) + (added == 1 ? " label" : " labels") +
-                " written to YAPPLBL.DAT while it was replaced: appended to the new YAPPLBL.DAT");
+  WarnAndLog(run, std::to_string(added) + (added == 1 ? " label" : " labels") +
+                      " written to YAPPLBL.DAT while it was replaced: appended to the new YAPPLBL.DAT");
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 
 #include "labels/dir_exists.h"
 #include "labels/yapp_path.h"
+#include "platform/video/cp437.h"
 #include "run/run.h"
-#include "run/warning.h"
+#include "run/warnings.h"
 
 namespace vorlane {
 namespace {
@@ -13,16 +14,6 @@ std::string Labels(int count) {
 }
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// The host form of the part of an item below its drive's root, for the
-// sysop's eye only: "PUB\" gives "/PUB".
-std::string HostRest(std::string_view rest) {
-  std::string out;
-  for (char c : rest) out += c == '\\' ? '/' : c;
-  while (!out.empty() && out.back() == '/') out.pop_back();
-  if (!out.empty() && out.front() != '/') out.insert(out.begin(), '/');
-  return out;
-}
 
 }  // namespace
 
@@ -37,7 +28,7 @@ std::string MissingDriveWarning(Run& run, const std::string& item, int count) {
   if (folder.empty())
     return "drive " + drive + " (VORLANE_DRIVE_" + letter + " is not set) is not there: " + Labels(count);
   if (!DirExists(run, drive + "\\")) return "drive " + drive + " (" + folder + ") is not there: " + Labels(count);
-  return item + " (" + folder + HostRest(std::string_view(item).substr(2)) + ") is not there: " + Labels(count);
+  return item + " (" + HostTextToDos(dos.HostPathOf(item)) + ") is not there: " + Labels(count);
 }
 
 bool MissingDrives::KeepsLabel(DosError lookup) {
@@ -62,12 +53,12 @@ bool MissingDrives::KeepsLabel(DosError lookup) {
 void MissingDrives::Warn() {
   for (size_t index = 1; index < kItems; ++index) {
     const std::string item = YappItem(run_.state.YappDrives, static_cast<int>(index));
-    if (kept_missing_[index] > 0) vorlane::Warn(run_, MissingDriveWarning(run_, item, kept_missing_[index]));
+    if (kept_missing_[index] > 0) WarnAndLog(run_, MissingDriveWarning(run_, item, kept_missing_[index]));
     if (kept_unlooked_[index] > 0) {
       const int count = kept_unlooked_[index];
-      vorlane::Warn(run_, std::to_string(count) + (count == 1 ? " label" : " labels") + " below " + item +
-                              " could not be looked at (error " + std::to_string(ErrorNumber(first_error_[index])) +
-                              "): " + (count == 1 ? "it is" : "they are") + " kept");
+      WarnAndLog(run_, std::to_string(count) + (count == 1 ? " label" : " labels") + " below " + item +
+                           " could not be looked at (error " + std::to_string(ErrorNumber(first_error_[index])) +
+                           "): " + (count == 1 ? "it is" : "they are") + " kept");
     }
   }
 }

@@ -18,6 +18,7 @@
 #include "labels/yapp_path.h"
 #include "platform/exit.h"
 #include "run/debug_log.h"
+#include "run/failure_note.h"
 #include "run/run.h"
 
 namespace vorlane {
@@ -28,7 +29,8 @@ constexpr size_t kRecordsPerWrite = 256;
 // How many times the file is sorted when FBB keeps writing to it meanwhile.
 constexpr int kSortAttempts = 4;
 
-[[noreturn]] void LabelFileNotFound(Run& run) {
+[[noreturn]] void LabelFileNotFound(Run& run, const std::string& path) {
+  NoteDosFailure(run, kReadingLabelFile, path);
   Crt& crt = run.machine.crt();
   SetVideoMode(run, 3);
   crt.NormVideo();
@@ -40,6 +42,7 @@ constexpr int kSortAttempts = 4;
 
 // FBB wrote to the file during every sort: it is left as it is.
 [[noreturn]] void LabelFileKeepsChanging(Run& run) {
+  NoteFailure(run, "sorting the label file", LabelFilePath(run.state.UserDirPath), "FBB kept writing it meanwhile");
   Crt& crt = run.machine.crt();
   IgnoreDosError(run.machine.dos().Delete(LabelFilePath(run.state.UserDirPath, kNewLabelFileName)));
   SetVideoMode(run, 3);
@@ -204,11 +207,12 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
   LabelFile labels(dos);
   if (const DosError opened = labels.Open(dat_path); opened != DosError::None) {
     if (opened != DosError::FileNotFound || !RestoreLabelFile(run) || labels.Open(dat_path) != DosError::None) {
-      LabelFileNotFound(run);
+      LabelFileNotFound(run, dat_path);
     }
   }
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
+  state.LabelsRead = count;
   if (count > kMaxSortedRecords) {
     IgnoreDosError(labels.Close());        // only read from: nothing to lose
     IgnoreDosError(dos.Delete(new_path));  // one a killed run left; usually none

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/display_none.h"
 #include "platform/terminal/display_terminal.h"
 #include "platform/terminal/terminal_profile.h"
+#include "platform/window/open_window.h"
 
 namespace vorlane {
 
@@ -16,6 +18,7 @@ DisplayKind ChooseDisplayKind(int out_fd) {
     const std::string_view kind = forced;
     if (kind == "terminal") return DisplayKind::Terminal;
     if (kind == "none") return DisplayKind::None;
+    if (kind == "window") return DisplayKind::Window;
   }
   if (!isatty(out_fd)) return DisplayKind::None;
   // A terminal that cannot place its cursor (TERM=dumb, an editor's shell
@@ -24,12 +27,20 @@ DisplayKind ChooseDisplayKind(int out_fd) {
   return DisplayKind::Terminal;
 }
 
-std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, int in_fd,
-                                     int out_fd) {
+std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, int in_fd, int out_fd,
+                                     int err_fd) {
   if (kind == DisplayKind::Terminal) {
-    return std::make_unique<TerminalDisplay>(vga, bios, TerminalDisplayOptions::ForDescriptors(in_fd, out_fd));
+    return std::make_unique<TerminalDisplay>(vga, bios, TerminalDisplayOptions::ForDescriptors(in_fd, out_fd, err_fd));
   }
-  return std::make_unique<NoneDisplay>(vga, in_fd, out_fd);
+  if (kind == DisplayKind::Window) {
+    std::string why;
+    if (auto window = OpenWindowDisplay(vga, out_fd, err_fd, why)) return window;
+    const std::string line = "vorlane: VORLANE_DISPLAY=window: " + why + "; running without a display\n";
+    if (write(STDERR_FILENO, line.data(), line.size()) < 0) {
+      // Nobody to tell; the run goes on all the same.
+    }
+  }
+  return std::make_unique<NoneDisplay>(vga, in_fd, out_fd, err_fd);
 }
 
 }  // namespace vorlane

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/video/bios.h"
@@ -15,7 +16,7 @@
 #include "platform/dos/drives.h"
 #include "platform/idle.h"
 #include "platform/video/vga.h"
-#include "platform/warning_lines.h"
+#include "platform/window/screenshots.h"
 
 namespace vorlane {
 
@@ -24,27 +25,23 @@ struct MachineOptions {
   DisplayKind display = DisplayKind::None;
   std::string program_host_path;  // the executable
   std::vector<std::string> args;  // argument 1 onwards
-  // Where the program's own files (the debug log) go; empty: beside the
-  // executable.
-  std::string own_file_folder;
+  // Where the program's own files (the debug log, the run log) go: empty,
+  // beside the executable; nullopt, nowhere (they cannot be made).
+  std::optional<std::string> own_file_folder = std::string();
   int in_fd = 0;
   int out_fd = 1;
-  int err_fd = 2;  // the warnings
+  int err_fd = 2;
   std::optional<LocalTime> fixed_time;
   size_t free_memory = 0x90000;  // what DOS has free for the program's block
   // Start in this video mode (the screen the program was started from).
   uint8_t start_mode = 3;
+  // Where the screenshots of the run's stages go (VORLANE_SCREENSHOTS);
+  // empty: none are taken.
+  std::string screenshot_folder;
 
   // Options of a run from the host's command line and environment.
   static MachineOptions FromHost(int argc, char** argv);
 };
-
-// The folder of the program's own files (its debug log): VORLANE_LOG_DIR
-// when it is set; beside the executable (empty) when that folder may be
-// written, as a build tree or a sysop's own folder may; otherwise, for an
-// installed program, the user's state folder: $XDG_STATE_HOME/vorlane, else
-// ~/.local/state/vorlane.
-std::string ChooseOwnFileFolder(bool executable_folder_writable);
 
 class Machine final : public IdleCall {
  public:
@@ -59,13 +56,17 @@ class Machine final : public IdleCall {
   Display& display() { return *display_; }
   Crt& crt() { return *crt_; }
   Clock& clock() { return clock_; }
-  // Held while a terminal display shares standard error's terminal; the
-  // run's end releases them below the last screen.
-  WarningLines& warnings() { return *warnings_; }
+  Screenshots& screenshots() { return *screenshots_; }
+  // A screenshot of the screen as it stands, for this stage of the run
+  // (nothing unless screenshots were asked for).
+  void Screenshot(std::string_view stage) { screenshots_->Take(stage, *vga_, *display_); }
 
   // The idle call of every DOS and console call: a requested break ends the
   // run, then the display does what has come due.
   void Idle() override;
+
+  // The host folder of the program's own files; empty when there is none.
+  const std::string& own_file_folder() const { return own_file_folder_; }
 
  private:
   Clock clock_;
@@ -74,7 +75,8 @@ class Machine final : public IdleCall {
   std::unique_ptr<VideoBios> bios_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<Crt> crt_;
-  std::unique_ptr<WarningLines> warnings_;
+  std::unique_ptr<Screenshots> screenshots_;
+  std::string own_file_folder_;
 };
 
 }  // namespace vorlane

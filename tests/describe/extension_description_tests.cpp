@@ -183,5 +183,15 @@ TEST(TableExtensionTest, FromTheFirstDot) {
   EXPECT_EQ(TableExtension(""), "");
 }
 
+TEST_F(ExtensionDescriptionTest, TheDefaultCanBeHandedInInsteadOfTheRun) {
+  for (const char* path : {"C:\\FILES\\NOTES.TXT", "C:\\FILES\\UNKNOWN.QQQ", "C:\\FILES\\OLD.MAR"}) {
+    for (const std::string& handed_in : {std::string(), std::string("From the archive")}) {
+      std::string description = handed_in;
+      ExtensionDescription(path, kDefault, description);
+      EXPECT_EQ(description, Describe(path, handed_in)) << path;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorlane::testing

@@ -54,6 +54,15 @@ TEST_F(GifDescriptionTest, HeaderFieldsInTheText) {
   EXPECT_EQ(Describe("F:\\pic89a.gif").size(), 30u);
 }
 
+TEST_F(GifDescriptionTest, TheHeaderBytesAloneGiveTheFilesText) {
+  for (const std::string& bytes :
+       {Header("89a", 640, 480, 0xF7), std::string("GIF89a\x01\x02\x03\x04\x05"), std::string("GIF89a\x80\x02\xE0\x01"),
+        std::string("GI"), std::string(), std::string("gif89a") + std::string(20, '\0')}) {
+    const auto* start = reinterpret_cast<const uint8_t*>(bytes.data());
+    EXPECT_EQ(GifHeaderDescription(std::span(start, bytes.size())), Describe(Put("P.GIF", bytes))) << bytes;
+  }
+}
+
 TEST_F(GifDescriptionTest, UnreadableFilesKeepTheDescriptionHandedIn) {
   EXPECT_EQ(Describe("C:\\MISSING.GIF", "kept\0"s), "kept\0"s);
   temp_.MakeDir("c/FOLDER.GIF");

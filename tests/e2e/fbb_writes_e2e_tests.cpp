@@ -65,7 +65,7 @@ TEST(FbbWritesEndToEnd, ALabelAppendedJustBeforeTheRenameIsAddedToTheNewFile) {
   const auto result = RunWithUpload(place, kRenameOver);
   ASSERT_EQ(result.exit_code, 0) << result.out;
   EXPECT_EQ(result.err,
-            "vorlane: 1 label written to YAPPLBL.DAT while it was replaced: appended to the new "
+            "vorlane: warning: 1 label written to YAPPLBL.DAT while it was replaced: appended to the new "
             "YAPPLBL.DAT\n");
   const std::vector<LabelSpec> labels = testing::LabelsOf(*place.Read("c/FBB/SYSTEM/YAPPLBL.DAT"));
   EXPECT_EQ(Count(labels, kUploaded), 1u);
@@ -81,9 +81,12 @@ TEST(FbbWritesEndToEnd, AFileThatKeepsChangingIsLeftAsItIs) {
   SamplePlace place;
   const auto result = RunWithUpload(place, kFlushOfNew, 4);
   EXPECT_EQ(result.exit_code, 75);
-  EXPECT_EQ(result.out,
+  EXPECT_EQ(result.err,
             "\n\xE2\x96\xA0 YAPPLBL.DAT kept changing while it was sorted (FBB writing to it?)\n"
-            "\xE2\x96\xA0 VORLANE left it as it is: try again later.\n\n");
+            "\xE2\x96\xA0 VORLANE left it as it is: try again later.\n\nvorlane: sorting the label file: "
+            "C:\\FBB\\SYSTEM\\YAPPLBL.DAT (" +
+                place.Host("c/FBB/SYSTEM/YAPPLBL.DAT") + "): FBB kept writing it meanwhile\n");
+  EXPECT_EQ(result.out, "");
   std::string expected = testing::SampleLabels();
   for (int i = 0; i < 4; ++i) expected += testing::LabelFileBytes({kUploaded});
   EXPECT_TRUE(*place.Read("c/FBB/SYSTEM/YAPPLBL.DAT") == expected) << "the original and FBB's four appends";

@@ -62,7 +62,7 @@ TEST(FullDiskEndToEnd, ANewLabelThatFitsOnlyInPartIsCutOffAndYesterdaysListStays
   const BinaryResult result = testing::RunVorlaneBinary(bbs.run);
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.exit_code, 101);
-  EXPECT_TRUE(result.out.ends_with(kReport101)) << result.out;
+  EXPECT_NE(result.err.find(kReport101), std::string::npos) << result.err;
   EXPECT_EQ(bbs.Labels().size(), 9 * kRecord) << "the sorted labels, and nothing of the new one";
   EXPECT_EQ(bbs.List(), kYesterday);
   bbs.ExpectNoLeftovers();
@@ -80,7 +80,7 @@ TEST(FullDiskEndToEnd, AListThatDoesNotFitLeavesYesterdaysListByteForByte) {
   bbs.run.file_size_limit = 6000;
   const BinaryResult result = testing::RunVorlaneBinary(bbs.run);
   EXPECT_EQ(result.exit_code, 101);
-  EXPECT_TRUE(result.out.ends_with(kReport101)) << result.out;
+  EXPECT_NE(result.err.find(kReport101), std::string::npos) << result.err;
   EXPECT_TRUE(bbs.List() == list) << "the list of the night before";
   EXPECT_EQ(bbs.Labels().size() % kRecord, 0u);
   EXPECT_EQ(testing::LabelsOf(bbs.Labels()).size(), labels.size() / kRecord) << "sorted, none lost";
@@ -98,8 +98,8 @@ TEST(FullDiskEndToEnd, UnderUlimitFTwoInAShellTheRunEndsWithDiskWriteError) {
   const BinaryResult result = testing::RunVorlaneBinary(bbs.run);
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.exit_code, 101) << "not 153, a death by SIGXFSZ";
-  EXPECT_TRUE(result.out.ends_with(kReport101)) << result.out;
-  EXPECT_NE(result.err.find("vorlane: the backup YAPPLBL-"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(kReport101), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("vorlane: warning: the backup YAPPLBL-"), std::string::npos) << result.err;
   EXPECT_EQ(bbs.Labels().size(), 12 * kRecord) << "9 sorted and 3 new, whole";
   EXPECT_EQ(bbs.List(), kYesterday);
   bbs.ExpectNoLeftovers();

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "labels/label_record.h"
+#include "support/built_program.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -71,7 +72,12 @@ TEST(LabelsEndToEnd, FailedLastRenameLeavesTheLabelFileAndTheNextRunSortsIt) {
   bbs.run.env["VORLANE_FAULT"] = "rename:2:5";
   const auto failed = RunVorlaneBinary(bbs.run);
   EXPECT_EQ(failed.exit_code, 5);
-  EXPECT_EQ(failed.out, "\nRun-Time Error 5: File access denied.\n");
+  EXPECT_EQ(failed.err,
+            "\nRun-Time Error 5: File access denied.\nvorlane: renaming: C:\\FBB\\SYSTEM\\YAPPLBL.NEW -> "
+            "C:\\FBB\\SYSTEM\\YAPPLBL.DAT (" +
+                bbs.dir.Path("c/FBB/SYSTEM/YAPPLBL.NEW") + " -> " + bbs.dir.Path("c/FBB/SYSTEM/YAPPLBL.DAT") +
+                "): Permission denied\n");
+  EXPECT_EQ(failed.out, "");
   EXPECT_TRUE(bbs.File("YAPPLBL.DAT") == bbs.original);
   EXPECT_TRUE(bbs.File("YAPPLBL.OLD") == bbs.original);
   EXPECT_TRUE(bbs.File("YAPPLBL.NEW") == bbs.sorted);
@@ -109,22 +115,20 @@ TEST(LabelsEndToEnd, AMissingLabelFileIsPutBackFromOldOrNew) {
     SCOPED_TRACE(c.name);
     Installation bbs;
     bbs.run.args = {"DEBUG"};
-    bbs.run.binary = bbs.dir.Path("vorlane_faulty");  // its own log beside it
-    std::filesystem::copy_file(VORLANE_FAULTY_BINARY, bbs.run.binary);
-    std::filesystem::permissions(bbs.run.binary, std::filesystem::perms::owner_all);
+    bbs.run.binary = testing::CopyBuiltProgram(VORLANE_FAULTY_BINARY, bbs.dir.path(), "vorlane_faulty");  // its log
     std::filesystem::remove(bbs.dir.Path("c/FBB/SYSTEM/YAPPLBL.DAT"));
     if (c.old_file) bbs.dir.WriteFile("c/FBB/SYSTEM/YAPPLBL.OLD", *c.old_file);
     if (c.new_file) bbs.dir.WriteFile("c/FBB/SYSTEM/YAPPLBL.NEW", *c.new_file);
     const auto result = RunVorlaneBinary(bbs.run);
     if (*c.from == '\0') {
       EXPECT_EQ(result.exit_code, 1);
-      EXPECT_NE(result.out.find(std::string(kSquare) + " YAPPLBL.DAT not found\n"), std::string::npos);
+      EXPECT_NE(result.err.find(std::string(kSquare) + " YAPPLBL.DAT not found\n"), std::string::npos);
       EXPECT_EQ(bbs.File("YAPPLBL.DAT"), std::nullopt);
       continue;
     }
     const std::string warning = std::string("YAPPLBL.DAT was missing: put back from ") + c.from;
-    EXPECT_EQ(result.exit_code, 0) << result.out;
-    EXPECT_EQ(result.err, "vorlane: " + warning + "\n");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "vorlane: warning: " + warning + "\n");
     EXPECT_NE(bbs.dir.ReadFile("VORLANE.LOG").find("\r\n" + warning + "\r\n"), std::string::npos);
     EXPECT_TRUE(bbs.File("YAPPLBL.DAT") == sorted);
     EXPECT_EQ(bbs.File("YAPPLBL.NEW"), std::nullopt);

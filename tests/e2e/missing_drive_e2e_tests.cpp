@@ -70,7 +70,7 @@ TEST(MissingDriveEndToEnd, TheLabelsOfADriveThatIsNotThereAreKeptAndListedWhenIt
     for (int night = 1; night <= 2; ++night) {
       const auto result = place.Run("", env);
       EXPECT_EQ(result.exit_code, 0) << result.out;
-      EXPECT_EQ(result.err, "vorlane: " + warning + "\n") << "night " << night;
+      EXPECT_EQ(result.err, "vorlane: warning: " + warning + "\n") << "night " << night;
       EXPECT_NE(place.Read("../VORLANE.LOG")->find("\r\n" + warning + "\r\n"), std::string::npos);
       const std::vector<LabelSpec> labels = testing::LabelsOf(*place.Read("c/FBB/SYSTEM/YAPPLBL.DAT"));
       for (const LabelSpec& label : of_d) EXPECT_TRUE(Holds(labels, label.path, label.text)) << label.path;

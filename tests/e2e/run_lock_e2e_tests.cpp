@@ -56,9 +56,14 @@ std::vector<std::tuple<std::string, std::string, int32_t>> Records(const std::st
   return records;
 }
 
+// What a run that finds the lock held says on standard error: its two lines,
+// the report's empty line, and what it was doing to which folder.
 std::string LockedOut(const SampleCopy& copy) {
-  return "\n\xE2\x96\xA0 Another Vorlane run holds the lock on C:\\FBB\\SYSTEM\\ (" + copy.dir.Path("c/FBB/SYSTEM") +
-         ")\n\xE2\x96\xA0 VORLANE changed nothing: try again later.\n\n";
+  const std::string folder = copy.dir.Path("c/FBB/SYSTEM");
+  return "\n\xE2\x96\xA0 Another Vorlane run holds the lock on C:\\FBB\\SYSTEM\\ (" + folder +
+         ")\n\xE2\x96\xA0 VORLANE changed nothing: try again later.\n\nvorlane: locking the label folder: "
+         "C:\\FBB\\SYSTEM\\ (" +
+         folder + "): another Vorlane run holds its lock\n";
 }
 
 TEST(RunLockEndToEnd, TwoRunsStartedTogetherFiftyTimesLeaveTheLabelsOfOneRunOrTwo) {
@@ -95,8 +100,8 @@ TEST(RunLockEndToEnd, TwoRunsStartedTogetherFiftyTimesLeaveTheLabelsOfOneRunOrTw
       const BinaryResult& out = first_locked_out ? results[0] : results[1];
       const BinaryResult& in = first_locked_out ? results[1] : results[0];
       EXPECT_EQ(in.exit_code, 0) << in.out << in.err;
-      EXPECT_EQ(out.out, LockedOut(copy));
-      EXPECT_EQ(out.err, "");
+      EXPECT_EQ(out.err, LockedOut(copy));
+      EXPECT_EQ(out.out, "");
       EXPECT_TRUE(Records(copy.Labels()) == after_one) << "the labels of one complete run";
     } else {
       ++one_after_the_other;
@@ -150,7 +155,8 @@ TEST(RunLockEndToEnd, AHeldLockStopsTheRunBeforeItChangesAnything) {
 
   const BinaryResult held = testing::RunVorlaneBinary(copy.run);
   EXPECT_EQ(held.exit_code, kTryAgainLater);
-  EXPECT_EQ(held.out, LockedOut(copy));
+  EXPECT_EQ(held.err, LockedOut(copy));
+  EXPECT_EQ(held.out, "");
   EXPECT_TRUE(copy.Labels() == labels);
   EXPECT_EQ(copy.dir.ReadFile("c/YAPP/ALLFILES.TXT"), yesterday);
   std::vector<std::string> names;

@@ -19,8 +19,6 @@ namespace {
 using testing::LabelsOf;
 using testing::LabelSpec;
 
-constexpr size_t kRecord = 160;
-
 std::vector<std::pair<std::string, std::string>> PathsAndTexts(const std::vector<LabelSpec>& labels) {
   std::vector<std::pair<std::string, std::string>> out;
   for (const LabelSpec& label : labels) out.emplace_back(label.path, label.text);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "e2e/terminal_run_test.h"
+#include "support/sanitizer_signals.h"
 
 namespace vorlane {
 namespace {
@@ -36,8 +37,12 @@ class TerminalSignalsEndToEnd : public testing::TerminalRunTest {
     pane.SendKeys("Enter");
   }
   // The code of the run the shell brought back with fg, once it has ended.
+  // Written aside and then renamed, as the scripts do: the file must not be
+  // seen before it holds the code.
   int ExitCodeFromTheShell(const TmuxPane& pane) {
-    pane.SendKeys("-l " + Quoted("echo $? > " + dir_.Path("out/code")));
+    const std::string aside = dir_.Path("out/code.tmp");
+    pane.SendKeys(
+        "-l " + Quoted("echo $? > " + Quoted(aside) + " && mv " + Quoted(aside) + " " + Quoted(dir_.Path("out/code"))));
     pane.SendKeys("Enter");
     return WaitForExitCode();
   }
@@ -63,7 +68,9 @@ TEST_F(TerminalSignalsEndToEnd, WithCtrlSHeldSigtermEndsTheRunAtOnce) {
 TEST_F(TerminalSignalsEndToEnd, ACrashAtTheKeyPromptRestoresTheTerminal) {
   for (const int signal_number : {SIGSEGV, SIGABRT}) {
     std::remove(dir_.Path("out/code").c_str());
-    TmuxPane pane(Bbs(), PaneCommand(Script(Program() + "; code=$?")));
+    const std::string environment =
+        std::string("VORLANE_DISPLAY=terminal ASAN_OPTIONS=") + testing::kSanitizerLeavesFatalSignals;
+    TmuxPane pane(Bbs(), PaneCommand(Script(Program(environment) + "; code=$?")));
     WaitForTheKeyPrompt(pane);
     const pid_t program = ProgramIn(pane);
     ASSERT_GT(program, 0);

@@ -45,7 +45,7 @@ TEST(LabelBackupsTest, TheNewestSevenAreKeptAndNothingElseIsTouched) {
                                              "YAPPLBL-20260307-033000-01.DAT", "YAPPLBL-20260308-033000-01.DAT",
                                              "YAPPLBL-20260309-033000-01.DAT", "YAPPLBL-20260309-033000-02.DAT"}));
   EXPECT_EQ(area.dir.ReadFile("c/FBB/.vorlane/YAPPLBL-20260309-033000-02.DAT"), "the labels of day 9");
-  EXPECT_EQ(area.test.test_machine.Errors(), "");
+  EXPECT_EQ(area.test.test_machine.ErrorOutput(), "");
 }
 
 TEST(LabelBackupsTest, ABackupThatCannotBeMadeIsAWarning) {
@@ -53,8 +53,8 @@ TEST(LabelBackupsTest, ABackupThatCannotBeMadeIsAWarning) {
   area.WriteDat("labels");
   area.run.machine.dos().faults().Arm(DosOperation::Backup, 1, DosError::DiskWrite);
   KeepLabelBackup(area.run);
-  EXPECT_NE(area.test.test_machine.Errors().find("could not be made (error 101): the previous labels are in "
-                                                 "YAPPLBL.OLD only\n"),
+  EXPECT_NE(area.test.test_machine.ErrorOutput().find("could not be made (error 101): the previous labels are in "
+                                                      "YAPPLBL.OLD only\n"),
             std::string::npos);
   EXPECT_FALSE(area.dir.Exists("c/FBB/.vorlane"));
 }

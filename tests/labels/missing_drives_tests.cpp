@@ -38,9 +38,9 @@ TEST(MissingDrivesTest, LabelsOfYappDirectoriesThatAreNotThereAreKept) {
   EXPECT_EQ(state.FilesCount, 1);    // HERE.TXT alone
   EXPECT_EQ(state.DeletedCount, 2);  // GONE.TXT, and a root whatever its drive
   EXPECT_EQ(state.DirCount, 0);
-  EXPECT_EQ(area.test.test_machine.Errors(),
-            "vorlane: drive E: (VORLANE_DRIVE_E is not set) is not there: its 2 labels are kept\n"
-            "vorlane: D:\\GONE\\ (" +
+  EXPECT_EQ(area.test.test_machine.ErrorOutput(),
+            "vorlane: warning: drive E: (VORLANE_DRIVE_E is not set) is not there: its 2 labels are kept\n"
+            "vorlane: warning: D:\\GONE\\ (" +
                 area.dir.Path("d") + "/GONE) is not there: its label is kept\n");
 }
 
@@ -51,8 +51,8 @@ TEST(MissingDrivesTest, AMappedDriveWhoseFolderIsMissingIsNotThere) {
                 LabelBytes("B:\\D.TXT", "", 4));
   ASSERT_EQ(area.Sort(), std::nullopt);
   EXPECT_EQ(area.Dat()->size(), 4 * kLabelRecordSize);
-  EXPECT_EQ(area.test.test_machine.Errors(),
-            "vorlane: drive D: (" + area.dir.Path("d") + ") is not there: its 4 labels are kept\n");
+  EXPECT_EQ(area.test.test_machine.ErrorOutput(),
+            "vorlane: warning: drive D: (" + area.dir.Path("d") + ") is not there: its 4 labels are kept\n");
 }
 
 TEST(MissingDrivesTest, ALabelThatCouldNotBeLookedAtIsKept) {
@@ -67,8 +67,8 @@ TEST(MissingDrivesTest, ALabelThatCouldNotBeLookedAtIsKept) {
   EXPECT_EQ(Paths(*area.Dat()), "A:\\A.TXT;A:\\B.TXT;");
   EXPECT_EQ(area.run.state.FilesCount, 1);
   EXPECT_EQ(area.run.state.DeletedCount, 2);
-  EXPECT_EQ(area.test.test_machine.Errors(),
-            "vorlane: 1 label below C:\\YAPP\\ could not be looked at (error 152): it is kept\n");
+  EXPECT_EQ(area.test.test_machine.ErrorOutput(),
+            "vorlane: warning: 1 label below C:\\YAPP\\ could not be looked at (error 152): it is kept\n");
 }
 
 TEST(MissingDrivesTest, ALabelOfNoYappDirectoryIsDroppedAsBefore) {
@@ -80,7 +80,7 @@ TEST(MissingDrivesTest, ALabelOfNoYappDirectoryIsDroppedAsBefore) {
                 LabelBytes("A:\\A.TXT", "", 4));
   ASSERT_EQ(area.Sort(), std::nullopt);
   EXPECT_EQ(Paths(*area.Dat()), "A:\\A.TXT;");
-  EXPECT_EQ(area.test.test_machine.Errors(), "");
+  EXPECT_EQ(area.test.test_machine.ErrorOutput(), "");
 }
 
 }  // namespace

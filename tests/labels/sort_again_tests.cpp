@@ -72,8 +72,9 @@ TEST_F(FbbWritesDuringTheSort, ALabelAppendedJustBeforeTheRenameIsAddedToTheNewF
   AppendBefore(DosOperation::Rename, "C:\\FBB\\YAPPLBL.NEW -> C:\\FBB\\YAPPLBL.DAT");
   ASSERT_EQ(area.Sort(), std::nullopt);
   EXPECT_EQ(Paths(), "A:\\UTIL;A:\\UTIL\\A.TXT;A:\\UTIL\\B.TXT;A:\\UTIL\\D.TXT;A:\\UTIL\\C.TXT;");
-  EXPECT_EQ(area.test.test_machine.Errors(),
-            "vorlane: 1 label written to YAPPLBL.DAT while it was replaced: appended to the new YAPPLBL.DAT\n");
+  EXPECT_EQ(
+      area.test.test_machine.ErrorOutput(),
+      "vorlane: warning: 1 label written to YAPPLBL.DAT while it was replaced: appended to the new YAPPLBL.DAT\n");
 }
 
 TEST_F(FbbWritesDuringTheSort, AFileThatChangesAtEverySortIsLeftAsItIs) {

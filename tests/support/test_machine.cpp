@@ -14,7 +14,7 @@ TestMachine::TestMachine(MachineOptions options, std::string input) {
   options.in_fd = in_fd_;
   options.out_fd = out_fd_;
   options.err_fd = err_fd_;
-  if (options.program_host_path.empty()) options.program_host_path = "/tmp/vorlane-test/vorlane";
+  if (options.program_host_path.empty()) options.program_host_path = program_folder_.Path("vorlane");
   machine_ = std::make_unique<Machine>(std::move(options));
 }
 
@@ -27,7 +27,7 @@ TestMachine::~TestMachine() {
 
 namespace {
 
-std::string Captured(int fd) {
+std::string ReadWhole(int fd) {
   std::string data;
   char buffer[4096];
   off_t offset = 0;
@@ -41,9 +41,9 @@ std::string Captured(int fd) {
 
 }  // namespace
 
-std::string TestMachine::Output() const { return Captured(out_fd_); }
+std::string TestMachine::Output() const { return ReadWhole(out_fd_); }
 
-std::string TestMachine::Errors() const { return Captured(err_fd_); }
+std::string TestMachine::ErrorOutput() const { return ReadWhole(err_fd_); }
 
 std::string TestMachine::ScreenRow(int row) const {
   std::string text;

@@ -95,7 +95,7 @@ void Dos::SetCommandLine(std::string program_host_path, std::vector<std::string>
   impl_->own_file_folder = CanonicalHostPath(dir).value_or(dir);
 }
 
-void Dos::SetOwnFileFolder(std::string host_dir) {
+void Dos::SetOwnFileFolder(const std::string& host_dir) {
   impl_->own_file_folder = CanonicalHostPath(host_dir).value_or(host_dir);
   impl_->own_file_folder_chosen = true;
 }
@@ -126,14 +126,6 @@ std::string Dos::GetEnv(std::string_view name) const {
 // ---- Handles ----
 
 namespace {
-
-// Makes a folder and the missing ones above it, for the user alone.
-void MakeFolders(const std::string& folder) {
-  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    mkdir(folder.substr(0, slash).c_str(), 0700);
-    if (slash == std::string::npos) break;
-  }
-}
 
 // Where an own file lies: its name, upper-cased as DOS stores it, in the own
 // folder. The name must be one 8.3 name: no separator, no way up or out.
@@ -183,8 +175,8 @@ DosError Dos::OpenNamed(const FileName& name, FileAccess access, int& handle) {
   if (!resolved.exists) return DosError::FileNotFound;
   if (resolved.is_directory) return DosError::AccessDenied;
   const int flags = access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
-  int fd;
-  struct stat st;
+  int fd = -1;
+  struct stat st {};
   if (DosError error = OpenHostFile(resolved.host_path, flags, HostOperation::Open, DosError::FileNotFound, fd, st);
       error != DosError::None) {
     return error;
@@ -217,7 +209,7 @@ DosError Dos::CreateNamed(const FileName& name, int& handle) {
   // made when the first of them is: a run that logs nothing leaves no trace.
   if (name.own_file != nullptr && impl_->own_file_folder_chosen) MakeFolders(impl_->own_file_folder);
   int fd = -1;
-  struct stat st;
+  struct stat st {};
   const auto cut_existing = [&]() {
     DosError error = OpenHostFile(resolved.host_path, O_RDWR, HostOperation::Create, DosError::AccessDenied, fd, st);
     if (error != DosError::None) return error;

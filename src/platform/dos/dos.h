@@ -7,6 +7,9 @@
 //
 // Every operation returns the DOS error number of its failure ("unchecked");
 // callers that run under I/O checking pass it to CheckIo (platform/exit.h).
+// The operations are virtual so that the machine's DOS can remember the
+// last one that failed, for the message that says what and where
+// (dos_failure_record.h); the plain services remember nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +21,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos/dos_error.h"
+#include "platform/dos/dos_failure.h"
 #include "platform/dos/dos_faults.h"
 #include "platform/dos/drives.h"
 #include "platform/idle.h"
@@ -93,7 +97,7 @@ class Dos {
   // idle: what every call that may wait on the host makes first (the
   // machine's idle call; on their own, the break check).
   Dos(DriveMap drives, const Clock& clock, IdleCall& idle = BreakCheckOnly());
-  ~Dos();
+  virtual ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
 
@@ -108,7 +112,7 @@ class Dos {
   // Puts the program's own files in another host folder (a writable place
   // for an installed program). From then on they are reached only as own
   // files, also when the executable's folder lies on a drive.
-  void SetOwnFileFolder(std::string host_dir);
+  void SetOwnFileFolder(const std::string& host_dir);
   bool OwnFileFolderChosen() const;
   int ParamCount() const;
   std::string ParamStr(int index) const;            // 1-based; empty beyond the count
@@ -119,48 +123,49 @@ class Dos {
   // reached through a link in its place (AccessDenied, the link's target
   // untouched). No open or read ever waits on the host.
   static constexpr int kMaxOpenFiles = 15;
-  DosError Open(std::string_view path, FileAccess access, int& handle);
-  DosError Create(std::string_view path, int& handle);  // truncates an existing file
-  DosError Open(const OwnFile& file, FileAccess access, int& handle);
-  DosError Create(const OwnFile& file, int& handle);
-  DosError Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read);
-  DosError Write(int handle, std::span<const uint8_t> data);  // short write: DiskWrite
-  DosError Seek(int handle, uint32_t position);
-  DosError Position(int handle, uint32_t& position);
-  DosError Size(int handle, uint32_t& size);
-  DosError Commit(int handle);  // flush the file to the disk
-  DosError Close(int handle);
+  virtual DosError Open(std::string_view path, FileAccess access, int& handle);
+  virtual DosError Create(std::string_view path, int& handle);  // truncates an existing file
+  virtual DosError Open(const OwnFile& file, FileAccess access, int& handle);
+  virtual DosError Create(const OwnFile& file, int& handle);
+  virtual DosError Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read);
+  virtual DosError Write(int handle, std::span<const uint8_t> data);  // short write: DiskWrite
+  virtual DosError Seek(int handle, uint32_t position);
+  virtual DosError Position(int handle, uint32_t& position);
+  virtual DosError Size(int handle, uint32_t& size);
+  virtual DosError Commit(int handle);  // flush the file to the disk
+  virtual DosError Close(int handle);
   // Cuts the file to size bytes: a write that failed halfway is taken back.
   // Works while the run ends (no break check), like Close.
   DosError Truncate(int handle, uint32_t size);
   // The stamp of an open file, and of the file a path names now; neither
-  // waits, like Size.
+  // waits, like Size, and neither is a failure a message names: the label
+  // file's recovery looks at files that are not there (dos_stamps.cpp).
   DosError Stamp(int handle, FileStamp& stamp);
   DosError Stamp(std::string_view path, FileStamp& stamp);
 
   // Names and directories.
-  DosError GetAttributes(std::string_view path, uint8_t& attributes);
+  virtual DosError GetAttributes(std::string_view path, uint8_t& attributes);
   // Directory search. Normal files are always returned; directories only when
   // the search attributes hold kAttrDirectory. "." and ".." come first in a
   // subdirectory, then the entries in ascending byte order of their DOS names.
   // A file that the program has open for writing shows the size it had when
   // it was opened (0 when it was created) until it is closed.
-  DosError FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec);
-  DosError FindNext(SearchRec& rec);
-  DosError Delete(std::string_view path);
-  DosError Rename(std::string_view from, std::string_view to);
-  DosError CommitDirectory(std::string_view path);  // flush a directory's entries
+  virtual DosError FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec);
+  virtual DosError FindNext(SearchRec& rec);
+  virtual DosError Delete(std::string_view path);
+  virtual DosError Rename(std::string_view from, std::string_view to);
+  virtual DosError CommitDirectory(std::string_view path);  // flush a directory's entries
 
   // Files replaced whole, so that a failed or killed run leaves the previous
   // file as it was (dos_replace.cpp).
   // second becomes another name of path's file (a hard link), or a complete
   // copy of it where the file system has no links; like Rename, it never
   // replaces an existing file.
-  DosError KeepAs(std::string_view path, std::string_view second);
+  virtual DosError KeepAs(std::string_view path, std::string_view second);
   // A rename that takes the place of an existing file in one step, so that
   // the name is never missing. A read-only file, a directory or a link in
   // to's place is refused (AccessDenied), as a delete would refuse it.
-  DosError RenameOver(std::string_view from, std::string_view to);
+  virtual DosError RenameOver(std::string_view from, std::string_view to);
   // A file written beside path under a hidden name that takes its place only
   // when CommitReplacement says it is complete. Until then every call that
   // names path (an open, a directory search) reaches the replacement: a
@@ -169,10 +174,10 @@ class Dos {
   // read-only file, a directory or a link there is refused). A replacement
   // not committed is removed when the Dos ends, whatever ends the run; one
   // left by a killed run is removed by the next replacement of that file.
-  DosError CreateReplacement(std::string_view path, int& handle);
+  virtual DosError CreateReplacement(std::string_view path, int& handle);
   // Flushes the replacement to the disk and renames it over path in one
   // step, then flushes path's directory.
-  DosError CommitReplacement(std::string_view path);
+  virtual DosError CommitReplacement(std::string_view path);
 
   // The program's hidden place in a folder (".vorlane" in its host folder):
   // no DOS path reaches it and no search lists it (dos_hidden_place.cpp).
@@ -195,10 +200,9 @@ class Dos {
   // that asks for the same lock is told it is held elsewhere. Nothing is
   // created for it (dos_folder_lock.cpp).
   DosError LockFolder(std::string_view path, FolderLock& outcome);
-  // Where a DOS path is on the host, and the folder a drive is mapped to,
-  // as CP437 text for messages that must say where a thing is; empty when
-  // the path does not resolve or the drive is not mapped (dos_host_text.cpp).
-  std::string HostPathText(std::string_view path);
+  // The host folder a drive (1 = A) is mapped to, as CP437 text for
+  // messages, whether or not it exists; empty when the drive is not mapped
+  // (dos_host_text.cpp).
   std::string DriveFolderText(uint8_t drive) const;
   // Free bytes of a drive (0 = the current drive, 1 = A); -1 when the drive
   // does not exist.
@@ -215,6 +219,19 @@ class Dos {
   PathResolver& resolver();
   // Fault injection for tests; does nothing unless a test arms it.
   DosFaults& faults();
+
+  // The last operation that failed, for a message that says what and
+  // where; nullptr when nothing failed or these services do not remember.
+  virtual const DosFailure* LastFailure() const { return nullptr; }
+  // The file layer read less than it needed (a record past the end): a
+  // failure of the read, as DOS's own.
+  virtual void NoteShortRead(int /*handle*/) {}
+  // Where a DOS path lies on the host, or where it would lie (the part
+  // below the deepest folder that exists, as given); empty when its drive
+  // is not mapped. For messages only: nothing is opened by it.
+  std::string HostPathOf(std::string_view dos_path);
+  // Where one of the program's own files lies on the host.
+  std::string HostPathOf(const OwnFile& file) const;
 
  private:
   // What a call names: a DOS path, or (own_file set) one of the program's

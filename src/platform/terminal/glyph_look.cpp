@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -72,8 +73,10 @@ size_t GlyphLook::GlyphHash::operator()(const GlyphBits& glyph) const {
   return static_cast<size_t>(low * 0x9E3779B97F4A7C15ULL ^ (high + 0x632BE59BD9B4E019ULL + (low >> 7)));
 }
 
-GlyphLook::GlyphLook(std::span<const uint8_t, 256 * 16> bios_font) {
-  for (size_t code = 0; code < 256; ++code) std::copy_n(bios_font.begin() + code * 16, 16, bios_[code].begin());
+GlyphLook::GlyphLook(std::span<const uint8_t, size_t{256} * 16> bios_font) {
+  for (size_t code = 0; code < 256; ++code) {
+    std::copy_n(bios_font.begin() + static_cast<std::ptrdiff_t>(code * 16), 16, bios_[code].begin());
+  }
   std::array<int, 256> order{};
   for (int code = 0; code < 256; ++code) order[code] = code;
   std::sort(order.begin(), order.end(), [](int a, int b) { return Preference(a) < Preference(b); });

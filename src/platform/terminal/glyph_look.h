@@ -17,7 +17,7 @@ using GlyphBits = std::array<uint8_t, 16>;  // 16 scan lines, bit 7 leftmost
 
 class GlyphLook {
  public:
-  explicit GlyphLook(std::span<const uint8_t, 256 * 16> bios_font);
+  explicit GlyphLook(std::span<const uint8_t, size_t{256} * 16> bios_font);
 
   // A glyph of the program's own font that no BIOS glyph resembles, with the
   // character that shows it.

@@ -111,7 +111,7 @@ class VideoHardware {
   std::array<std::array<uint8_t, kPlaneBytes>, 4> planes_{};
   std::array<DacColour, 256> dac_{};
   std::array<uint8_t, 16> attribute_palette_{0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
-  std::array<uint8_t, 256 * kGlyphBytes> glyphs_{};
+  std::array<uint8_t, size_t{256} * kGlyphBytes> glyphs_{};
   uint8_t sequencer_index_ = 0;
   uint8_t map_mask_ = 0x0F;
   uint8_t dac_read_index_ = 0, dac_write_index_ = 0;

@@ -132,7 +132,7 @@ std::string AfterTheNextRun(const Place& place, const Reference& reference) {
   const BinaryResult next = place.run({});
   std::string problems;
   if (next.exit_code != 0) problems += " the next run ended with " + std::to_string(next.exit_code) + ";";
-  if (next.out.find("YAPPLBL.DAT not found") != std::string::npos) problems += " YAPPLBL.DAT not found;";
+  if (next.err.find("YAPPLBL.DAT not found") != std::string::npos) problems += " YAPPLBL.DAT not found;";
   if (TextsOf(testing::ReadHostFile(place.label_folder + "/YAPPLBL.DAT").value_or("")) != reference.labels) {
     problems += " other labels than a run never killed leaves;";
   }

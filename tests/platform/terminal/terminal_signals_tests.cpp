@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -23,7 +25,12 @@
 #include "platform/ctrl_break.h"
 #include "platform/terminal/display_terminal.h"
 #include "support/pseudo_terminal.h"
+#include "support/sanitizer_signals.h"
 #include "support/vterm_screen.h"
+
+// The crash tests' children are forked from this program and so keep its
+// sanitizer options.
+extern "C" const char* __asan_default_options() { return vorlane::testing::kSanitizerLeavesFatalSignals; }
 
 namespace vorlane {
 namespace {
@@ -31,9 +38,15 @@ namespace {
 using testing::PseudoTerminal;
 using testing::VtermScreen;
 
-// Reads what the pseudo terminal shows until `wanted` arrives (or 5 s pass).
+// How long a wait for what a child must do may take before the test gives
+// up: generous, so that a loaded machine only makes a passing test slower.
+constexpr auto kPatience = std::chrono::seconds(30);
+
+// Reads what the pseudo terminal shows until `wanted` arrives (or the
+// patience runs out).
 bool ReadUntil(int master, std::string& seen, std::string_view wanted) {
-  for (int waited = 0; waited < 100 && seen.find(wanted) == std::string::npos; ++waited) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (seen.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
     pollfd ready{master, POLLIN, 0};
     if (poll(&ready, 1, 50) <= 0) continue;
     char buffer[4096];
@@ -45,12 +58,35 @@ bool ReadUntil(int master, std::string& seen, std::string_view wanted) {
 
 // Waits for the child to stop (stopped) or to end; its status, or -1.
 int WaitForChild(pid_t pid, bool stopped) {
-  for (int waited = 0; waited < 100; ++waited) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  for (;;) {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG | (stopped ? WUNTRACED : 0)) == pid) return status;
-    usleep(50 * 1000);
+    if (std::chrono::steady_clock::now() >= deadline) return -1;
+    usleep(10 * 1000);
   }
-  return -1;
+}
+
+// The scheduler's state letter of a process: 'S' while it sleeps in a
+// system call, 'R' while it runs or waits for a processor.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t name_end = line.rfind(')');  // the name in parentheses may hold anything
+  return name_end != std::string::npos && name_end + 2 < line.size() ? line[name_end + 2] : '?';
+}
+
+// Waits until the child, once its frame has come, sleeps in a system call
+// again: it has then done all it does after writing a frame (noting where a
+// farewell would go among it) and waits for a key. Nothing it does between
+// writing a frame and that note sleeps.
+bool WaitUntilIdle(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (ProcessState(pid) != 'S') {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    usleep(1000);
+  }
+  return true;
 }
 
 bool SameModes(const termios& a, const termios& b) {
@@ -178,6 +214,9 @@ TEST_F(OnAPseudoTerminal, CtrlZGivesTheShellItsTerminalAndAContinueTakesItBack) 
   ASSERT_TRUE(ReadUntil(pty_.master(), seen_, "\x1b[2J")) << "redrawn after the resize";
   seen_.erase(0, seen_.find("\x1b[2J"));
   ASSERT_TRUE(ReadUntil(pty_.master(), seen_, "\x1b[?2026l"));
+  // The frame is out before the child notes the new size for a farewell: a
+  // stop that came in between would still put the farewell below the old one.
+  ASSERT_TRUE(WaitUntilIdle(pid_)) << "waiting for a key again";
   seen_.clear();
 
   kill(pid_, SIGTSTP);

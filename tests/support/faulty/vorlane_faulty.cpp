@@ -55,6 +55,7 @@ void AppendBytes(const Append& append) {
 
 int main(int argc, char** argv) {
   using namespace vorlane;
+  if (auto answered = AnswerWithoutRunning(argc, argv)) return *answered;
   InstallBreakHandlers();
   Machine machine(MachineOptions::FromHost(argc, argv));
   DosFaults& faults = machine.dos().faults();

@@ -1,0 +1,43 @@
+#pragma once
+// Where the archive walk gets its bytes: the file on the DOS layer in the
+// program (ArchiveFile), a buffer in the fuzzers and tests. Two calls, as
+// the walk uses a file: read at a position, and go back to one.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/dos/dos_error.h"
+
+namespace vorlane {
+
+class ArchiveBytes {
+ public:
+  virtual ~ArchiveBytes() = default;
+  // Up to into.size() bytes from position on; bytes_read tells how many
+  // there were (fewer, or none, near and beyond the end).
+  virtual DosError ReadAt(uint32_t position, std::span<uint8_t> into, size_t& bytes_read) = 0;
+  // Goes to position without reading: a walk stays at the start of the
+  // current member's header between two steps.
+  virtual DosError GoTo(uint32_t position) = 0;
+};
+
+// An archive held in memory: every read gives what the buffer has there.
+class ArchiveBytesInMemory final : public ArchiveBytes {
+ public:
+  explicit ArchiveBytesInMemory(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+
+  DosError ReadAt(uint32_t position, std::span<uint8_t> into, size_t& bytes_read) override {
+    const size_t from = std::min<size_t>(position, bytes_.size());
+    bytes_read = std::min(into.size(), bytes_.size() - from);
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(from), bytes_read, into.begin());
+    return DosError::None;
+  }
+  DosError GoTo(uint32_t) override { return DosError::None; }
+
+ private:
+  std::span<const uint8_t> bytes_;
+};
+
+}  // namespace vorlane
