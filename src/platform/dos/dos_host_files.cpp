@@ -70,7 +70,11 @@ int SyncHostFolder(const std::string& folder) {
 }
 
 int CopyHostFileWhole(const std::string& from, const std::string& to) {
-  const std::string part = JoinHostPath(HostParent(to), "." + std::string(HostBaseName(to)) + std::string(kCopySuffix));
+  // Appended piece by piece: g++ 12 in Release sees a false overlap in "." + name.
+  std::string hidden_name(1, '.');
+  hidden_name += HostBaseName(to);
+  hidden_name += kCopySuffix;
+  const std::string part = JoinHostPath(HostParent(to), hidden_name);
   unlink(part.c_str());
   const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (in < 0) return errno;

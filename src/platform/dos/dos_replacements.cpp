@@ -11,7 +11,11 @@ namespace vorlane {
 
 std::string ReplacementPathFor(const std::string& target) {
   // A host name starting with "." is hidden: no search ever lists it.
-  return JoinHostPath(HostParent(target), "." + std::string(HostBaseName(target)) + std::string(kReplacementSuffix));
+  // Appended piece by piece: g++ 12 in Release sees a false overlap in "." + name.
+  std::string hidden_name(1, '.');
+  hidden_name += HostBaseName(target);
+  hidden_name += kReplacementSuffix;
+  return JoinHostPath(HostParent(target), hidden_name);
 }
 
 void ReplacementTable::Add(Replacement replacement) {

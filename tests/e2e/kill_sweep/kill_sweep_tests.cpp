@@ -115,15 +115,16 @@ std::string Leftovers(const Place& place) {
   std::string found;
   for (const auto& entry : fs::directory_iterator(place.label_folder)) {
     const std::string name = entry.path().filename().string();
-    if (name != "YAPPLBL.DAT" && name != "YAPPLBL.OLD" && name != ".vorlane") found += " " + name;
+    // Appended piece by piece: g++ 12 in Release sees a false overlap in " " + name.
+    if (name != "YAPPLBL.DAT" && name != "YAPPLBL.OLD" && name != ".vorlane") (found += ' ') += name;
   }
   if (fs::exists(place.label_folder + "/.vorlane")) {
     for (const auto& entry : fs::directory_iterator(place.label_folder + "/.vorlane")) {
-      if (entry.path().filename().string().front() == '.') found += " .vorlane/" + entry.path().filename().string();
+      if (entry.path().filename().string().front() == '.') (found += " .vorlane/") += entry.path().filename().string();
     }
   }
   for (const auto& entry : fs::directory_iterator(fs::path(place.list).parent_path())) {
-    if (entry.path().filename().string().front() == '.') found += " " + entry.path().filename().string();
+    if (entry.path().filename().string().front() == '.') (found += ' ') += entry.path().filename().string();
   }
   return found;
 }
