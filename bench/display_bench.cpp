@@ -182,6 +182,7 @@ void BM_InitSrvRunBytes(benchmark::State& state) {
     options.program_host_path = (dir / "vorlane").string();
     options.in_fd = keys[0];
     options.out_fd = out;
+    options.err_fd = out;
     {
       Machine machine(std::move(options));
       benchmark::DoNotOptimize(RunVorlane(machine));

@@ -467,6 +467,7 @@ struct HeadlessMachine {
     options.program_host_path = (area.root / "c/FBB/VORLANE.EXE").string();
     options.in_fd = fd;
     options.out_fd = fd;
+    options.err_fd = fd;
     return options;
   }
   int null_fd;

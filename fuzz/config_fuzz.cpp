@@ -29,6 +29,7 @@ vorlane::Machine& TheMachine(const std::string& folder) {
     options.drives.Map('C', folder);
     options.in_fd = open("/dev/null", O_RDONLY);
     options.out_fd = open("/dev/null", O_WRONLY);
+    options.err_fd = options.out_fd;  // the messages and the settings' warnings
     options.program_host_path = folder + "/vorlane";
     return vorlane::Machine(std::move(options));
   }();

@@ -30,6 +30,6 @@ if [ -f "$list" ]; then
   echo "File list: $list (code page 437, CR LF)"
 fi
 echo "Labels:    $work/c/FBB/SYSTEM/YAPPLBL.DAT (the previous file: YAPPLBL.OLD)"
-echo "Debug log: $(dirname "$binary")/VORLANE.LOG"
+echo "Debug log: $(dirname "$binary")/VORLANE.LOG (the run log beside it: VORLANE.RUN)"
 echo "Exit code: $code. Run again on the same copy (it now holds the new labels):"
 printf '  VORLANE_DRIVE_C=%q VORLANE_DRIVE_D=%q FBB=%q %q DEBUG\n' "$work/c" "$work/d" 'C:\FBB' "$binary"

@@ -3,19 +3,22 @@
 #include "config/value_lines.h"
 #include "console/screen.h"
 #include "run/debug_log.h"
+#include "run/failure_note.h"
 #include "run/run.h"
 #include "platform/exit.h"
 
 namespace vorlane {
 namespace {
 
-[[noreturn]] void InitSrvNotFound(Run& run) {
+[[noreturn]] void InitSrvNotFound(Run& run, const std::string& path) {
+  NoteDosFailure(run, "reading FBB's configuration", path);
   run.machine.crt().ClrScr();
   uint8_t row = 21;
   WriteAt(run, 0, row++, 0x0F, "INIT.SRV not found");
   if (run.state.FbbDir.empty()) WriteAt(run, 0, row++, 0x0F, "Check your FBB environment!");
   WriteAt(run, 0, row, 0x07, "[Any key to continue]");
-  run.machine.crt().ReadKey();
+  // The prompt's row: where nothing can answer, it is not printed.
+  run.machine.crt().ReadKey(row);
   ShowCursor(run);
   EndRun(1);
 }
@@ -24,8 +27,9 @@ namespace {
 
 void ReadInitSrv(Run& run) {
   RunState& state = run.state;
+  const std::string path = state.FbbDir + "INIT.SRV";
   TextFile file(run.machine.dos());
-  if (file.OpenRead(state.FbbDir + "INIT.SRV") != DosError::None) InitSrvNotFound(run);
+  if (file.OpenRead(path) != DosError::None) InitSrvNotFound(run, path);
 
   // When the file ends early the later values stay empty; the backslash and
   // the comma are still appended.

@@ -13,6 +13,7 @@ bool ValueLineReader::Next(std::string& value) {
     CheckIo(file_.AtEnd(at_end));
     if (at_end) return false;
     CheckIo(file_.ReadLine(line));
+    ++lines_read_;
     std::string trimmed = TrimRight(TrimLeft(line));
     if (trimmed.empty() || trimmed.front() == '#') continue;
     ++count_;

@@ -25,10 +25,14 @@ class ValueLineReader {
   bool SkipTo(int number, std::string& value);
 
   int count() const { return count_; }
+  // The lines read so far (value lines, comments and blank lines alike):
+  // the number of the last one.
+  int lines_read() const { return lines_read_; }
 
  private:
   TextFile& file_;
   int count_ = 0;
+  int lines_read_ = 0;
 };
 
 }  // namespace vorlane

@@ -3,6 +3,7 @@
 #include "console/delay.h"
 #include "console/fades.h"
 #include "console/logo_picture.h"
+#include "console/palette.h"
 #include "console/screen.h"
 #include "console/vga_pictures.h"
 #include "platform/exit.h"
@@ -42,7 +43,9 @@ const std::array<CreditsText, 8> kCreditsTexts = {{
     {17, 25, 0x33, "FBB packet radio"},
 }};
 
-void ShowClosingScreen(Run& run) {
+namespace {
+
+void PlayShow(Run& run) {
   Delay(run, kFinalWindowMs);
   HideCursor(run);
   WriteAt(run, kAnnouncementColumn, kAnnouncementRow, kAnnouncementAttribute, kAnnouncement);
@@ -69,9 +72,39 @@ void ShowClosingScreen(Run& run) {
   FadeOut(run, kBlackenStepMs);
   ShowLogoPicture(run);
   FadeIn(run, kFadeStepMs);
+}
+
+// What the show ends with, at once: the run's text mode (which clears the
+// screen and restores the display's own font), the logo, every colour as
+// saved.
+void ShowLastScreen(Run& run, uint8_t run_mode) {
+  SetVideoMode(run, run_mode);
+  HideCursor(run);
+  ShowLogoPicture(run);
+  run.state.FadeLevel = kTopFadeLevel;
+  SetPaletteLevel(run, kTopFadeLevel);
+}
+
+}  // namespace
+
+void ShowClosingScreen(Run& run) {
+  const uint8_t run_mode = GetVideoMode(run);
+  try {
+    KeyCutsDelays keys(run);
+    PlayShow(run);
+  } catch (const DelayCutByKey&) {
+    ShowLastScreen(run, run_mode);
+  }
   run.machine.crt().GotoXY(1, 22);
   ShowCursor(run);
   run.machine.Screenshot("logo");
+  EndRun(0);
+}
+
+void EndWithoutClosingShow(Run& run) {
+  Crt& crt = run.machine.crt();
+  crt.GotoXY(1, kTextRows);
+  ShowCursor(run);
   EndRun(0);
 }
 

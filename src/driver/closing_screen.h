@@ -21,7 +21,14 @@ struct CreditsText {
 };
 extern const std::array<CreditsText, 8> kCreditsTexts;
 
-// Ends the program with exit code 0; does not return.
+// Ends the program with exit code 0; does not return. Any key during the
+// show skips to its last screen (the logo, the prompt under it), with the
+// mode, font and palette as a normal end leaves them.
 [[noreturn]] void ShowClosingScreen(Run& run);
+
+// The end of a run asked to go without the show (--no-show): the final
+// window stays; the cursor, visible again, goes to the screen's last row, so
+// that the prompt comes below what the run showed.
+[[noreturn]] void EndWithoutClosingShow(Run& run);
 
 }  // namespace vorlane

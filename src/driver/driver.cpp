@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "config/init_srv.h"
 #include "config/own_config.h"
@@ -12,12 +14,17 @@
 #include "console/text_services.h"
 #include "console/windows.h"
 #include "driver/closing_screen.h"
+#include "driver/command_line.h"
 #include "driver/usage.h"
 #include "filelist/file_list.h"
 #include "labels/dir_table_completion.h"
 #include "labels/sort_label_file.h"
 #include "run/clock_text.h"
 #include "run/debug_log.h"
+#include "run/failure_note.h"
+#include "run/host_text.h"
+#include "run/run_log.h"
+#include "platform/clock.h"
 #include "platform/exit.h"
 #include "platform/ctrl_break.h"
 #include "rterror/run_time_error.h"
@@ -40,16 +47,19 @@ void StartUp(Run& run) {
 void ReadCommandLine(Run& run) {
   RunState& state = run.state;
   Dos& dos = run.machine.dos();
+  std::vector<std::string> args;
+  for (int i = 1; i <= dos.ParamCount(); ++i) args.push_back(dos.ParamStr(i));
+  // A command line that asks for no run never gets here (AnswerWithoutRunning).
+  const CommandLine line = ParseCommandLine(args);
+  state.Quiet = line.quiet;
+  state.Verbose = line.verbose;
+  state.NoShow = line.no_show;
   state.DebugOn = false;
-  if (dos.ParamCount() >= 1) {
-    std::string first = dos.ParamStr(1);
-    UpCaseText(first);
-    if (first.find("DEBUG") != std::string::npos) {
-      state.DebugOn = true;
-      const std::string program = dos.ProgramPath();
-      state.DebugLog = program.substr(0, program.size() >= 3 ? program.size() - 3 : 0) + "LOG";
-      CreateDebugLog(run);
-    }
+  if (line.debug) {
+    state.DebugOn = true;
+    const std::string program = dos.ProgramPath();
+    state.DebugLog = program.substr(0, program.size() >= 3 ? program.size() - 3 : 0) + "LOG";
+    CreateDebugLog(run);
   }
 }
 
@@ -81,14 +91,32 @@ void RunSteps(Run& run) {
   AddUnlabeledEntries(run);
   run.machine.Screenshot("main-screen");
   WriteFileList(run);
+  run.state.WorkEndMs = Clock::MonotonicMs();
   run.machine.Screenshot("final-window");
+  if (run.state.NoShow) EndWithoutClosingShow(run);
   ShowClosingScreen(run);
+}
+
+// What follows the end on the host's own lines: what went wrong and where
+// (the last line of a failed run), or after an interactive run that went
+// well, where its list is.
+void SayHowItEnded(Run& run, int code) {
+  Display& display = run.machine.display();
+  if (const auto note = FailureNoteForEnd(run, code)) {
+    display.HostLine(HostStream::Err, FailureLine(*note));
+  } else if (code == 0 && display.kind() == DisplayKind::Terminal && !run.state.Quiet &&
+             run.state.WorkEndMs.has_value()) {
+    const std::string& list = run.state.ListPath;
+    display.HostLine(HostStream::Out, "vorlane: file list written to " + DosTextForHost(list) + " (" +
+                                          HostPathForHost(run.machine.dos().HostPathOf(list)) + ")");
+  }
 }
 
 }  // namespace
 
 int RunVorlane(Machine& machine) {
   Run run(machine);
+  const uint64_t start_ms = Clock::MonotonicMs();
   int code = 0;
   bool report = true;
   try {
@@ -104,19 +132,36 @@ int RunVorlane(Machine& machine) {
   } catch (const std::exception&) {
     code = kGeneralProtectionFault;
   }
+  const uint64_t work_ms = run.state.WorkEndMs.value_or(Clock::MonotonicMs()) - start_ms;
   if (report) {
     try {
+      // A batch run that went well says nothing at all: the report's empty
+      // line still ends the line on the emulated screen, but is no message.
+      machine.crt().SetLinesOnScreenOnly(code == 0 && machine.display().kind() == DisplayKind::None);
       ReportRunTimeError(run, code);
     } catch (...) {
       // The report cannot change the exit code; what it could not write is lost.
     }
   }
   machine.display().Release();
+  try {
+    // The run log first: a warning that it cannot be written must not stand
+    // after the line that says what went wrong, the last of a failed run.
+    AppendRunLog(run, code, work_ms);
+    SayHowItEnded(run, code);
+  } catch (...) {
+    // Neither changes the exit code either.
+  }
   return code;
 }
 
+std::optional<int> AnswerWithoutRunning(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return AnswerWithoutRunning(ParseCommandLine(args), 1, 2);
+}
+
 int RunProgram(int argc, char** argv) {
-  if (auto answered = AnswerConventionalOption(argc, argv, 1)) return *answered;
+  if (auto answered = AnswerWithoutRunning(argc, argv)) return *answered;
   InstallBreakHandlers();
   Machine machine(MachineOptions::FromHost(argc, argv));
   return RunVorlane(machine);

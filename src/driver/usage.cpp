@@ -1,46 +1,31 @@
 #include "driver/usage.h"
 
+#include <string>
+
 #include "platform/console_io.h"
 
 namespace vorlane {
-namespace {
 
-constexpr std::string_view kHelpText =
-    "Usage: vorlane [DEBUG]\n"
-    "       vorlane --help | --version\n"
-    "\n"
-    "Sorts and compacts FBB's label file YAPPLBL.DAT, then writes the file list of\n"
-    "the BBS's YAPP download directories, as VORLANE.CFG and FBB's INIT.SRV say.\n"
-    "A first argument holding DEBUG (any case: debug, /DEBUG) traces every lookup\n"
-    "to VORLANE.LOG.\n"
-    "\n"
-    "Environment:\n"
-    "  FBB               the FBB system directory, a DOS path such as C:\\FBB\n"
-    "  VORLANE_DRIVE_C   the host folder of DOS drive C: (any letter A to Z)\n"
-    "  VORLANE_DISPLAY   terminal, none or window (default: terminal when\n"
-    "                    standard output is a terminal; window: a desktop\n"
-    "                    window showing the VGA as its monitor would)\n"
-    "  VORLANE_SCREENSHOTS\n"
-    "                    a folder that gets a PNG of the screen at each stage\n"
-    "  VORLANE_LOG_DIR   the folder of VORLANE.LOG (default: beside the program,\n"
-    "                    or ~/.local/state/vorlane when that cannot be written)\n"
-    "\n"
-    "Exit codes: 0 done; 1 VORLANE.CFG, INIT.SRV, YAPPLBL.DAT or the list unusable;\n"
-    "2 to 216 the DOS or run-time error of a failed file operation; 255 stopped\n"
-    "by Ctrl-C or a signal. See vorlane(1).\n";
-
-}  // namespace
-
-std::optional<int> AnswerConventionalOption(int argc, char** argv, int out_fd) {
-  if (argc < 2) return std::nullopt;
-  const std::string_view first = argv[1];
-  if (first == "--help") {
-    WriteAll(out_fd, kHelpText);
-    return 0;
-  }
-  if (first == "--version") {
-    WriteAll(out_fd, kVersionLine);
-    return 0;
+std::optional<int> AnswerWithoutRunning(const CommandLine& line, int out_fd, int err_fd) {
+  switch (line.action) {
+    case CommandLine::Action::Run:
+      return std::nullopt;
+    case CommandLine::Action::Help:
+      WriteAll(out_fd, HelpText());
+      return 0;
+    case CommandLine::Action::Version:
+      WriteAll(out_fd, kVersionLine);
+      return 0;
+    case CommandLine::Action::DosHelp:
+      WriteAll(out_fd, HelpText());
+      return kUsageExitCode;
+    case CommandLine::Action::BadOption: {
+      // The option as given may hold anything: only printable ASCII of it is shown.
+      std::string shown;
+      for (char c : line.bad_option) shown += c >= ' ' && c <= '~' ? c : '?';
+      WriteAll(err_fd, "vorlane: unknown option '" + shown + "'\n" + ShortUsage());
+      return kUsageExitCode;
+    }
   }
   return std::nullopt;
 }

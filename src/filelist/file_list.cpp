@@ -14,6 +14,8 @@
 #include "platform/dos/dos_files.h"
 #include "platform/exit.h"
 #include "run/debug_log.h"
+#include "run/failure_note.h"
+#include "run/progress.h"
 #include "run/run.h"
 
 namespace vorlane {
@@ -36,16 +38,18 @@ std::string PaddedTo(std::string text, size_t width) {
   return text;
 }
 
-// A line of the index window, in its colours, at a 1-based console position.
+// A line of the index window, in its colours, at a 1-based console position:
+// the screen's, no message (a batch run's --verbose lines say it in full).
 void IndexWindowLine(Run& run, uint8_t colour, int row, const std::string& text) {
   Crt& crt = run.machine.crt();
   crt.TextColor(colour);
   crt.TextBackground(1);
   crt.GotoXY(22, row);
-  crt.WriteLine(text);
+  crt.WriteLineOnScreen(text);
 }
 
 [[noreturn]] void ListNotCreated(Run& run, DosError error) {
+  NoteDosFailure(run, "creating the file list", run.state.ListPath);
   Crt& crt = run.machine.crt();
   WriteDebugLine(run, {"Unable to open ", run.state.ListPath, " for output. Check your VORLANE.CFG..."});
   SetVideoMode(run, 3);
@@ -84,6 +88,8 @@ struct ListingPass {
 void ListingPass::Directory(const DirTableEntry& entry) {
   const std::string& real_path = entry.RealPath;
   IndexWindowLine(run, 14, 19, real_path.size() > 60 ? real_path.substr(0, 57) + "..." : PaddedTo(" " + real_path, 53));
+  ReportProgress(run, "listing " + real_path);
+  ++run.state.DirsListed;
 
   int64_t bytes = 0;
   std::string fbb_path = entry.YappPath;
@@ -101,6 +107,7 @@ void ListingPass::Directory(const DirTableEntry& entry) {
     File(entry, found, bytes, files);
   }
   file_total += files;
+  run.state.FilesListed = file_total;
 
   if (!real_path.empty() && real_path[0] >= 'A' && real_path[0] < 'A' + kLastFreeSpaceDrive) {
     drive_number = static_cast<uint8_t>(real_path[0] - 'A' + 1);
@@ -121,10 +128,13 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
     description = FieldText(record.LabelText, WithoutNul::WholeField);
     IndexWindowLine(run, 13, 20, PaddedTo(" " + description, 54));
     WriteDebugLine(run, {"---> Okay!"});
+    ReportProgress(run, "  " + file.name + ": labelled");
   } else {
     WriteDebugLine(run, {"-----> NOT found!"});
     description = DescribeFile(run, yapp_name, Joined(entry.RealPath, file.name));
+    const uint32_t added = run.state.LabelsAdded;
     MakeNewLabel(run, labels, yapp_name, entry.RealPath, description, record);
+    ReportProgress(run, "  " + file.name + (run.state.LabelsAdded != added ? ": described, new label" : ": described"));
   }
   description.resize(std::min(description.find('\0'), description.size()));
   WriteFileLine(list, file.name, file.size, file.time, description);

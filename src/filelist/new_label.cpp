@@ -69,6 +69,7 @@ void MakeNewLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::
   CheckIo(labels.Seek(count));
   WriteDebugLine(run, {"Writing new label for ", yapp_name, std::string_view("\0", 1)});
   CheckIo(labels.Write(record));
+  ++state.LabelsAdded;
 }
 
 }  // namespace vorlane

@@ -16,6 +16,7 @@ constexpr uint8_t kFirstPrintable = 32;
 std::string ListSize(Run& run) {
   SearchRec entry;
   CheckIo(run.machine.dos().FindFirst(run.state.ListPath, kAttrArchive | kAttrReadOnly, entry));
+  run.state.ListBytes = entry.size;
   return std::to_string(entry.size);
 }
 

@@ -4,6 +4,7 @@
 #include "labels/label_set.h"
 #include "platform/exit.h"
 #include "run/debug_log.h"
+#include "run/failure_note.h"
 #include "run/run.h"
 
 namespace vorlane {
@@ -29,6 +30,9 @@ DosError LabelFile::Write(const LabelRecord& record) { return RecordFile::Write(
 void EndIfTooFewLabels(Run& run, LabelFile& file, int32_t count) {
   if (count >= kMinLabelRecords) return;
   IgnoreDosError(file.Close());  // only read from: nothing to lose
+  NoteFailure(run, kReadingLabelFile, LabelFilePath(run.state.UserDirPath),
+              "it holds " + std::to_string(count) + (count == 1 ? " label" : " labels") + ", at least " +
+                  std::to_string(kMinLabelRecords) + " are needed");
   Crt& crt = run.machine.crt();
   ClearTextScreen(run);
   crt.NormVideo();

@@ -22,6 +22,10 @@ inline constexpr std::string_view kLabelFileName = "YAPPLBL.DAT";
 inline constexpr std::string_view kNewLabelFileName = "YAPPLBL.NEW";
 inline constexpr std::string_view kOldLabelFileName = "YAPPLBL.OLD";
 
+// What the run was doing when the label file failed it, for the line that
+// says what and where.
+inline constexpr std::string_view kReadingLabelFile = "reading the label file";
+
 // The fewest records a run accepts.
 inline constexpr int32_t kMinLabelRecords = 4;
 
@@ -49,8 +53,8 @@ class LabelFile : public RecordFile {
 // file is closed (it was only read from), the screen reset, the log line
 // written (a failure to write it ignored), the console lines "■ YAPPLBL.DAT
 // contains not enough information!" and "■ VORLANE aborted. :-(", exit code
-// 1. The sort and the listing pass both make this check when they open the
-// file.
+// 1, with the count noted as what went wrong. The sort and the listing pass
+// both make this check when they open the file.
 void EndIfTooFewLabels(Run& run, LabelFile& file, int32_t count);
 
 }  // namespace vorlane

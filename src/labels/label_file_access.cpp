@@ -5,6 +5,7 @@
 #include "console/screen.h"
 #include "labels/label_file.h"
 #include "platform/exit.h"
+#include "run/failure_note.h"
 #include "run/run.h"
 
 namespace vorlane {
@@ -19,6 +20,8 @@ void StartMessage(Run& run) {
 }
 
 [[noreturn]] void EndWithMessage(Run& run, std::string_view line, std::string_view path, DosError error) {
+  NoteFailure(run, "writing the label file", std::string(path),
+              error == DosError::WriteProtected ? "Read-only file system" : "Permission denied");
   Crt& crt = run.machine.crt();
   StartMessage(run);
   crt.WriteLine(std::string("\xFE YAPPLBL.DAT is there, but ") + std::string(line));
@@ -40,6 +43,7 @@ void LabelFileDidNotOpen(Run& run, DosError error) {
   uint8_t attributes = 0;
   const bool there = dos.GetAttributes(path, attributes) == DosError::None && (attributes & kAttrDirectory) == 0;
   if (!there) {
+    NoteDosFailure(run, kReadingLabelFile, path);
     StartMessage(run);
     run.machine.crt().WriteLine("\xFE YAPPLBL.DAT not found");
     ShowCursor(run);

@@ -13,6 +13,7 @@
 #include "labels/path_order.h"
 #include "labels/yapp_path.h"
 #include "platform/exit.h"
+#include "run/failure_note.h"
 #include "run/run.h"
 
 namespace vorlane {
@@ -157,6 +158,7 @@ void SortLabelFile(Run& run) {
   if (DosError error = labels.Open(dat_path); error != DosError::None) LabelFileDidNotOpen(run, error);
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
+  state.LabelsRead = count;
   if (count > kMaxSortedRecords) {
     IgnoreDosError(labels.Close());  // only read from: nothing to lose
     ShowTooLarge(run, count);

@@ -73,18 +73,12 @@ bool KeyPressComplete(std::string_view bytes) {
   return bytes.size() >= length;
 }
 
-int WaitForKeyPress(int fd, const std::function<int()>& between_polls) {
+int KeyPressWithin(int fd, int timeout_ms) {
   if (fd < 0) return -1;
-  int wait_ms = kBreakCheckMs;
   uint8_t first = 0;
-  for (;;) {
-    CheckBreak();
-    const int got = ReadByteWithin(fd, wait_ms, first);
-    if (got < 0) return -1;
-    if (got == 1) break;
-    wait_ms = kBreakCheckMs;
-    if (between_polls) wait_ms = std::clamp(between_polls(), 1, kBreakCheckMs);
-  }
+  const int got = ReadByteWithin(fd, timeout_ms, first);
+  if (got < 0) return -1;
+  if (got == 0) return kNoKeyPress;
   std::string key(1, static_cast<char>(first));
   while (!KeyPressComplete(key) && key.size() < kLongestKeyPress) {
     uint8_t next = 0;
@@ -92,6 +86,18 @@ int WaitForKeyPress(int fd, const std::function<int()>& between_polls) {
     key += static_cast<char>(next);
   }
   return first;
+}
+
+int WaitForKeyPress(int fd, const std::function<int()>& between_polls) {
+  if (fd < 0) return -1;
+  int wait_ms = kBreakCheckMs;
+  for (;;) {
+    CheckBreak();
+    const int key = KeyPressWithin(fd, wait_ms);
+    if (key != kNoKeyPress) return key;
+    wait_ms = kBreakCheckMs;
+    if (between_polls) wait_ms = std::clamp(between_polls(), 1, kBreakCheckMs);
+  }
 }
 
 void WriteAll(int fd, std::string_view bytes) {
@@ -115,6 +121,13 @@ void WriteAll(int fd, std::string_view bytes) {
       return;
     }
   }
+}
+
+void WriteLineTo(int fd, std::string_view utf8) {
+  if (fd < 0) return;
+  std::string line(utf8);
+  line += '\n';
+  WriteAll(fd, line);
 }
 
 }  // namespace vorlane

@@ -27,20 +27,20 @@ DisplayKind ChooseDisplayKind(int out_fd) {
   return DisplayKind::Terminal;
 }
 
-std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, int in_fd,
-                                     int out_fd) {
+std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, int in_fd, int out_fd,
+                                     int err_fd) {
   if (kind == DisplayKind::Terminal) {
-    return std::make_unique<TerminalDisplay>(vga, bios, TerminalDisplayOptions::ForDescriptors(in_fd, out_fd));
+    return std::make_unique<TerminalDisplay>(vga, bios, TerminalDisplayOptions::ForDescriptors(in_fd, out_fd, err_fd));
   }
   if (kind == DisplayKind::Window) {
     std::string why;
-    if (auto window = OpenWindowDisplay(vga, out_fd, why)) return window;
+    if (auto window = OpenWindowDisplay(vga, out_fd, err_fd, why)) return window;
     const std::string line = "vorlane: VORLANE_DISPLAY=window: " + why + "; running without a display\n";
     if (write(STDERR_FILENO, line.data(), line.size()) < 0) {
       // Nobody to tell; the run goes on all the same.
     }
   }
-  return std::make_unique<NoneDisplay>(vga, in_fd, out_fd);
+  return std::make_unique<NoneDisplay>(vga, in_fd, out_fd, err_fd);
 }
 
 }  // namespace vorlane

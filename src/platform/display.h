@@ -3,8 +3,9 @@
 // and is told of its changes; the model knows nothing of it.
 //
 // None (batch and cron runs): no delays, no retrace waits; plain console lines
-// go to standard output; a key wait prints the non-blank rows of the emulated
-// text screen and takes one key press of standard input.
+// (the program's messages) go to standard error; a key wait prints the
+// non-blank rows of the emulated text screen there and takes one key press of
+// standard input when that is a terminal, and none when nothing could answer.
 // Terminal: takes over the terminal at the first screen change that is not
 // plain line output and renders the emulated screen there.
 // Window (only when asked for): the emulated VGA in a desktop window.
@@ -23,13 +24,23 @@ namespace vorlane {
 
 enum class DisplayKind { None, Terminal, Window };
 
+// The host's two output streams, for lines outside the emulated screen.
+enum class HostStream { Out, Err };
+
 class Display : public VideoListener {
  public:
-  // Plain console output (CP437 bytes): shown on standard output in UTF-8 while
-  // the display has not taken over the terminal (always, with no display).
-  // CR, LF and BS keep their meaning, a bell is dropped, every other byte is
-  // shown as its CP437 glyph.
+  // Plain console output (CP437 bytes), shown in UTF-8: on the terminal while
+  // the display has not taken over (standard output); with no display on
+  // standard error, where a batch run's messages belong. CR, LF and BS keep
+  // their meaning, a bell is dropped, every other byte is shown as its CP437
+  // glyph.
   virtual void LineOutput(std::string_view cp437) = 0;
+  // A line of host text (UTF-8, without its line end) outside the emulated
+  // screen: a progress line of --verbose, a warning, what went wrong and
+  // where. No display and the window display write it at once; a terminal
+  // display, which owns the terminal until the end, keeps it until its
+  // release and writes it then, below the last screen.
+  virtual void HostLine(HostStream stream, std::string_view utf8) = 0;
   // WaitRetrace: presents pending changes (rate-limited) and returns.
   virtual void WaitRetrace() = 0;
   // The display's share of the machine's idle call (platform/idle.h), at
@@ -38,10 +49,16 @@ class Display : public VideoListener {
   virtual void Idle() = 0;
   // The console layer's delay: nothing with no display.
   virtual void Delay(unsigned milliseconds) = 0;
+  // The console layer's delay that a key press cuts short (the key is taken):
+  // true when one did. Nothing with no display, like Delay.
+  virtual bool DelayUnlessKey(unsigned milliseconds) = 0;
   // One key press: its first byte, or -1 at the end of input. The rest of a
   // key of several bytes (a cursor or function key's escape sequence, a
-  // UTF-8 letter) is taken with it.
-  virtual int WaitKey() = 0;
+  // UTF-8 letter) is taken with it. prompt_row is the screen row that asks
+  // for the key (-1: none), which a display that has nothing to answer the
+  // wait with leaves out of what it prints.
+  virtual int WaitKey(int prompt_row) = 0;
+  int WaitKey() { return WaitKey(-1); }
   // The end of the program: presents the last screen, leaves it standing with
   // the terminal cursor at the emulated cursor and restores the terminal.
   // Safe to call more than once.
@@ -66,7 +83,7 @@ DisplayKind ChooseDisplayKind(int out_fd);
 // The display of that kind. A window display that cannot be had (a build
 // without SDL2, no desktop to open it on) is said on standard error, and the
 // run goes on with no display.
-std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, int in_fd,
-                                     int out_fd);
+std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, int in_fd, int out_fd,
+                                     int err_fd = -1);
 
 }  // namespace vorlane

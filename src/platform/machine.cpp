@@ -1,7 +1,9 @@
 #include "platform/machine.h"
 
 #include "platform/ctrl_break.h"
+#include "platform/dos/dos_failure_record.h"
 #include "platform/dos/dos_host_paths.h"
+#include "platform/own_file_folder.h"
 
 #include <unistd.h>
 
@@ -20,25 +22,13 @@ std::string ExecutablePath(const char* argv0) {
 
 }  // namespace
 
-std::string ChooseOwnFileFolder(bool executable_folder_writable) {
-  if (const char* chosen = std::getenv("VORLANE_LOG_DIR"); chosen != nullptr && *chosen != '\0') return chosen;
-  if (executable_folder_writable) return {};
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') {
-    return std::string(state) + "/vorlane";
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
-    return std::string(home) + "/.local/state/vorlane";
-  }
-  return {};
-}
-
 MachineOptions MachineOptions::FromHost(int argc, char** argv) {
   MachineOptions options;
   options.drives = DriveMap::FromEnvironment();
   options.display = ChooseDisplayKind(options.out_fd);
   options.program_host_path = ExecutablePath(argc > 0 ? argv[0] : nullptr);
   const std::string folder = HostParent(options.program_host_path);
-  options.own_file_folder = ChooseOwnFileFolder(access(folder.c_str(), W_OK) == 0);
+  options.own_file_folder = ChooseOwnFileFolder(OwnFileFacts::FromHost(folder));
   for (int i = 1; i < argc; ++i) options.args.emplace_back(argv[i]);
   if (const char* shots = std::getenv("VORLANE_SCREENSHOTS")) options.screenshot_folder = shots;
   return options;
@@ -46,15 +36,23 @@ MachineOptions MachineOptions::FromHost(int argc, char** argv) {
 
 Machine::Machine(MachineOptions options) {
   clock_.SetFixedTime(options.fixed_time);
-  dos_ = std::make_unique<Dos>(std::move(options.drives), clock_, *this);
+  dos_ = std::make_unique<FailureRecordingDos>(std::move(options.drives), clock_, *this);
   dos_->SetCommandLine(options.program_host_path, options.args);
-  if (!options.own_file_folder.empty()) dos_->SetOwnFileFolder(options.own_file_folder);
+  if (!options.own_file_folder) {
+    dos_->SetOwnFileFolder({});  // nowhere: every own file is refused
+  } else if (!options.own_file_folder->empty()) {
+    dos_->SetOwnFileFolder(*options.own_file_folder);
+    own_file_folder_ = CanonicalHostPath(*options.own_file_folder).value_or(*options.own_file_folder);
+  } else {
+    const std::string beside = HostParent(options.program_host_path);
+    own_file_folder_ = CanonicalHostPath(beside).value_or(beside);
+  }
   dos_->SetFreeMemory(options.free_memory);
   vga_ = std::make_unique<VideoHardware>();
   bios_ = std::make_unique<VideoBios>(*vga_, BiosFont());
   // The screen the program was started from, before any display watches it.
   bios_->SetVideoMode(options.start_mode);
-  display_ = MakeDisplay(options.display, *vga_, *bios_, options.in_fd, options.out_fd);
+  display_ = MakeDisplay(options.display, *vga_, *bios_, options.in_fd, options.out_fd, options.err_fd);
   vga_->SetListener(display_.get());
   crt_ = std::make_unique<Crt>(*bios_, *display_, *this);
   screenshots_ = std::make_unique<Screenshots>(std::move(options.screenshot_folder));

@@ -25,11 +25,12 @@ struct MachineOptions {
   DisplayKind display = DisplayKind::None;
   std::string program_host_path;  // the executable
   std::vector<std::string> args;  // argument 1 onwards
-  // Where the program's own files (the debug log) go; empty: beside the
-  // executable.
-  std::string own_file_folder;
+  // Where the program's own files (the debug log, the run log) go: empty,
+  // beside the executable; nullopt, nowhere (they cannot be made).
+  std::optional<std::string> own_file_folder = std::string();
   int in_fd = 0;
   int out_fd = 1;
+  int err_fd = 2;
   std::optional<LocalTime> fixed_time;
   size_t free_memory = 0x90000;  // what DOS has free for the program's block
   // Start in this video mode (the screen the program was started from).
@@ -41,13 +42,6 @@ struct MachineOptions {
   // Options of a run from the host's command line and environment.
   static MachineOptions FromHost(int argc, char** argv);
 };
-
-// The folder of the program's own files (its debug log): VORLANE_LOG_DIR
-// when it is set; beside the executable (empty) when that folder may be
-// written, as a build tree or a sysop's own folder may; otherwise, for an
-// installed program, the user's state folder: $XDG_STATE_HOME/vorlane, else
-// ~/.local/state/vorlane.
-std::string ChooseOwnFileFolder(bool executable_folder_writable);
 
 class Machine final : public IdleCall {
  public:
@@ -71,6 +65,9 @@ class Machine final : public IdleCall {
   // run, then the display does what has come due.
   void Idle() override;
 
+  // The host folder of the program's own files; empty when there is none.
+  const std::string& own_file_folder() const { return own_file_folder_; }
+
  private:
   Clock clock_;
   std::unique_ptr<Dos> dos_;
@@ -79,6 +76,7 @@ class Machine final : public IdleCall {
   std::unique_ptr<Display> display_;
   std::unique_ptr<Crt> crt_;
   std::unique_ptr<Screenshots> screenshots_;
+  std::string own_file_folder_;
 };
 
 }  // namespace vorlane

@@ -33,10 +33,11 @@ std::string PlainLineToUtf8(std::string_view cp437) {
   return out;
 }
 
-std::string TextScreenLines(const VideoHardware& vga) {
+std::string TextScreenLines(const VideoHardware& vga, int left_out) {
   std::string out;
   if (vga.Mode() == kGraphicsMode) return out;
   for (int row = 0; row < kRows; ++row) {
+    if (row == left_out) continue;
     int end = kColumns;
     while (end > 0 && IsBlank(vga.TextByte((static_cast<size_t>(row) * kColumns + end - 1) * 2))) --end;
     if (end == 0) continue;

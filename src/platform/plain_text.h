@@ -16,8 +16,8 @@ namespace vorlane {
 std::string PlainLineToUtf8(std::string_view cp437);
 
 // The rows of the 80x25 text screen that are not blank, trailing blanks cut,
-// each as UTF-8 glyphs followed by "\n". Nothing in graphics mode, whose
-// screen is no text.
-std::string TextScreenLines(const VideoHardware& vga);
+// each as UTF-8 glyphs followed by "\n", without the row left_out (-1:
+// none). Nothing in graphics mode, whose screen is no text.
+std::string TextScreenLines(const VideoHardware& vga, int left_out = -1);
 
 }  // namespace vorlane

@@ -5,16 +5,31 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "config/settings.h"
 #include "run/dir_table.h"
 #include "platform/machine.h"
 
 namespace vorlane {
 
+// What went wrong and where, for the line the end of a failed run adds:
+// "vorlane: <Doing>: <DosPath> (<HostPath>): <Reason>".
+struct FailureNote {
+  std::string Doing;    // "reading the configuration", "writing", ...
+  std::string DosPath;  // CP437, as the program names the file
+  std::string HostPath;
+  std::string Reason;  // the host's words
+};
+
 struct RunState {
   // Run driver.
   bool DebugOn = false;
+  bool Quiet = false;    // --quiet: no warnings on standard error, no closing line
+  bool Verbose = false;  // --verbose: progress lines on standard output with no display
+  bool NoShow = false;   // --no-show: the run ends after the list, without its closing show
   std::string DebugLog;
   std::string FbbDir;    // empty, or ending in one backslash
   std::string DateText;  // dd-mm-yyyy
@@ -23,8 +38,12 @@ struct RunState {
   // Own configuration.
   std::string ListPath;
   std::string FooterPath;
-  std::string DefaultDescription;  // at most 40 characters
-  std::string NewLabelsFlag;       // one upper-cased character; "Y" means on
+  std::string DefaultDescription;        // at most 40 characters
+  std::string NewLabelsFlag;             // one upper-cased character; "Y" means on
+  Settings Setting = DefaultSettings();  // the lines "Name = value" after the four values
+  // For each row of the settings table: the line of VORLANE.CFG that set
+  // it, 0 for its default.
+  std::vector<int> SettingLines;
 
   // FBB's INIT.SRV.
   std::string BbsCall;
@@ -39,6 +58,16 @@ struct RunState {
   uint8_t YappDriveIndex = 0;
   uint16_t FilesCount = 0;    // labels of existing files, and directories beyond the table
   uint16_t DeletedCount = 0;  // records the sort dropped
+
+  // What the run did, for the run log.
+  int32_t LabelsRead = 0;              // records of YAPPLBL.DAT when the sort began
+  uint32_t LabelsAdded = 0;            // new labels appended by the listing pass
+  int DirsListed = 0;                  // directory blocks of the list
+  int64_t FilesListed = 0;             // file lines of the list
+  uint32_t ListBytes = 0;              // the list's size when it was finished
+  std::vector<std::string> Warnings;   // CP437 texts, in order
+  std::optional<FailureNote> Failure;  // set where a stop has a file to name
+  std::optional<uint64_t> WorkEndMs;   // the monotonic clock when the list was done
 
   // Screens.
   std::array<uint8_t, 768> SavedPalette{};
@@ -55,6 +84,10 @@ struct Run {
   // The console layer's millisecond delays go to the machine's console; a
   // test that wants to see them (and not wait) records them here instead.
   std::function<void(unsigned milliseconds)> delay_recorder;
+  // Whether a key press cuts delays short now (console/delay.h), and, with a
+  // delay recorder, whether a key came during the delay just recorded.
+  bool keys_cut_delays = false;
+  std::function<bool()> key_in_delay;
 };
 
 }  // namespace vorlane

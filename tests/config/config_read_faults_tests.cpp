@@ -61,7 +61,7 @@ TEST(ConfigReadFaultTest, AFailedReadEndsTheRunWithItsError) {
     }
     EXPECT_TRUE(t.run.machine.dos().faults().fired()) << c.name;
     EXPECT_EQ(code, 100) << c.name;
-    EXPECT_EQ(t.test_machine.Output(), "") << c.name << ": no message of the phase's own";
+    EXPECT_EQ(t.test_machine.ErrorOutput(), "") << c.name << ": no message of the phase's own";
   }
 }
 

@@ -69,7 +69,10 @@ TEST(InitSrvTest, DebugLineNamesTheDrives) {
   EXPECT_EQ(dir.ReadFile("VORLANE.LOG"), "Drives in INIT.SRV are: C:\\YAPP\\,D:\\,\r\n");
 }
 
-TEST(InitSrvTest, MissingFileShowsThreeLinesWaitsForAKeyAndEnds) {
+// The screen shows the prompt; with no display and no terminal to answer it
+// (the test's input is a file), the message is printed without the prompt
+// and nothing is read.
+TEST(InitSrvTest, MissingFileShowsThreeLinesAndTheKeyWaitAndEnds) {
   for (const bool fbb_set : {false, true}) {
     TempDir dir;
     MachineOptions options;
@@ -92,11 +95,16 @@ TEST(InitSrvTest, MissingFileShowsThreeLinesWaitsForAKeyAndEnds) {
     EXPECT_EQ(t.test_machine.ScreenRow(22 + hint_rows), "[Any key to continue]");
     EXPECT_EQ(t.run.machine.vga().TextByte((22 + hint_rows) * 160 + 1), 0x07);
     EXPECT_TRUE(t.run.machine.vga().CursorVisible());
-    // With no display the key wait shows the screen's rows on standard output.
+    // With no display the key wait shows the screen's message rows on
+    // standard error, without the prompt nobody could answer.
     std::string expected = "INIT.SRV not found\n";
     if (!fbb_set) expected += "Check your FBB environment!\n";
-    expected += "[Any key to continue]\n";
-    EXPECT_EQ(t.test_machine.Output(), expected);
+    EXPECT_EQ(t.test_machine.ErrorOutput(), expected);
+    EXPECT_EQ(t.test_machine.Output(), "");
+    ASSERT_TRUE(t.run.state.Failure.has_value());
+    EXPECT_EQ(t.run.state.Failure->Doing, "reading FBB's configuration");
+    EXPECT_EQ(t.run.state.Failure->DosPath, fbb_set ? "C:\\FBB\\INIT.SRV" : "INIT.SRV");
+    EXPECT_EQ(t.run.state.Failure->Reason, "No such file or directory");
   }
 }
 

@@ -41,7 +41,7 @@ ConfigOutcome ReadConfig(const TempDir& dir, std::optional<std::string> content,
     outcome.exit_code = exit.code;
   }
   outcome.state = t.run.state;
-  outcome.output = t.test_machine.Output();
+  outcome.output = t.test_machine.ErrorOutput();
   return outcome;
 }
 

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "console/delay.h"
+#include "console/fades.h"
+#include "console/palette.h"
 #include "console/screen.h"
 #include "console/screen_assets.h"
 #include "console/windows.h"
@@ -216,6 +219,55 @@ TEST_F(ClosingScreenTest, EndsOnTheLogoInTheModeItStartedWithTheCursorOnRowTwent
     ASSERT_GE(seen.size(), 2u);
     EXPECT_TRUE(seen[seen.size() - 64 - 1].black);
   }
+}
+
+// A key cuts any delay of the show short, a fade's steps among them: the
+// show goes at once to its last screen, as a normal end leaves it (the mode
+// it started in, the display's own font, every colour as saved, the logo,
+// the cursor on row 22), and ends with code 0.
+TEST_F(ClosingScreenTest, AKeyAtAnyDelaySkipsToTheLastScreenAsANormalEndLeavesIt) {
+  // The delays: 0 and 1 the text screen's waits; 40 in its fade; 100 in the
+  // fade after the switch to mode 12h; 194 the credits; 300 the logo's fade-in.
+  for (const size_t key_at : {size_t{0}, size_t{1}, size_t{40}, size_t{100}, size_t{194}, size_t{300}}) {
+    for (const uint8_t start_mode : {uint8_t{3}, uint8_t{7}}) {
+      MachineOptions options;
+      options.start_mode = start_mode;
+      TestRun test(std::move(options));
+      Prepare(test);
+      VideoHardware& vga = test.run.machine.vga();
+      const std::array<uint8_t, 16> program_glyph = {0xFF, 0x81, 0x81, 0xFF};
+      vga.SetGlyph(0xB0, program_glyph);  // as the program's font has it
+      seen.clear();
+      size_t delays = 0;
+      test.run.key_in_delay = [&] { return delays++ == key_at; };
+      ASSERT_EQ(Show(test, false), 0) << key_at;
+      EXPECT_EQ(seen.size(), key_at + 1) << "no delay after the key";
+      EXPECT_EQ(vga.Mode(), start_mode) << key_at;
+      for (size_t i = 0; i < 4000; ++i) ASSERT_EQ(vga.TextByte(i), LogoPicture()[6 + i]) << key_at << " " << i;
+      EXPECT_TRUE(DacEquals(vga, test.run.state.SavedPalette)) << key_at;
+      EXPECT_EQ(test.run.state.FadeLevel, kTopFadeLevel);
+      for (int code = 0; code < 256; ++code) {
+        const auto glyph = vga.Glyph(static_cast<uint8_t>(code));
+        ASSERT_TRUE(std::equal(glyph.begin(), glyph.end(), BiosFont().begin() + code * 16))
+            << key_at << ": the display's own font, glyph " << code;
+      }
+      EXPECT_EQ(vga.CursorRow(), 21);
+      EXPECT_EQ(vga.CursorColumn(), 0);
+      EXPECT_TRUE(vga.CursorVisible());
+      EXPECT_FALSE(test.run.keys_cut_delays) << "only the show is cut short";
+    }
+  }
+}
+
+// Outside the show a key cuts nothing: the delays of the listing pass and
+// the fades of the main screen run whole.
+TEST_F(ClosingScreenTest, KeysCutOnlyTheShowsDelays) {
+  t.run.key_in_delay = [] { return true; };
+  std::vector<unsigned> asked;
+  t.run.delay_recorder = [&](unsigned ms) { asked.push_back(ms); };
+  Delay(t.run, 300);
+  FadeOut(t.run, 5);
+  EXPECT_EQ(asked.size(), 65u);
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ TEST(DriverTest, CtrlBreakEndsWithCode255AndOnlyAnEmptyLine) {
   TestMachine m;
   RequestBreak();
   EXPECT_EQ(RunVorlane(m.machine()), kBreakExitCode);
-  EXPECT_EQ(m.Output(), "\n");
+  EXPECT_EQ(m.ErrorOutput(), "\n");
+  EXPECT_EQ(m.Output(), "");
   ClearBreak();
 }
 
@@ -101,11 +102,13 @@ TEST(DriverTest, RefusedWindowStoreEndsSilentlyWithCodeZero) {
   TestMachine m(std::move(options));
   EXPECT_EQ(RunVorlane(m.machine()), 0);
   EXPECT_EQ(m.Output(), "");
+  EXPECT_EQ(m.ErrorOutput(), "");
 }
 
 // A run that reads both configuration files goes through the main screen and
 // the status panel to the closing show, and ends on the logo in text mode,
-// with the exit report's empty line under it.
+// with the exit report's empty line under it on the screen. With no display
+// it says nothing at all.
 TEST(DriverTest, ANormalRunEndsOnTheLogoWithCodeZero) {
   TempDir dir;
   dir.WriteFile("c/fbb/VORLANE.CFG", "C:\\FILES.LST\r\nC:\\FOOTER.TXT\r\nNo description yet\r\nY\r\n");
@@ -119,11 +122,8 @@ TEST(DriverTest, ANormalRunEndsOnTheLogoWithCodeZero) {
   options.drives.Map('C', dir.Path("c"));
   TestMachine m(std::move(options));
   EXPECT_EQ(RunVorlane(m.machine()), 0);
-  // With no display the index window's console lines reach standard output
-  // too; the exit report adds only its empty line.
-  const std::string out = m.Output();
-  EXPECT_EQ(out.find("Run-Time Error"), std::string::npos) << out;
-  EXPECT_TRUE(out.ends_with("\n\n")) << out;
+  EXPECT_EQ(m.Output(), "");
+  EXPECT_EQ(m.ErrorOutput(), "");
   VideoHardware& vga = m.machine().vga();
   EXPECT_EQ(vga.Mode(), 3);
   for (size_t i = 0; i < 4000; ++i) ASSERT_EQ(vga.TextByte(i), LogoPicture()[6 + i]) << i;

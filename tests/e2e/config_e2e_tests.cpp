@@ -1,4 +1,6 @@
-// The configuration phases as a sysop meets them, through the real binary.
+// The configuration phases as a sysop meets them, through the real binary:
+// with no display every message goes to standard error, the program's own
+// lines, the exit report and the line that says what and where.
 
 #include <gtest/gtest.h>
 
@@ -22,9 +24,12 @@ TEST(ConfigEndToEnd, NoConfigWithFbbUnsetPrintsTheHint) {
   run.cwd = dir.path();
   const auto result = RunVorlaneBinary(run);
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.out, std::string("\n") + kSquare +
+  EXPECT_EQ(result.err, std::string("\n") + kSquare +
                             " VORLANE.CFG not found!\n  Is your FBB environment set???...\n\n"
-                            "\nRun-Time Error 1: Invalid function number.\n");
+                            "\nRun-Time Error 1: Invalid function number.\n"
+                            "vorlane: reading the configuration: VORLANE.CFG (" +
+                            dir.Path("VORLANE.CFG") + "): No such file or directory\n");
+  EXPECT_EQ(result.out, "");
 }
 
 TEST(ConfigEndToEnd, NoConfigWithFbbSetHasNoHint) {
@@ -34,8 +39,11 @@ TEST(ConfigEndToEnd, NoConfigWithFbbSetHasNoHint) {
   run.env = {{"VORLANE_DRIVE_C", dir.path()}, {"FBB", "C:\\FBB"}};
   const auto result = RunVorlaneBinary(run);
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.out,
-            std::string("\n") + kSquare + " VORLANE.CFG not found!\n\n\nRun-Time Error 1: Invalid function number.\n");
+  EXPECT_EQ(result.err, std::string("\n") + kSquare +
+                            " VORLANE.CFG not found!\n\n\nRun-Time Error 1: Invalid function number.\n"
+                            "vorlane: reading the configuration: C:\\FBB\\VORLANE.CFG (" +
+                            dir.Path("FBB/VORLANE.CFG") + "): No such file or directory\n");
+  EXPECT_EQ(result.out, "");
 }
 
 TEST(ConfigEndToEnd, InvalidConfig) {
@@ -45,19 +53,29 @@ TEST(ConfigEndToEnd, InvalidConfig) {
   run.env = {{"VORLANE_DRIVE_C", dir.path()}, {"FBB", "C:\\FBB\\"}};
   const auto result = RunVorlaneBinary(run);
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.out, "There seems to be an error in VORLANE.CFG!\n\nRun-Time Error 1: Invalid function number.\n");
+  EXPECT_EQ(result.err,
+            "There seems to be an error in VORLANE.CFG!\n\nRun-Time Error 1: Invalid function number.\n"
+            "vorlane: reading the configuration: C:\\FBB\\VORLANE.CFG (" +
+                dir.Path("FBB/VORLANE.CFG") + "): it holds 3 of the 4 value lines\n");
+  EXPECT_EQ(result.out, "");
 }
 
+// Nothing could answer the key prompt (no terminal, as under cron): the
+// message is printed, the prompt is not, and nothing waits.
 TEST(ConfigEndToEnd, MissingInitSrvWithNoDisplayShowsTheScreenAndDoesNotWait) {
   TempDir dir;
   dir.WriteFile("VORLANE.CFG", kValidConfig);
   BinaryRun run;
   run.cwd = dir.path();  // FBB unset: both files are looked for here
+  run.stdin_data = "a key that nobody typed";
   const auto result = RunVorlaneBinary(run);
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.out,
-            "INIT.SRV not found\nCheck your FBB environment!\n[Any key to continue]\n"
-            "\nRun-Time Error 1: Invalid function number.\n");
+  EXPECT_EQ(result.err,
+            "INIT.SRV not found\nCheck your FBB environment!\n"
+            "\nRun-Time Error 1: Invalid function number.\n"
+            "vorlane: reading FBB's configuration: INIT.SRV (" +
+                dir.Path("INIT.SRV") + "): No such file or directory\n");
+  EXPECT_EQ(result.out, "");
 }
 
 TEST(ConfigEndToEnd, BothFilesReadAndLogged) {
@@ -71,7 +89,9 @@ TEST(ConfigEndToEnd, BothFilesReadAndLogged) {
   run.env = {{"VORLANE_DRIVE_C", dir.Path("c")}, {"FBB", "c:\\fbb"}};
   run.args = {"/debug"};
   const auto result = RunVorlaneBinary(run);
-  EXPECT_EQ(result.exit_code, 0) << result.out;
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
   // The log lies beside the program, and its first line names the drives.
   const std::string log =
       std::string(VORLANE_BINARY).substr(0, std::string(VORLANE_BINARY).rfind('/')) + "/VORLANE.LOG";

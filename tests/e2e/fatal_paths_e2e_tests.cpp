@@ -1,5 +1,7 @@
 // Every way a run can end early, end to end, with no display: the exit code,
-// the whole console output (the program's own lines and the report), and
+// the whole of standard error (the program's own lines, the report and the
+// line that says what was being done to which file and why), nothing on
+// standard output, and
 // the label files and the list as each stop leaves them: untouched before
 // the sort has replaced anything, rotated after it, side by side where a
 // rename failed. Real conditions where a sysop could meet them (a missing
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "support/built_program.h"
 #include "support/installation.h"
 #include "support/sample_run.h"
 
@@ -35,21 +38,7 @@ const std::vector<LabelSpec> kSorted = {
     {"A:\\ARC.TXT", "Arc", 1}, {"A:\\BIG.TXT", "Big", 2}, {"A:\\MID.TXT", "Mid", 3}, {"A:\\ZOO.TXT", "Zoo", 4}};
 const std::string kPrevious = "the labels of the run before";
 
-// The listing pass's index window with no display: the directory, and the
-// label of each file found, as console lines padded to the window's width.
-const std::string kIndexDirectory = " C:\\YAPP" + std::string(53 - 8, ' ') + "\n";
-const std::string kIndexLabels = [] {
-  std::string lines;
-  // Appended piece by piece: g++ 12 in Release sees a false -Wrestrict in
-  // " " + std::string(...).
-  for (const char* label : {"Arc", "Big", "Mid", "Zoo"}) {
-    lines += ' ';
-    lines += label;
-    lines.append(50, ' ');
-    lines += '\n';
-  }
-  return lines;
-}();
+const std::string kNotFound = "No such file or directory";
 
 // What a stop leaves of the label files and the list.
 enum class Dat { AsBefore, Sorted, SortedAndNew, Absent };
@@ -72,7 +61,8 @@ struct FatalPath {
   bool debug;
   Fault fault;
   int code;
-  std::string out;
+  std::string err;      // the program's lines and the report
+  std::string failure;  // the last line: "vorlane: ..." with @ for the installation's folder; "" none
   Dat dat;
   New fresh;
   Old old;
@@ -110,10 +100,8 @@ class FatalPathTest : public ::testing::TestWithParam<FatalPath> {
     std::string binary = VORLANE_BINARY;
     if (path.debug || *path.fault.kind != '\0') {
       binary = bbs.Host("vorlane_faulty");
-      if (!bbs.dir().Exists("vorlane_faulty")) {
-        std::filesystem::copy_file(VORLANE_FAULTY_BINARY, binary);
-        std::filesystem::permissions(binary, std::filesystem::perms::owner_all);
-      }
+      if (!bbs.dir().Exists("vorlane_faulty"))
+        testing::CopyBuiltProgram(VORLANE_FAULTY_BINARY, bbs.dir().path(), "vorlane_faulty");
     }
     return bbs.Run(path.debug ? std::vector<std::string>{"DEBUG"} : std::vector<std::string>{}, binary, env);
   }
@@ -153,7 +141,10 @@ TEST_P(FatalPathTest, EndsWithItsCodeAndLinesAndLeavesTheFilesAsTheyMustBe) {
   const auto dat_before = Read(bbs, "c/FBB/SYSTEM/YAPPLBL.DAT");
   const auto result = Run(bbs, path, env);
   EXPECT_EQ(result.exit_code, path.code);
-  EXPECT_EQ(result.out, path.out);
+  std::string failure = path.failure;
+  for (size_t at; (at = failure.find('@')) != std::string::npos;) failure.replace(at, 1, bbs.dir().path());
+  EXPECT_EQ(result.err, path.err + failure + (failure.empty() ? "" : "\n"));
+  EXPECT_EQ(result.out, "");
 
   const auto dat = Read(bbs, "c/FBB/SYSTEM/YAPPLBL.DAT");
   switch (path.dat) {
@@ -213,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   1,
                   "\n" + kSquare + " VORLANE.CFG not found!\n\n" + kReport1,
+                  "vorlane: reading the configuration: C:\\FBB\\VORLANE.CFG (@/c/FBB/VORLANE.CFG): " + kNotFound,
                   Dat::AsBefore,
                   New::Absent,
                   Old::Absent,
@@ -223,16 +215,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   1,
                   "There seems to be an error in VORLANE.CFG!\n" + kReport1,
+                  "vorlane: reading the configuration: C:\\FBB\\VORLANE.CFG (@/c/FBB/VORLANE.CFG): it holds 2 of the 4 "
+                  "value lines",
                   Dat::AsBefore,
                   New::Absent,
                   Old::Absent,
                   List::Absent},
+        // No terminal can answer the key prompt: it is not printed, nothing waits.
         FatalPath{"NoInitSrv",
                   [](Installation& bbs) { std::filesystem::remove(bbs.Host("c/FBB/INIT.SRV")); },
                   false,
                   {},
                   1,
-                  "INIT.SRV not found\n[Any key to continue]\n" + kReport1,
+                  "INIT.SRV not found\n" + kReport1,
+                  "vorlane: reading FBB's configuration: C:\\FBB\\INIT.SRV (@/c/FBB/INIT.SRV): " + kNotFound,
                   Dat::AsBefore,
                   New::Absent,
                   Old::Absent,
@@ -243,6 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"read", "C:\\FBB\\INIT.SRV"},
                   100,
                   "\nRun-Time Error 100: Disk read error.\n",
+                  "vorlane: reading: C:\\FBB\\INIT.SRV (@/c/FBB/INIT.SRV): the file ends before what was to be read",
                   Dat::AsBefore,
                   New::Absent,
                   Old::Absent,
@@ -254,6 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   5,
                   "\nRun-Time Error 5: File access denied.\n",
+                  "vorlane: creating: VORLANE.LOG (@/VORLANE.LOG): Is a directory",
                   Dat::AsBefore,
                   New::Absent,
                   Old::Absent,
@@ -264,21 +262,24 @@ INSTANTIATE_TEST_SUITE_P(
                   {"open", "VORLANE.LOG", 1, "Drives in INIT.SRV are: "},
                   5,
                   "\nRun-Time Error 5: File access denied.\n",
+                  "vorlane: opening: VORLANE.LOG (@/VORLANE.LOG): Permission denied",
                   Dat::AsBefore,
                   New::Absent,
                   Old::Absent,
                   List::Absent},
         // The sort: before it replaces anything, the label file is untouched.
-        FatalPath{"NoLabelFile",
-                  [](Installation& bbs) { std::filesystem::remove(bbs.Host("c/FBB/SYSTEM/YAPPLBL.DAT")); },
-                  false,
-                  {},
-                  1,
-                  "\n" + kSquare + " YAPPLBL.DAT not found\n" + kReport1,
-                  Dat::Absent,
-                  New::Absent,
-                  Old::Absent,
-                  List::Absent},
+        FatalPath{
+            "NoLabelFile",
+            [](Installation& bbs) { std::filesystem::remove(bbs.Host("c/FBB/SYSTEM/YAPPLBL.DAT")); },
+            false,
+            {},
+            1,
+            "\n" + kSquare + " YAPPLBL.DAT not found\n" + kReport1,
+            "vorlane: reading the label file: C:\\FBB\\SYSTEM\\YAPPLBL.DAT (@/c/FBB/SYSTEM/YAPPLBL.DAT): " + kNotFound,
+            Dat::Absent,
+            New::Absent,
+            Old::Absent,
+            List::Absent},
         FatalPath{"ThreeLabels",
                   [](Installation& bbs) {
                     bbs.Labels("c/FBB/SYSTEM", {kOriginal[0], kOriginal[1], kOriginal[3]});
@@ -288,6 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "\n" + kSquare + " YAPPLBL.DAT contains not enough information!\n" + kSquare +
                       " VORLANE aborted. :-(\n" + kReport1,
+                  "vorlane: reading the label file: C:\\FBB\\SYSTEM\\YAPPLBL.DAT (@/c/FBB/SYSTEM/YAPPLBL.DAT): it "
+                  "holds 3 labels, at least 4 are needed",
                   Dat::AsBefore,
                   New::Absent,
                   Old::Absent,
@@ -299,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"create", "C:\\FBB\\SYSTEM\\YAPPLBL.NEW"},
                   150,
                   "\nRun-Time Error 150: Disk is write-protected.\n",
+                  "vorlane: creating: C:\\FBB\\SYSTEM\\YAPPLBL.NEW (@/c/FBB/SYSTEM/YAPPLBL.NEW): Read-only file system",
                   Dat::AsBefore,
                   New::Absent,
                   Old::Absent,
@@ -314,6 +318,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   5,
                   "\nRun-Time Error 5: File access denied.\n",
+                  "vorlane: renaming: C:\\FBB\\SYSTEM\\YAPPLBL.DAT -> C:\\FBB\\SYSTEM\\YAPPLBL.OLD "
+                  "(@/c/FBB/SYSTEM/YAPPLBL.DAT -> @/c/FBB/SYSTEM/YAPPLBL.OLD): File exists",
                   Dat::AsBefore,
                   New::Sorted,
                   Old::Previous,
@@ -324,6 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"rename", "C:\\FBB\\SYSTEM\\YAPPLBL.DAT -> C:\\FBB\\SYSTEM\\YAPPLBL.OLD"},
                   5,
                   "\nRun-Time Error 5: File access denied.\n",
+                  "vorlane: renaming: C:\\FBB\\SYSTEM\\YAPPLBL.DAT -> C:\\FBB\\SYSTEM\\YAPPLBL.OLD "
+                  "(@/c/FBB/SYSTEM/YAPPLBL.DAT -> @/c/FBB/SYSTEM/YAPPLBL.OLD): Permission denied",
                   Dat::AsBefore,
                   New::Sorted,
                   Old::Absent,
@@ -334,6 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"rename", "C:\\FBB\\SYSTEM\\YAPPLBL.NEW -> C:\\FBB\\SYSTEM\\YAPPLBL.DAT"},
                   5,
                   "\nRun-Time Error 5: File access denied.\n",
+                  "vorlane: renaming: C:\\FBB\\SYSTEM\\YAPPLBL.NEW -> C:\\FBB\\SYSTEM\\YAPPLBL.DAT "
+                  "(@/c/FBB/SYSTEM/YAPPLBL.NEW -> @/c/FBB/SYSTEM/YAPPLBL.DAT): Permission denied",
                   Dat::Absent,
                   New::Sorted,
                   Old::DatBefore,
@@ -348,6 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "\n" + kSquare + " YAPPLBL.DAT contains not enough information!\n" + kSquare +
                       " VORLANE aborted. :-(\n" + kReport1,
+                  "vorlane: reading the label file: C:\\FBB\\SYSTEM\\YAPPLBL.DAT (@/c/FBB/SYSTEM/YAPPLBL.DAT): it "
+                  "holds 2 labels, at least 4 are needed",
                   Dat::Sorted,
                   New::Absent,
                   Old::DatBefore,
@@ -363,6 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             1,
             "Error nr.3 creating file-list\n" + kSquare + " Please edit allfiles path in VORLANE.CFG.\n" + kReport1,
+            "vorlane: creating the file list: C:\\NOWHERE\\ALLFILES.TXT (@/c/NOWHERE/ALLFILES.TXT): " + kNotFound,
             Dat::Sorted,
             New::Absent,
             Old::DatBefore,
@@ -374,6 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"open", "C:\\FBB\\SYSTEM\\YAPPLBL.DAT", 3},
                   5,
                   "\nRun-Time Error 5: File access denied.\n",
+                  "vorlane: opening: C:\\FBB\\SYSTEM\\YAPPLBL.DAT (@/c/FBB/SYSTEM/YAPPLBL.DAT): Permission denied",
                   Dat::Sorted,
                   New::Absent,
                   Old::DatBefore,
@@ -383,30 +397,34 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   {"open", "VORLANE.LOG", 1, "Processing directory: C:\\YAPP"},
                   5,
-                  kIndexDirectory + "List-Error nr.5 changing to C:\\YAPP\n" + kSquare +
+                  "List-Error nr.5 changing to C:\\YAPP\n" + kSquare +
                       " Cannot find directory of FBB user. Check your userdirectorys\n" + kSquare +
                       " Maybe CD-ROM not on line\n\nRun-Time Error 5: File access denied.\n",
+                  "vorlane: opening: VORLANE.LOG (@/VORLANE.LOG): Permission denied",
                   Dat::Sorted,
                   New::Absent,
                   Old::DatBefore,
                   List::Present,
                   "Directory C:\\YAPP does NOT exist???"},
-        FatalPath{"NewLabelCannotBeWritten",
-                  Unchanged,
-                  false,
-                  {"write", "C:\\FBB\\SYSTEM\\YAPPLBL.DAT"},
-                  101,
-                  kIndexDirectory + "\nRun-Time Error 101: Disk write error.\n",
-                  Dat::Sorted,
-                  New::Absent,
-                  Old::DatBefore,
-                  List::Present},
+        FatalPath{
+            "NewLabelCannotBeWritten",
+            Unchanged,
+            false,
+            {"write", "C:\\FBB\\SYSTEM\\YAPPLBL.DAT"},
+            101,
+            "\nRun-Time Error 101: Disk write error.\n",
+            "vorlane: writing: C:\\FBB\\SYSTEM\\YAPPLBL.DAT (@/c/FBB/SYSTEM/YAPPLBL.DAT): No space left on device",
+            Dat::Sorted,
+            New::Absent,
+            Old::DatBefore,
+            List::Present},
         FatalPath{"ListCannotBeWritten",
                   Unchanged,
                   false,
                   {"write", "C:\\YAPP\\ALLFILES.TXT"},
                   101,
-                  kIndexDirectory + kIndexLabels + "\nRun-Time Error 101: Disk write error.\n",
+                  "\nRun-Time Error 101: Disk write error.\n",
+                  "vorlane: writing: C:\\YAPP\\ALLFILES.TXT (@/c/YAPP/ALLFILES.TXT): No space left on device",
                   Dat::SortedAndNew,
                   New::Absent,
                   Old::DatBefore,
@@ -416,7 +434,8 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {"search", "C:\\YAPP\\ALLFILES.TXT"},
                   152,
-                  kIndexDirectory + kIndexLabels + "\nRun-Time Error 152: Drive not ready.\n",
+                  "\nRun-Time Error 152: Drive not ready.\n",
+                  "vorlane: searching: C:\\YAPP\\ALLFILES.TXT (@/c/YAPP/ALLFILES.TXT): No medium found",
                   Dat::SortedAndNew,
                   New::Absent,
                   Old::DatBefore,

@@ -3,7 +3,9 @@
 // in turn, one fault per run, on a fresh copy each time. After each fault:
 // no crash and no hang; the exit code the Parts give for that operation (the
 // DOS error's number under I/O checking, the program's own code where a phase
-// handles the failure); the report line last; and not one label lost: every
+// handles the failure); nothing on standard output; on standard error the
+// report line, then last the line that names the operation's file; and not
+// one label lost: every
 // record of the original YAPPLBL.DAT is in YAPPLBL.DAT, YAPPLBL.OLD or
 // YAPPLBL.NEW, byte for byte. The runs go four at a time, each in a place of
 // its own. The terminal's side of it is in fault_terminal_tests.cpp.
@@ -29,10 +31,17 @@ using testing::TracedOperation;
 
 constexpr unsigned kWorkers = 4;
 
-std::string LastLine(const std::string& out) {
-  std::string text = out;
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text.substr(text.rfind('\n') + 1);
+// The lines of a text, the last one first.
+std::vector<std::string> LinesFromTheEnd(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string rest = text;
+  while (!rest.empty() && rest.back() == '\n') rest.pop_back();
+  while (!rest.empty()) {
+    const size_t cut = rest.rfind('\n');
+    lines.push_back(rest.substr(cut == std::string::npos ? 0 : cut + 1));
+    rest.resize(cut == std::string::npos ? 0 : cut);
+  }
+  return lines;
 }
 
 // What went wrong with one fault ("" nothing).
@@ -48,14 +57,27 @@ std::string Verdict(const SamplePlace& place, const TracedOperation& operation, 
   }
   if (place.dir().ReadFile("counts").find("fired 1") == std::string::npos) problems += " the fault never fired;";
 
+  if (!result.out.empty()) problems += " standard output '" + result.out + "';";
+  const std::vector<std::string> lines = LinesFromTheEnd(result.err);
   if (const auto text = RunTimeErrorText(expected.code)) {
     const std::string report = "Run-Time Error " + std::to_string(expected.code) + ": " + std::string(*text);
-    if (LastLine(result.out) != report) problems += " last line '" + LastLine(result.out) + "';";
-  } else if (result.out.find("Run-Time Error") != std::string::npos) {
+    const std::string last = lines.empty() ? "" : lines[0];
+    if (lines.size() < 2 || lines[1] != report) problems += " no report line before the last;";
+    // The last line names the operation's file (the log by its name).
+    if (!last.starts_with("vorlane: ") || last.find(" " + operation.subject + " (") == std::string::npos ||
+        last.ends_with("): ")) {
+      problems += " last line '" + last + "';";
+    }
+  } else if (result.err.find("Run-Time Error") != std::string::npos) {
     problems += " a report text for code " + std::to_string(expected.code) + ";";
   }
-  if (!expected.message.empty() && result.out.find("\n" + expected.message + "\n") == std::string::npos &&
-      !result.out.starts_with(expected.message + "\n")) {
+  if (expected.code == 0) {
+    for (const std::string& line : lines) {
+      if (!line.starts_with("vorlane: warning: ")) problems += " a line '" + line + "' after a run that went on;";
+    }
+  }
+  if (!expected.message.empty() && result.err.find("\n" + expected.message + "\n") == std::string::npos &&
+      !result.err.starts_with(expected.message + "\n")) {
     problems += " no line '" + expected.message + "';";
   }
   if (expected.code == 0) {

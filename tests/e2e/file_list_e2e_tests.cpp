@@ -87,7 +87,7 @@ TEST(FileListEndToEnd, TwoYappDrivesWithLabelledAndUnlabelledDirectories) {
   bbs.File("d/MISC/HELLO.C", std::string(20, 'c'));
 
   const auto result = bbs.Run();
-  ASSERT_EQ(result.exit_code, 0) << result.out;
+  ASSERT_EQ(result.exit_code, 0) << result.err;
   const std::string list = bbs.dir().ReadFile("c/FBB/YAPP/ALLFILES.TXT");
   EXPECT_EQ(Masked(list), MaskedExpected(ExpectedList("two_drives")));
   // The list lies in a listed directory: its own line shows its final size.
@@ -127,7 +127,7 @@ TEST(FileListEndToEnd, LastMatchMissingDriveLowerCaseListAndFixedFooter) {
     bbs.File(file, "x");
   }
   const auto result = bbs.Run();
-  ASSERT_EQ(result.exit_code, 0) << result.out;
+  ASSERT_EQ(result.exit_code, 0) << result.err;
   const std::string list = bbs.dir().ReadFile("c/FBB/YAPP/ALLFILES.TXT");
   EXPECT_EQ(Masked(list), MaskedExpected(ExpectedList("last_match")));
   EXPECT_EQ(OwnLineSize(list), "0");
@@ -148,13 +148,14 @@ TEST(FileListEndToEnd, ListOutsideTheListedDirectoriesAndAnEmptyFooter) {
   for (const char* file : {"c/YAPP/A.TXT", "c/YAPP/B.TXT", "c/YAPP/C.TXT", "c/YAPP/D.TXT"}) bbs.File(file, "x");
   bbs.File("c/YAPP/UNKNOWN.XYZ", "abc");
   const auto result = bbs.Run();
-  ASSERT_EQ(result.exit_code, 0) << result.out;
+  ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(MaskList(bbs.dir().ReadFile("c/FBB/ALLFILES.TXT")), ExpectedList("outside"));
   EXPECT_EQ(LabelsOf(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT")).back().path, "A:\\UNKNOWN.XYZ");
 }
 
 // A list that meets a full disk ends the run with the disk write error and
-// its report; what reached the disk stays, and the labels are whole.
+// its report, and the host's own reason for the list's file; what reached
+// the disk stays, and the labels are whole.
 TEST(FileListEndToEnd, AFullDiskUnderTheListEndsTheRunWithDiskWriteError) {
   Installation bbs;
   bbs.InitSrv("PI8ZEB", "C:\\FBB\\SYSTEM", "C:\\YAPP\\", "PA3SYS");
@@ -166,7 +167,9 @@ TEST(FileListEndToEnd, AFullDiskUnderTheListEndsTheRunWithDiskWriteError) {
   // Room for the label files (640 bytes), not for a list of 300 lines.
   const auto result = bbs.Run({}, VORLANE_BINARY, {}, 8192);
   EXPECT_EQ(result.exit_code, 101);
-  EXPECT_TRUE(result.out.ends_with("\nRun-Time Error 101: Disk write error.\n")) << result.out;
+  EXPECT_EQ(result.err, "\nRun-Time Error 101: Disk write error.\nvorlane: writing: C:\\FBB\\ALLFILES.TXT (" +
+                            bbs.Host("c/FBB/ALLFILES.TXT") + "): File too large\n");
+  EXPECT_EQ(result.out, "");
   EXPECT_EQ(bbs.dir().ReadFile("c/FBB/ALLFILES.TXT").size(), 8192u);
   EXPECT_EQ(LabelsOf(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT")).size(), 4u);
 }
@@ -189,7 +192,7 @@ TEST(FileListEndToEnd, AnEmptyYappListSeesOnlyTheStartFolder) {
   run.cwd = start.path();
   run.env = {{"TZ", "UTC"}};  // no drive mapped, FBB unset
   const auto result = testing::RunVorlaneBinary(run);
-  ASSERT_EQ(result.exit_code, 0) << result.out;
+  ASSERT_EQ(result.exit_code, 0) << result.err;
   const std::string list = start.ReadFile("ALLFILES.TXT");
   std::vector<std::string> heads;
   const std::regex head("Directory: (\\S*) ");

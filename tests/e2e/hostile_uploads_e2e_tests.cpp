@@ -250,7 +250,11 @@ class ReadOnlyLabelFolder : public ::testing::Test {
   void ExpectEnd(const std::string& message) {
     const auto result = RunVorlaneBinary(run);
     EXPECT_EQ(result.exit_code, 5) << result.out << result.err;
-    EXPECT_EQ(result.out, "\n" + kSquare + message + "\n\nRun-Time Error 5: File access denied.\n");
+    // The program's lines and the report, then the line that names the file.
+    const std::string lines = "\n" + kSquare + message + "\n\nRun-Time Error 5: File access denied.\n";
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.substr(0, lines.size()), lines);
+    EXPECT_NE(result.err.find("\nvorlane: writing the label file: C:\\FBB\\SYSTEM\\"), std::string::npos) << result.err;
     EXPECT_EQ(bbs.LabelFile(), original);
     for (const char* absent : {"c/FBB/SYSTEM/YAPPLBL.NEW", "c/FBB/SYSTEM/YAPPLBL.OLD", "c/FBB/ALLFILES.TXT"}) {
       EXPECT_FALSE(bbs.dir().Exists(absent)) << absent;

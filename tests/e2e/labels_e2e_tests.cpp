@@ -64,7 +64,12 @@ TEST(LabelsEndToEnd, FailedLastRenameLeavesOldAndNewAndTheNextRunStops) {
   bbs.run.env["VORLANE_FAULT"] = "rename:2:5";
   const auto failed = RunVorlaneBinary(bbs.run);
   EXPECT_EQ(failed.exit_code, 5);
-  EXPECT_EQ(failed.out, "\nRun-Time Error 5: File access denied.\n");
+  EXPECT_EQ(failed.err,
+            "\nRun-Time Error 5: File access denied.\nvorlane: renaming: C:\\FBB\\SYSTEM\\YAPPLBL.NEW -> "
+            "C:\\FBB\\SYSTEM\\YAPPLBL.DAT (" +
+                bbs.dir.Path("c/FBB/SYSTEM/YAPPLBL.NEW") + " -> " + bbs.dir.Path("c/FBB/SYSTEM/YAPPLBL.DAT") +
+                "): Permission denied\n");
+  EXPECT_EQ(failed.out, "");
   EXPECT_EQ(bbs.File("YAPPLBL.DAT"), std::nullopt);
   EXPECT_TRUE(bbs.File("YAPPLBL.OLD") == bbs.original);
   EXPECT_TRUE(bbs.File("YAPPLBL.NEW") == bbs.sorted);
@@ -73,8 +78,11 @@ TEST(LabelsEndToEnd, FailedLastRenameLeavesOldAndNewAndTheNextRunStops) {
   bbs.run.env.erase("VORLANE_FAULT");
   const auto next = RunVorlaneBinary(bbs.run);
   EXPECT_EQ(next.exit_code, 1);
-  EXPECT_EQ(next.out,
-            std::string("\n") + kSquare + " YAPPLBL.DAT not found\n\nRun-Time Error 1: Invalid function number.\n");
+  EXPECT_EQ(next.err, std::string("\n") + kSquare +
+                          " YAPPLBL.DAT not found\n\nRun-Time Error 1: Invalid function number.\nvorlane: reading the "
+                          "label file: C:\\FBB\\SYSTEM\\YAPPLBL.DAT (" +
+                          bbs.dir.Path("c/FBB/SYSTEM/YAPPLBL.DAT") + "): No such file or directory\n");
+  EXPECT_EQ(next.out, "");
   EXPECT_TRUE(bbs.File("YAPPLBL.OLD") == bbs.original);  // nothing touched
   EXPECT_TRUE(bbs.File("YAPPLBL.NEW") == bbs.sorted);
 }

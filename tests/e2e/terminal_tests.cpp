@@ -29,7 +29,10 @@ TEST_F(TerminalEndToEnd, AKeyEndsTheRunWithCode1AndItsReportOnTheLastScreen) {
   const int row = MessageRow(screen);
   ASSERT_GE(row, 0) << "the last screen stays standing";
   EXPECT_EQ(screen[row + 3], "Run-Time Error 1: Invalid function number.");
-  EXPECT_EQ(screen[row + 4], "PROMPT$") << "the shell's prompt below it";
+  // Below the last screen what went wrong and where, then the shell's prompt.
+  EXPECT_TRUE(screen[row + 4].starts_with("vorlane: reading FBB's configuration: INIT.SRV (" + Bbs()))
+      << screen[row + 4];
+  EXPECT_GT(pane.RowOf("PROMPT$"), row + 4) << "the shell's prompt below it";
   ExpectTheTerminalUsableAgain(pane);
 }
 

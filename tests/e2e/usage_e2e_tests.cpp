@@ -20,15 +20,19 @@ TEST(UsageEndToEnd, HelpAndVersionPrintAndExitWithoutTouchingAnyFile) {
     const auto result = bbs.Run({option, "DEBUG"}, VORLANE_BINARY, log_dir);
     EXPECT_EQ(result.exit_code, 0) << option;
     EXPECT_EQ(result.out.find("not found"), std::string::npos) << option << ": " << result.out;
+    EXPECT_EQ(result.err, "") << option;
     EXPECT_FALSE(bbs.dir().Exists("c/YAPP")) << option << " wrote the list";
     EXPECT_FALSE(bbs.dir().Exists("logs")) << option << " made the log";
   }
   EXPECT_TRUE(bbs.Run({"--version"}).out.starts_with("Vorlane 2.0\xC3\x9F"));
   const std::string help = bbs.Run({"--help"}).out;
-  EXPECT_TRUE(help.starts_with("Usage: vorlane [DEBUG]\n")) << help;
+  EXPECT_TRUE(help.starts_with("Usage: vorlane [OPTION]... [DEBUG]\n")) << help;
   EXPECT_NE(help.find("VORLANE_LOG_DIR"), std::string::npos);
-  // Any other first argument keeps its meaning: no option, a run.
-  EXPECT_EQ(bbs.Run({"--helpme"}).exit_code, 1);
+  EXPECT_NE(help.find("XDG_STATE_HOME"), std::string::npos);
+  EXPECT_NE(help.find("/var/log/vorlane"), std::string::npos);
+  // Another argument that begins with "-" is no option the program knows:
+  // the usage, and no run (command_line_e2e_tests.cpp has them all).
+  EXPECT_EQ(bbs.Run({"--helpme"}).exit_code, 2);
 }
 
 TEST(UsageEndToEnd, TheLogGoesWhereVorlaneLogDirSays) {

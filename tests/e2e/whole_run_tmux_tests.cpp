@@ -170,8 +170,11 @@ TEST_P(WholeRunInTmux, PanelFinalInfoAnnouncementCreditsAndLogoAsAPersonSeesThem
   ExpectAt(screen, origin, 16, "\xE2\x96\xA0 73 de Vorlane - see you on the air!");  // ■
   const int prompt = RowHolding(screen, "prompt$");
   // The cursor is left at the start of row 22 (from 1); the exit report's
-  // empty line moves it on, and the shell's prompt comes on the row after.
-  EXPECT_EQ(prompt, std::min(origin + 22, size.rows - 1));
+  // empty line moves it on; on the row after, the line that says where the
+  // list was written, and below it the shell's prompt.
+  const int list = RowHolding(screen, "vorlane: file list written to C:\\YAPP\\ALLFILES.TXT (");
+  EXPECT_EQ(list, origin + 22);
+  EXPECT_GT(prompt, list);
   EXPECT_EQ(screen[prompt], "prompt$");
   EXPECT_EQ(pane.Show("#{cursor_flag}"), "1") << "the cursor is visible again";
   // The run did its work: the list is there.

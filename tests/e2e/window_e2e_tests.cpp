@@ -10,6 +10,7 @@
 
 #include "e2e/terminal_run_test.h"
 #include "platform/window/open_window.h"
+#include "support/sanitizer_signals.h"
 #include "support/installation.h"
 #include "support/sample_run.h"
 #include "support/x_desktop.h"
@@ -36,7 +37,8 @@ class WindowEndToEnd : public testing::TerminalRunTest {
   }
 
   std::string WindowProgram() const {
-    return Program("-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER VORLANE_DISPLAY=window DISPLAY=" + server_->display());
+    return Program(std::string("-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=") +
+                   testing::kSanitizerLeavesDesktopLeaks + " VORLANE_DISPLAY=window DISPLAY=" + server_->display());
   }
   // The run that stops at the INIT.SRV key prompt, with its window waiting
   // for a key.
@@ -97,12 +99,40 @@ TEST_F(WindowEndToEnd, ClosingTheWindowWhileTheRunWorksIsABreak) {
   // The sample installation: its closing show alone lasts some 15 s.
   testing::SamplePlace place;
   place.FreshCopy();
-  TmuxPane pane(Bbs(), PaneCommand(Script("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER VORLANE_DISPLAY=window DISPLAY=" +
+  TmuxPane pane(Bbs(), PaneCommand(Script(std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=") +
+                                          testing::kSanitizerLeavesDesktopLeaks + " VORLANE_DISPLAY=window DISPLAY=" +
                                           server_->display() + " " + place.ShellCommand("") + "; code=$?")));
   const auto window = testing::WaitForWindowTitled(server_->display(), kTitle);
   ASSERT_TRUE(window);
   ASSERT_TRUE(testing::AskToClose(server_->display(), *window));
   EXPECT_EQ(WaitForExitCode(), 255);
+  ExpectTheTerminalUsableAgain(pane);
+  ExpectTheWindowGone();
+}
+
+// The closing show in the window is skipped by a key as on a terminal: the
+// logo at once, exit code 0, the credits never shown. The screenshots say
+// which stages the run came to; the key comes at the announcement, which
+// stands four seconds before the credits follow.
+TEST_F(WindowEndToEnd, AKeyTypedIntoTheWindowDuringTheClosingShowSkipsToTheLogo) {
+  testing::SamplePlace place;
+  place.FreshCopy();
+  const std::string shots = dir_.Path("shots");
+  TmuxPane pane(Bbs(), PaneCommand(Script(std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=") +
+                                          testing::kSanitizerLeavesDesktopLeaks +
+                                          " VORLANE_DISPLAY=window VORLANE_SCREENSHOTS=" + testing::Quoted(shots) +
+                                          " DISPLAY=" + server_->display() + " " + place.ShellCommand("") + " 2>" +
+                                          testing::Quoted(dir_.Path("out/err")) + "; code=$?")));
+  const auto window = testing::WaitForWindowTitled(server_->display(), kTitle);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(WaitUntil([&] { return dir_.Exists("shots/3-announcement.png"); }, 60)) << "the show never began";
+  ASSERT_TRUE(testing::TypeInto(server_->display(), *window, "space"));
+  EXPECT_EQ(WaitForExitCode(), 0);
+  // Numbered in the order taken: the logo comes fourth, the credits never.
+  EXPECT_TRUE(dir_.Exists("shots/4-logo.png")) << "the show's last screen";
+  EXPECT_FALSE(dir_.Exists("shots/4-credits.png")) << "the credits were skipped";
+  EXPECT_FALSE(dir_.Exists("shots/5-logo.png"));
+  EXPECT_EQ(dir_.ReadFile("out/err"), "") << "a run that went well says nothing on standard error";
   ExpectTheTerminalUsableAgain(pane);
   ExpectTheWindowGone();
 }

@@ -109,7 +109,7 @@ TEST_F(FileListTest, TotalsPastTwoGigabytesAreGroupedWhole) {
 TEST_F(FileListTest, TooFewLabelsIsGuardedAgain) {
   dir_.WriteFile("FBB/YAPPLBL.DAT", LabelFileBytes({{"A:\\A", "a"}, {"A:\\B", "b"}, {"A:\\C", "c"}}));
   EXPECT_EQ(Pass(), 1);
-  const std::string out = test_.test_machine.Output();
+  const std::string out = test_.test_machine.ErrorOutput();
   EXPECT_NE(out.find("\xE2\x96\xA0 YAPPLBL.DAT contains not enough information!\n"
                      "\xE2\x96\xA0 VORLANE aborted. :-(\n"),
             std::string::npos)
@@ -127,7 +127,7 @@ TEST_F(FileListTest, AFailedReadOfTheLabelsEndsTheRunWithItsError) {
 TEST_F(FileListTest, AListThatCannotBeCreatedEndsTheRunWithTwoLines) {
   run().state.ListPath = "C:\\NO\\SUCH\\ALLFILES.TXT";
   EXPECT_EQ(Pass(), 1);
-  const std::string out = test_.test_machine.Output();
+  const std::string out = test_.test_machine.ErrorOutput();
   EXPECT_NE(out.find("Error nr.3 creating file-list\n\xE2\x96\xA0 Please edit allfiles path in VORLANE.CFG.\n"),
             std::string::npos)
       << out;
@@ -149,7 +149,7 @@ TEST_F(FileListTest, AFailedDirectoryLogLineStopsWithListError) {
   chmod(dir_.Path("VORLANE.LOG").c_str(), 0444);
   AddDirectory("C:\\YAPP", "C:\\", "ROOT");
   EXPECT_EQ(Pass(), 5);
-  const std::string out = test_.test_machine.Output();
+  const std::string out = test_.test_machine.ErrorOutput();
   EXPECT_NE(out.find("List-Error nr.5 changing to C:\\YAPP\n"
                      "\xE2\x96\xA0 Cannot find directory of FBB user. Check your userdirectorys\n"
                      "\xE2\x96\xA0 Maybe CD-ROM not on line\n"),

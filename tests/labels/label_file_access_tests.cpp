@@ -48,7 +48,7 @@ TEST_F(LabelFileAccessTest, AFileThatIsThereButDoesNotOpenIsNotCalledMissing) {
     FourLabels fresh;
     fresh.faults().Arm(DosOperation::Open, 1, c.error);
     EXPECT_EQ(fresh.area.Sort(), c.code);
-    EXPECT_EQ(fresh.area.test.test_machine.Output(),
+    EXPECT_EQ(fresh.area.test.test_machine.ErrorOutput(),
               "\n" + kSquare + " YAPPLBL.DAT is there, but it cannot be written:\n  C:\\FBB\\YAPPLBL.DAT\n");
     fresh.ExpectNothingChanged();
   }
@@ -59,7 +59,7 @@ TEST_F(LabelFileAccessTest, NoFileOfThatNameIsNotFound) {
   std::filesystem::remove(area.dir.Path("c/FBB/YAPPLBL.DAT"));
   area.MakeDir("c/FBB/YAPPLBL.DAT");
   EXPECT_EQ(area.Sort(), 1);
-  EXPECT_EQ(area.test.test_machine.Output(), "\n" + kSquare + " YAPPLBL.DAT not found\n");
+  EXPECT_EQ(area.test.test_machine.ErrorOutput(), "\n" + kSquare + " YAPPLBL.DAT not found\n");
   EXPECT_EQ(area.New(), std::nullopt);
 }
 
@@ -73,7 +73,7 @@ TEST_F(LabelFileAccessTest, AFolderThatCannotBeWrittenEndsTheRunBeforeTheNewFile
     fresh.faults().Arm(DosOperation::Access, 1, c.error);
     EXPECT_EQ(fresh.area.Sort(), c.code);
     EXPECT_TRUE(fresh.faults().fired());
-    EXPECT_EQ(fresh.area.test.test_machine.Output(),
+    EXPECT_EQ(fresh.area.test.test_machine.ErrorOutput(),
               "\n" + kSquare + " YAPPLBL.DAT is there, but its folder cannot be written:\n  C:\\FBB\\\n");
     EXPECT_EQ(fresh.faults().Count(DosOperation::Create), 0u);
     fresh.ExpectNothingChanged();

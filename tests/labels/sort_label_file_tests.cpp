@@ -130,7 +130,7 @@ TEST(SortLabelFileTest, FourRecordsAreEnoughAndThreeEndTheRunUntouched) {
     EXPECT_EQ(area.Dat(), three);
     EXPECT_EQ(area.New(), std::nullopt);
     EXPECT_EQ(area.Old(), std::nullopt);
-    EXPECT_EQ(area.test.test_machine.Output(),
+    EXPECT_EQ(area.test.test_machine.ErrorOutput(),
               "\n\xE2\x96\xA0 YAPPLBL.DAT contains not enough information!\n"
               "\xE2\x96\xA0 VORLANE aborted. :-(\n");
     EXPECT_EQ(area.dir.ReadFile("c/VORLANE.LOG"),
@@ -145,13 +145,13 @@ TEST(SortLabelFileTest, LogThatCannotBeWrittenDoesNotChangeTheEnd) {
   area.run.state.DebugLog = "C:\\NO\\SUCH\\DIR\\VORLANE.LOG";
   area.WriteDat(LabelBytes("A:\\A", "", 1));
   EXPECT_EQ(area.Sort(), 1);
-  EXPECT_NE(area.test.test_machine.Output().find("VORLANE aborted"), std::string::npos);
+  EXPECT_NE(area.test.test_machine.ErrorOutput().find("VORLANE aborted"), std::string::npos);
 }
 
 TEST(SortLabelFileTest, MissingLabelFileEndsTheRun) {
   LabelArea area;
   EXPECT_EQ(area.Sort(), 1);
-  EXPECT_EQ(area.test.test_machine.Output(), "\n\xE2\x96\xA0 YAPPLBL.DAT not found\n");
+  EXPECT_EQ(area.test.test_machine.ErrorOutput(), "\n\xE2\x96\xA0 YAPPLBL.DAT not found\n");
   EXPECT_EQ(area.New(), std::nullopt);
   EXPECT_TRUE(area.run.machine.vga().CursorVisible());
 }

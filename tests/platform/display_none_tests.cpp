@@ -69,6 +69,7 @@ class NoneDisplayTest : public ::testing::Test {
   CapturedOutput out;
 };
 
+// The program's messages: on standard error, standard output left alone.
 TEST_F(NoneDisplayTest, LineOutputShowsEveryByteAsItsGlyphButLineControls) {
   struct Case {
     std::string cp437;
@@ -88,53 +89,70 @@ TEST_F(NoneDisplayTest, LineOutputShowsEveryByteAsItsGlyphButLineControls) {
   };
   for (const Case& c : cases) {
     CapturedOutput captured;
-    NoneDisplay display(vga, -1, captured.fd());
+    NoneDisplay display(vga, -1, out.fd(), captured.fd());
     display.LineOutput(c.cp437);
     EXPECT_EQ(captured.Text(), c.utf8) << c.utf8;
   }
+  EXPECT_EQ(out.Text(), "");
 }
 
-TEST_F(NoneDisplayTest, KeyWaitPrintsTheNonBlankRowsAndEndsAtTheEndOfInput) {
+TEST_F(NoneDisplayTest, HostLinesGoToTheirStreamAtOnce) {
+  CapturedOutput err;
+  NoneDisplay display(vga, -1, out.fd(), err.fd());
+  display.HostLine(HostStream::Out, "listing C:\\YAPP");
+  display.HostLine(HostStream::Err, "vorlane: warning: something");
+  EXPECT_EQ(out.Text(), "listing C:\\YAPP\n");
+  EXPECT_EQ(err.Text(), "vorlane: warning: something\n");
+}
+
+// A pipe, a file or /dev/null on standard input (cron) has nobody behind
+// it: the message rows are printed, the prompt's row is not, nothing is
+// read and nothing waits.
+TEST_F(NoneDisplayTest, WithoutATerminalAKeyWaitPrintsTheMessageButNotThePromptAndNeverWaits) {
   bios.SetVideoMode(3);
   Put(0, 0, "top line   ");
   Put(21, 0, "INIT.SRV not found");
   Put(22, 4, "\x1b[31m");
+  Put(23, 0, "[Any key to continue]");
   Put(24, 79, "\xFF");  // a blank glyph only
-  PipedInput input("");
-  NoneDisplay display(vga, input.fd(), out.fd());
-  EXPECT_EQ(display.WaitKey(), -1);
-  EXPECT_EQ(out.Text(), "top line\nINIT.SRV not found\n    \xE2\x86\x90[31m\n");
-}
-
-TEST_F(NoneDisplayTest, KeyWaitReturnsOneByteAtATime) {
-  bios.SetVideoMode(3);
-  PipedInput input("y\x03");
-  NoneDisplay display(vga, input.fd(), out.fd());
-  EXPECT_EQ(display.WaitKey(), 'y');
-  EXPECT_EQ(display.WaitKey(), 0x03);
-  EXPECT_EQ(display.WaitKey(), -1);
-  EXPECT_EQ(out.Text(), "") << "a blank screen prints nothing";
+  for (const std::string keys : {"", "y"}) {
+    CapturedOutput err;
+    PipedInput input(keys);
+    NoneDisplay display(vga, input.fd(), out.fd(), err.fd());
+    EXPECT_EQ(display.WaitKey(23), -1);
+    EXPECT_EQ(err.Text(), "top line\nINIT.SRV not found\n    \xE2\x86\x90[31m\n");
+    char left = 0;
+    EXPECT_EQ(read(input.fd(), &left, 1), static_cast<ssize_t>(keys.size())) << "nothing of the input was taken";
+  }
+  EXPECT_EQ(out.Text(), "");
 }
 
 TEST_F(NoneDisplayTest, NothingWaitsAndEverySixtyFourthLookIsARetrace) {
-  NoneDisplay display(vga, -1, out.fd());
+  NoneDisplay display(vga, -1, out.fd(), out.fd());
   std::vector<int> retraces;
   for (int call = 1; call <= 200; ++call) {
     if (display.InRetrace()) retraces.push_back(call);
   }
   EXPECT_EQ(retraces, (std::vector<int>{64, 128, 192}));
   display.Delay(60000);  // would hang the test if it waited
+  EXPECT_FALSE(display.DelayUnlessKey(60000));
   display.WaitRetrace();
   display.Release();
   EXPECT_EQ(display.kind(), DisplayKind::None);
   EXPECT_EQ(out.Text(), "");
 }
 
+// vorlane | tee log at a terminal: the keys come from it, one key press at a
+// time, and the whole screen, prompt included, is printed first.
 TEST_F(NoneDisplayTest, OnATerminalAKeyWaitTakesOneWholeKeyWithoutEcho) {
+  bios.SetVideoMode(3);
+  Put(21, 0, "INIT.SRV not found");
+  Put(22, 0, "[Any key to continue]");
   vorlane::testing::PseudoTerminal pty;
   const termios before = pty.Modes();
   ASSERT_TRUE(before.c_lflag & ICANON);
-  NoneDisplay display(vga, pty.fd(), out.fd());
+  CapturedOutput err;
+  NoneDisplay display(vga, pty.fd(), out.fd(), err.fd());
   // Up, then a letter, typed while the wait is on (keys typed before it
   // would meet the terminal still in line mode): no Enter is needed, and
   // nothing of Up is left.
@@ -142,9 +160,16 @@ TEST_F(NoneDisplayTest, OnATerminalAKeyWaitTakesOneWholeKeyWithoutEcho) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(write(pty.master(), "\x1b[Ay", 4), 4);
   });
-  EXPECT_EQ(display.WaitKey(), 0x1B);
+  EXPECT_EQ(display.WaitKey(22), 0x1B);
   typist.join();
-  EXPECT_EQ(display.WaitKey(), 'y');
+  EXPECT_EQ(err.Text(), "INIT.SRV not found\n[Any key to continue]\n") << "the prompt can be answered here";
+  std::thread second([&pty] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(write(pty.master(), "z", 1), 1);
+  });
+  EXPECT_EQ(display.WaitKey(), 'y') << "one key press at a time";
+  EXPECT_EQ(display.WaitKey(), 'z');
+  second.join();
   const termios after = pty.Modes();
   EXPECT_EQ(after.c_lflag, before.c_lflag) << "line mode again after the wait";
   pollfd echo{pty.master(), POLLIN, 0};

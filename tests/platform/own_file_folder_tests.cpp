@@ -1,36 +1,58 @@
-#include <gtest/gtest.h>
+#include "platform/own_file_folder.h"
 
-#include "platform/machine.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 namespace vorlane::testing {
 namespace {
 
-TEST(OwnFileFolderTest, ChosenFolderThenBesideTheProgramThenTheStateFolder) {
+// The rule of the own files' place: the sysop's choice, then the build tree,
+// then root's folder, then the user's state folder. An installed program
+// (no marker) never gets its own folder, whoever runs it.
+TEST(OwnFileFolderTest, ChosenFolderThenBuildTreeThenRootThenTheStateFolder) {
   struct Case {
-    const char* log_dir;
-    const char* state_home;
-    const char* home;
-    bool writable;
-    const char* folder;
+    const char* what;
+    OwnFileFacts facts;
+    std::optional<std::string> folder;
   };
   const Case cases[] = {
-      {"/srv/logs", nullptr, "/home/sysop", true, "/srv/logs"},  // the sysop's choice wins
-      {"/srv/logs", nullptr, "/home/sysop", false, "/srv/logs"},
-      {nullptr, nullptr, "/home/sysop", true, ""},  // beside the program
-      {"", nullptr, "/home/sysop", true, ""},
-      {nullptr, nullptr, "/home/sysop", false, "/home/sysop/.local/state/vorlane"},
-      {nullptr, "/var/state", "/home/sysop", false, "/var/state/vorlane"},
-      {nullptr, "relative", "/home/sysop", false, "/home/sysop/.local/state/vorlane"},
-      {nullptr, nullptr, nullptr, false, ""},  // nowhere else: beside the program, as asked
+      {"the sysop's choice wins", {"/srv/logs", true, true, "/var/state", "/home/sysop"}, "/srv/logs"},
+      {"also for an installed program", {"/srv/logs", false, false, "", "/home/sysop"}, "/srv/logs"},
+      {"a build tree: beside the program", {"", true, false, "", "/home/sysop"}, ""},
+      {"a build tree run by root", {"", true, true, "", "/root"}, ""},
+      {"installed, run by root", {"", false, true, "/root/.state", "/root"}, "/var/log/vorlane"},
+      {"installed, run by a user", {"", false, false, "", "/home/sysop"}, "/home/sysop/.local/state/vorlane"},
+      {"with XDG_STATE_HOME", {"", false, false, "/var/state", "/home/sysop"}, "/var/state/vorlane"},
+      {"a relative XDG_STATE_HOME is ignored",
+       {"", false, false, "state", "/home/sysop"},
+       "/home/sysop/.local/state/vorlane"},
+      {"no home known: nowhere", {"", false, false, "", ""}, std::nullopt},
+      {"a relative home is none", {"", false, false, "", "home"}, std::nullopt},
   };
-  for (const Case& c : cases) {
-    ScopedEnv log_dir("VORLANE_LOG_DIR", c.log_dir ? std::optional<std::string>(c.log_dir) : std::nullopt);
-    ScopedEnv state("XDG_STATE_HOME", c.state_home ? std::optional<std::string>(c.state_home) : std::nullopt);
-    ScopedEnv home("HOME", c.home ? std::optional<std::string>(c.home) : std::nullopt);
-    EXPECT_EQ(ChooseOwnFileFolder(c.writable), c.folder)
-        << (c.log_dir ? c.log_dir : "-") << " " << (c.state_home ? c.state_home : "-") << " " << c.writable;
-  }
+  for (const Case& c : cases) EXPECT_EQ(ChooseOwnFileFolder(c.facts), c.folder) << c.what;
+}
+
+TEST(OwnFileFolderTest, TheFactsOfTheHost) {
+  TempDir dir;
+  ScopedEnv log_dir("VORLANE_LOG_DIR", "/srv/logs");
+  ScopedEnv state("XDG_STATE_HOME", "/var/state");
+  ScopedEnv home("HOME", "/home/sysop");
+  OwnFileFacts facts = OwnFileFacts::FromHost(dir.path());
+  EXPECT_EQ(facts.log_dir, "/srv/logs");
+  EXPECT_EQ(facts.state_home, "/var/state");
+  EXPECT_EQ(facts.home, "/home/sysop");
+  EXPECT_EQ(facts.root, geteuid() == 0);
+  EXPECT_FALSE(facts.build_tree);
+  dir.MakeDir(".vorlane-build-tree");
+  EXPECT_FALSE(OwnFileFacts::FromHost(dir.path()).build_tree) << "a folder of that name is no marker";
+  TempDir build;
+  build.WriteFile(".vorlane-build-tree", "");
+  EXPECT_TRUE(OwnFileFacts::FromHost(build.path()).build_tree);
+  ScopedEnv no_home("HOME", std::nullopt);
+  EXPECT_FALSE(OwnFileFacts::FromHost(dir.path()).home.empty()) << "the password file's home";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(RunTimeErrorTest, ReportNamesKnownCodesOnly) {
   for (const auto& [code, output] : cases) {
     TestRun t;
     ReportRunTimeError(t.run, code);
-    EXPECT_EQ(t.test_machine.Output(), output) << code;
+    EXPECT_EQ(t.test_machine.ErrorOutput(), output) << code;
   }
 }
 

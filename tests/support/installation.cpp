@@ -78,8 +78,13 @@ BinaryResult Installation::Run(std::vector<std::string> args, std::string binary
   BinaryRun run;
   run.binary = std::move(binary);
   run.args = std::move(args);
-  run.env = {
-      {"VORLANE_DRIVE_C", dir_.Path("c")}, {"VORLANE_DRIVE_D", dir_.Path("d")}, {"FBB", "C:\\FBB"}, {"TZ", "UTC"}};
+  // The program's own files (the debug log, the run log) in the
+  // installation's folder, each test's its own.
+  run.env = {{"VORLANE_DRIVE_C", dir_.Path("c")},
+             {"VORLANE_DRIVE_D", dir_.Path("d")},
+             {"FBB", "C:\\FBB"},
+             {"TZ", "UTC"},
+             {"VORLANE_LOG_DIR", dir_.path()}};
   for (auto& [name, value] : extra_env) run.env[name] = value;
   run.cwd = dir_.path();
   run.file_size_limit = file_size_limit;

@@ -44,7 +44,8 @@ class Installation {
   void File(std::string_view relative, std::string_view bytes, int year = 1997, int month = 7, int day = 15) const;
   void Folder(std::string_view relative) const { dir_.MakeDir(relative); }
 
-  // Runs the program with no display, TZ=UTC, drives C: and D:, FBB=C:\FBB.
+  // Runs the program with no display, TZ=UTC, drives C: and D:, FBB=C:\FBB,
+  // its own files (VORLANE_LOG_DIR) in the installation's folder.
   BinaryResult Run(std::vector<std::string> args = {}, std::string binary = VORLANE_BINARY,
                    std::vector<std::pair<std::string, std::string>> extra_env = {}, size_t file_size_limit = 0) const;
 

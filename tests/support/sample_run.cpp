@@ -1,5 +1,7 @@
 #include "support/sample_run.h"
 
+#include "support/built_program.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -50,10 +52,7 @@ std::vector<std::string> LogCalls(const std::string& log) {
 
 }  // namespace
 
-SamplePlace::SamplePlace() {
-  fs::copy_file(VORLANE_FAULTY_BINARY, dir_.Path("vorlane_faulty"));
-  fs::permissions(dir_.Path("vorlane_faulty"), fs::perms::owner_all);
-}
+SamplePlace::SamplePlace() { CopyBuiltProgram(VORLANE_FAULTY_BINARY, dir_.path(), "vorlane_faulty"); }
 
 void SamplePlace::FreshCopy() const {
   fs::remove_all(dir_.Path("bbs"));
@@ -169,6 +168,9 @@ ExpectedEnd ExpectedEndOf(const TracedOperation& operation) {
   if (subject == kConfig) {
     if (kind == "open") return {1, std::string(kSquare) + " VORLANE.CFG not found!"};
     if (kind == "close") return {0, ""};  // read from only: nothing to lose
+    // The sample's file is read whole by the first read; the next one, past
+    // the four values, reads the settings, whose loss is only a warning.
+    if (kind == "read" && operation.of_subject >= 2) return {0, ""};
     return checked;
   }
   if (subject == kInitSrv) {

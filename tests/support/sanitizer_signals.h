@@ -14,4 +14,10 @@ namespace vorlane::testing {
 inline constexpr const char* kSanitizerLeavesFatalSignals =
     "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
 
+// The window display's desktop libraries (SDL2, Xlib, the GL drivers), loaded
+// with dlopen, keep a few blocks to the end of the process, which the leak
+// checker would report as the program's and end it with its own exit code.
+// The window's tests leave those to the libraries.
+inline constexpr const char* kSanitizerLeavesDesktopLeaks = "detect_leaks=0";
+
 }  // namespace vorlane::testing

@@ -8,11 +8,13 @@ namespace vorlane::testing {
 TestMachine::TestMachine(MachineOptions options, std::string input) {
   in_fd_ = memfd_create("vorlane-test-in", 0);
   out_fd_ = memfd_create("vorlane-test-out", 0);
+  err_fd_ = memfd_create("vorlane-test-err", 0);
   if (!input.empty() && write(in_fd_, input.data(), input.size()) < 0) input.clear();
   lseek(in_fd_, 0, SEEK_SET);
   options.in_fd = in_fd_;
   options.out_fd = out_fd_;
-  if (options.program_host_path.empty()) options.program_host_path = "/tmp/vorlane-test/vorlane";
+  options.err_fd = err_fd_;
+  if (options.program_host_path.empty()) options.program_host_path = program_folder_.Path("vorlane");
   machine_ = std::make_unique<Machine>(std::move(options));
 }
 
@@ -20,19 +22,28 @@ TestMachine::~TestMachine() {
   machine_.reset();
   close(in_fd_);
   close(out_fd_);
+  close(err_fd_);
 }
 
-std::string TestMachine::Output() const {
+namespace {
+
+std::string ReadWhole(int fd) {
   std::string data;
   char buffer[4096];
   off_t offset = 0;
   ssize_t n;
-  while ((n = pread(out_fd_, buffer, sizeof buffer, offset)) > 0) {
+  while ((n = pread(fd, buffer, sizeof buffer, offset)) > 0) {
     data.append(buffer, static_cast<size_t>(n));
     offset += n;
   }
   return data;
 }
+
+}  // namespace
+
+std::string TestMachine::Output() const { return ReadWhole(out_fd_); }
+
+std::string TestMachine::ErrorOutput() const { return ReadWhole(err_fd_); }
 
 std::string TestMachine::ScreenRow(int row) const {
   std::string text;

@@ -1,18 +1,19 @@
 #pragma once
-// A machine for in-process tests: no display, standard output captured,
-// standard input given, drives mapped as the test asks.
+// A machine for in-process tests: no display, standard output and standard
+// error captured, standard input given, drives mapped as the test asks.
 
 #include <memory>
 #include <string>
 
 #include "run/run.h"
 #include "platform/machine.h"
+#include "support/temp_dir.h"
 
 namespace vorlane::testing {
 
 class TestMachine {
  public:
-  // options.in_fd / out_fd are replaced by the captured streams.
+  // options.in_fd / out_fd / err_fd are replaced by the captured streams.
   explicit TestMachine(MachineOptions options = {}, std::string input = {});
   ~TestMachine();
   TestMachine(const TestMachine&) = delete;
@@ -21,12 +22,17 @@ class TestMachine {
   Machine& machine() { return *machine_; }
   // Everything written to standard output so far.
   std::string Output() const;
+  // Everything written to standard error so far: with no display, the
+  // program's console lines.
+  std::string ErrorOutput() const;
   // The text of one row of the emulated 80x25 screen, trailing blanks trimmed.
   std::string ScreenRow(int row) const;
 
  private:
+  TempDir program_folder_;  // the program's, unless the test names one: its own files go there
   int in_fd_ = -1;
   int out_fd_ = -1;
+  int err_fd_ = -1;
   std::unique_ptr<Machine> machine_;
 };
 

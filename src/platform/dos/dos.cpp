@@ -143,14 +143,6 @@ std::string Dos::GetEnv(std::string_view name) const {
 
 namespace {
 
-// Makes a folder and the missing ones above it, for the user alone.
-void MakeFolders(const std::string& folder) {
-  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    mkdir(folder.substr(0, slash).c_str(), 0700);
-    if (slash == std::string::npos) break;
-  }
-}
-
 // Where an own file lies: its name, upper-cased as DOS stores it, in the own
 // folder. The name must be one 8.3 name: no separator, no way up or out.
 DosError ResolveOwnFile(const std::string& folder, const OwnFile& file, ResolvedPath& out) {

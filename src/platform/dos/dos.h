@@ -7,6 +7,9 @@
 //
 // Every operation returns the DOS error number of its failure ("unchecked");
 // callers that run under I/O checking pass it to CheckIo (platform/exit.h).
+// The operations are virtual so that the machine's DOS can remember the
+// last one that failed, for the message that says what and where
+// (dos_failure_record.h); the plain services remember nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +21,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos/dos_error.h"
+#include "platform/dos/dos_failure.h"
 #include "platform/dos/dos_faults.h"
 #include "platform/dos/drives.h"
 #include "platform/idle.h"
@@ -78,7 +82,7 @@ class Dos {
   // idle: what every call that may wait on the host makes first (the
   // machine's idle call; on their own, the break check).
   Dos(DriveMap drives, const Clock& clock, IdleCall& idle = BreakCheckOnly());
-  ~Dos();
+  virtual ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
 
@@ -104,35 +108,35 @@ class Dos {
   // reached through a link in its place (AccessDenied, the link's target
   // untouched). No open or read ever waits on the host.
   static constexpr int kMaxOpenFiles = 15;
-  DosError Open(std::string_view path, FileAccess access, int& handle);
-  DosError Create(std::string_view path, int& handle);  // truncates an existing file
-  DosError Open(const OwnFile& file, FileAccess access, int& handle);
-  DosError Create(const OwnFile& file, int& handle);
-  DosError Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read);
-  DosError Write(int handle, std::span<const uint8_t> data);  // short write: DiskWrite
-  DosError Seek(int handle, uint32_t position);
-  DosError Position(int handle, uint32_t& position);
-  DosError Size(int handle, uint32_t& size);
-  DosError Commit(int handle);  // flush the file to the disk
-  DosError Close(int handle);
+  virtual DosError Open(std::string_view path, FileAccess access, int& handle);
+  virtual DosError Create(std::string_view path, int& handle);  // truncates an existing file
+  virtual DosError Open(const OwnFile& file, FileAccess access, int& handle);
+  virtual DosError Create(const OwnFile& file, int& handle);
+  virtual DosError Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read);
+  virtual DosError Write(int handle, std::span<const uint8_t> data);  // short write: DiskWrite
+  virtual DosError Seek(int handle, uint32_t position);
+  virtual DosError Position(int handle, uint32_t& position);
+  virtual DosError Size(int handle, uint32_t& size);
+  virtual DosError Commit(int handle);  // flush the file to the disk
+  virtual DosError Close(int handle);
 
   // Names and directories.
-  DosError GetAttributes(std::string_view path, uint8_t& attributes);
+  virtual DosError GetAttributes(std::string_view path, uint8_t& attributes);
   // Directory search. Normal files are always returned; directories only when
   // the search attributes hold kAttrDirectory. "." and ".." come first in a
   // subdirectory, then the entries in ascending byte order of their DOS names.
   // A file that the program has open for writing shows the size it had when
   // it was opened (0 when it was created) until it is closed.
-  DosError FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec);
-  DosError FindNext(SearchRec& rec);
-  DosError Delete(std::string_view path);
-  DosError Rename(std::string_view from, std::string_view to);
-  DosError CommitDirectory(std::string_view path);  // flush a directory's entries
+  virtual DosError FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec);
+  virtual DosError FindNext(SearchRec& rec);
+  virtual DosError Delete(std::string_view path);
+  virtual DosError Rename(std::string_view from, std::string_view to);
+  virtual DosError CommitDirectory(std::string_view path);  // flush a directory's entries
   // Whether a file could be made, renamed or deleted in a folder, asked of
   // the host without changing anything (what a create there would meet:
   // AccessDenied for a folder the user may not write, WriteProtected on a
   // read-only file system).
-  DosError CheckFolderWritable(std::string_view path);
+  virtual DosError CheckFolderWritable(std::string_view path);
   // Free bytes of a drive (0 = the current drive, 1 = A); -1 when the drive
   // does not exist.
   int64_t FreeSpace(uint8_t drive);
@@ -148,6 +152,19 @@ class Dos {
   PathResolver& resolver();
   // Fault injection for tests; does nothing unless a test arms it.
   DosFaults& faults();
+
+  // The last operation that failed, for a message that says what and
+  // where; nullptr when nothing failed or these services do not remember.
+  virtual const DosFailure* LastFailure() const { return nullptr; }
+  // The file layer read less than it needed (a record past the end): a
+  // failure of the read, as DOS's own.
+  virtual void NoteShortRead(int /*handle*/) {}
+  // Where a DOS path lies on the host, or where it would lie (the part
+  // below the deepest folder that exists, as given); empty when its drive
+  // is not mapped. For messages only: nothing is opened by it.
+  std::string HostPathOf(std::string_view dos_path);
+  // Where one of the program's own files lies on the host.
+  std::string HostPathOf(const OwnFile& file) const;
 
  private:
   // What a call names: a DOS path, or (own_file set) one of the program's

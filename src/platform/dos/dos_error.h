@@ -53,4 +53,10 @@ enum class HostOperation { Open, Create, Read, Write, Seek, Close, Query, Rename
 // The one table from host errno values to DOS error numbers.
 DosError DosErrorFromHost(int host_errno, HostOperation operation);
 
+// The host error behind the last DOS error DosErrorFromHost made, so that a
+// message can give the host's own reason; 0 after ForgetHostErrno, or when
+// the error came from DOS's own rules.
+int LastHostErrno();
+void ForgetHostErrno();
+
 }  // namespace vorlane

@@ -259,7 +259,9 @@ DosError RecordFile::Read(std::span<uint8_t> record) {
   if (DosError error = dos_.Read(handle_, record.first(record_size_), got); error != DosError::None) {
     return error;
   }
-  return got < record_size_ ? DosError::DiskRead : DosError::None;
+  if (got == record_size_) return DosError::None;
+  dos_.NoteShortRead(handle_);
+  return DosError::DiskRead;
 }
 
 DosError RecordFile::ReadRecords(std::span<uint8_t> records) {
@@ -267,7 +269,9 @@ DosError RecordFile::ReadRecords(std::span<uint8_t> records) {
   if (record_size_ == 0 || records.size() % record_size_ != 0) return DosError::InvalidFunction;
   size_t got = 0;
   if (DosError error = dos_.Read(handle_, records, got); error != DosError::None) return error;
-  return got < records.size() ? DosError::DiskRead : DosError::None;
+  if (got == records.size()) return DosError::None;
+  dos_.NoteShortRead(handle_);
+  return DosError::DiskRead;
 }
 
 DosError RecordFile::Write(std::span<const uint8_t> record) {

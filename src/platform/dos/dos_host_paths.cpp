@@ -1,5 +1,7 @@
 #include "platform/dos/dos_host_paths.h"
 
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,6 +55,13 @@ std::optional<std::string> CanonicalHostPath(const std::string& path) {
   std::string out = JoinHostPath(real_parent, HostBaseName(path));
   free(real_parent);
   return out;
+}
+
+void MakeFolders(const std::string& folder) {
+  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    mkdir(folder.substr(0, slash).c_str(), 0700);
+    if (slash == std::string::npos) break;
+  }
 }
 
 }  // namespace vorlane

@@ -17,5 +17,7 @@ std::optional<std::string> CurrentHostDirectory();
 // realpath(); for a path whose last part does not exist, the canonical
 // directory with that last part appended.
 std::optional<std::string> CanonicalHostPath(const std::string& path);
+// Makes a folder and the missing ones above it, for the user alone.
+void MakeFolders(const std::string& folder);
 
 }  // namespace vorlane

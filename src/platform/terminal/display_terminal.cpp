@@ -64,10 +64,11 @@ TerminalCell CommonBlank(const TerminalFrame& frame, bool clears_with_background
 
 }  // namespace
 
-TerminalDisplayOptions TerminalDisplayOptions::ForDescriptors(int in_fd, int out_fd) {
+TerminalDisplayOptions TerminalDisplayOptions::ForDescriptors(int in_fd, int out_fd, int err_fd) {
   TerminalDisplayOptions options;
   options.in_fd = in_fd;
   options.out_fd = out_fd;
+  options.err_fd = err_fd;
   // Echo and line editing belong to the side the keys come from.
   options.terminal_fd = isatty(in_fd) ? in_fd : isatty(out_fd) ? out_fd : -1;
   options.profile = ProfileFor(TerminalEnvironment::FromHost());
@@ -118,6 +119,24 @@ void TerminalDisplay::LineOutput(std::string_view cp437) {
   out_.Flush();
 }
 
+void TerminalDisplay::HostLine(HostStream stream, std::string_view utf8) {
+  if (!released_) {
+    held_lines_.emplace_back(stream, std::string(utf8));
+    return;
+  }
+  WriteHostLine(stream, std::string(utf8));
+}
+
+void TerminalDisplay::WriteHostLine(HostStream stream, const std::string& utf8) {
+  const std::string line = utf8 + "\n";
+  const int fd = stream == HostStream::Out ? options_.out_fd : options_.err_fd;
+  if (fd >= 0) {
+    WriteAll(fd, line);
+  } else if (stream == HostStream::Out && options_.sink) {
+    options_.sink(line);
+  }
+}
+
 void TerminalDisplay::WaitRetrace() { Service(); }
 
 int TerminalDisplay::PollIntervalMs() const {
@@ -129,20 +148,35 @@ int TerminalDisplay::PollIntervalMs() const {
   return kBreakCheckMs;
 }
 
-void TerminalDisplay::Delay(unsigned milliseconds) {
+void TerminalDisplay::Delay(unsigned milliseconds) { Wait(milliseconds, false); }
+
+bool TerminalDisplay::DelayUnlessKey(unsigned milliseconds) { return Wait(milliseconds, true); }
+
+bool TerminalDisplay::Wait(unsigned milliseconds, bool keys_cut_short) {
   Service();
   const uint64_t end = options_.now_ms() + milliseconds;
   for (;;) {
     CheckBreak();
     Service();
     const uint64_t now = options_.now_ms();
-    if (now >= end) break;
-    const auto step = std::min<uint64_t>(end - now, static_cast<uint64_t>(PollIntervalMs()));
+    if (now >= end) return false;
+    const auto step = static_cast<int>(std::min<uint64_t>(end - now, static_cast<uint64_t>(PollIntervalMs())));
+    if (keys_cut_short && !keys_ended_ && options_.in_fd >= 0) {
+      const int key = KeyPressWithin(options_.in_fd, step);
+      if (key == kCtrlC) {
+        RequestBreak();
+        CheckBreak();
+      }
+      if (key >= 0) return true;
+      // Input that has ended (< /dev/null) would answer every look at once.
+      if (key != kNoKeyPress) keys_ended_ = true;
+      continue;
+    }
     options_.sleep_ms(static_cast<unsigned>(step));
   }
 }
 
-int TerminalDisplay::WaitKey() {
+int TerminalDisplay::WaitKey(int) {
   // The screen as it is now, before anything waits for the user.
   if (taken_over_ && !released_) {
     if (TerminalWasResumed()) ResumeAfterStop();
@@ -215,13 +249,14 @@ void TerminalDisplay::Release() {
   if (!taken_over_) {
     Drain(forced);
     released_ = true;
+    WriteHeldLines();
     return;
   }
   bool drained = Drain(forced);
   if (drained) {
     if (TerminalWasResumed()) ResumeAfterStop();
     Present();
-    SendFarewell();
+    SendFarewell(forced);
     drained = Drain(forced);
   }
   if (!drained) {
@@ -240,9 +275,15 @@ void TerminalDisplay::Release() {
   out_.GiveBackSharedDescriptor();
   DisarmTerminalRestore();
   released_ = true;
+  WriteHeldLines();
 }
 
-void TerminalDisplay::SendFarewell() {
+void TerminalDisplay::WriteHeldLines() {
+  for (const auto& [stream, line] : held_lines_) WriteHostLine(stream, line);
+  held_lines_.clear();
+}
+
+void TerminalDisplay::SendFarewell(bool below_the_screen) {
   std::string& out = out_.text();
   out += "\x1b[0m";
   out += encoder_.CursorShapeReset();
@@ -252,7 +293,14 @@ void TerminalDisplay::SendFarewell() {
       encoder_.AppendCursorPosition(layout_.view_rows, 0, out);
       out += "\x1b[2K";
     }
-    encoder_.AppendCursorPosition(final_row_, final_column_, out);
+    if (!below_the_screen) {
+      encoder_.AppendCursorPosition(final_row_, final_column_, out);
+    } else if (!layout_.notice) {
+      // The erased notice row is below the screen already; else the line
+      // after its last row, the terminal scrolling when that is its own last.
+      encoder_.AppendCursorPosition(layout_.view_rows - 1, 0, out);
+      out += "\r\n";
+    }
   }
   out += "\x1b[?25h";
   out_.Flush();

@@ -17,6 +17,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/terminal/frame_encoder.h"
@@ -33,6 +36,7 @@ struct TerminalDisplayOptions {
   TerminalOutput::Sink sink;  // where the output goes; empty: written to out_fd
   int out_fd = -1;
   int in_fd = -1;        // keys; -1: there are none (a key wait ends at once)
+  int err_fd = -1;       // standard error, for host lines; -1: they are dropped
   int terminal_fd = -1;  // the terminal whose modes and size are used; -1: none
   TerminalProfile profile;
   int rows = 25, columns = 80;             // the terminal's size when terminal_fd cannot say
@@ -41,7 +45,7 @@ struct TerminalDisplayOptions {
 
   // A real terminal on these descriptors, with the profile its environment
   // gives (TERM, COLORTERM, NO_COLOR).
-  static TerminalDisplayOptions ForDescriptors(int in_fd, int out_fd);
+  static TerminalDisplayOptions ForDescriptors(int in_fd, int out_fd, int err_fd = -1);
 };
 
 class TerminalDisplay : public Display {
@@ -55,10 +59,13 @@ class TerminalDisplay : public Display {
   bool InRetrace() override { return FrameDue(); }
 
   void LineOutput(std::string_view cp437) override;
+  void HostLine(HostStream stream, std::string_view utf8) override;
   void WaitRetrace() override;
   void Idle() override { Service(); }
   void Delay(unsigned milliseconds) override;
-  int WaitKey() override;
+  bool DelayUnlessKey(unsigned milliseconds) override;
+  using Display::WaitKey;
+  int WaitKey(int prompt_row) override;
   void Release() override;
   DisplayKind kind() const override { return DisplayKind::Terminal; }
   void AddGlyphLookAlike(std::array<uint8_t, 16> scan_lines, char32_t look_alike) override;
@@ -79,8 +86,15 @@ class TerminalDisplay : public Display {
   // Waits until the terminal has taken everything; false when a break came
   // or (with a deadline) the time ran out.
   bool Drain(bool with_deadline);
-  void SendFarewell();
+  // The cursor goes where the emulated one is, or, for an end by a break
+  // (the screen may be anything then: the middle of the closing show), to
+  // the start of the line below the screen.
+  void SendFarewell(bool below_the_screen);
   int PollIntervalMs() const;
+  // The delay; with keys_cut_short a key press ends it early (true).
+  bool Wait(unsigned milliseconds, bool keys_cut_short);
+  void WriteHostLine(HostStream stream, const std::string& utf8);
+  void WriteHeldLines();
 
   const VideoHardware& vga_;
   TerminalDisplayOptions options_;
@@ -104,6 +118,9 @@ class TerminalDisplay : public Display {
   TerminalLayout layout_;
   TerminalFrame shown_, next_;
   int final_row_ = 0, final_column_ = 0;  // where the cursor goes at the end
+  bool keys_ended_ = false;               // standard input has come to its end
+  // Host lines held until the release.
+  std::vector<std::pair<HostStream, std::string>> held_lines_;
 };
 
 }  // namespace vorlane

@@ -28,15 +28,26 @@ void Crt::Write(std::string_view cp437) {
   idle_.Idle();
   VideoHardware::LineOutputScope scope(bios_.vga());
   for (char c : cp437) PutByte(static_cast<uint8_t>(c));
-  display_.LineOutput(cp437);
+  if (!lines_on_screen_only_) display_.LineOutput(cp437);
+}
+
+void Crt::PutLine(std::string_view cp437) {
+  for (char c : cp437) PutByte(static_cast<uint8_t>(c));
+  PutByte(kCarriageReturn);
+  PutByte(kLineFeed);
+}
+
+// Not line output for the display either: a screen operation like any other.
+void Crt::WriteLineOnScreen(std::string_view cp437) {
+  idle_.Idle();
+  PutLine(cp437);
 }
 
 void Crt::WriteLine(std::string_view cp437) {
   idle_.Idle();
   VideoHardware::LineOutputScope scope(bios_.vga());
-  for (char c : cp437) PutByte(static_cast<uint8_t>(c));
-  PutByte(kCarriageReturn);
-  PutByte(kLineFeed);
+  PutLine(cp437);
+  if (lines_on_screen_only_) return;
   // The host's own line end: a terminal in its usual mode turns it into CR LF,
   // and a log file gets ordinary lines.
   std::string line(cp437);
@@ -63,14 +74,19 @@ void Crt::TextColor(uint8_t colour) { attr_ = static_cast<uint8_t>((attr_ & 0x70
 
 void Crt::TextBackground(uint8_t colour) { attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((colour & 0x07) << 4)); }
 
-int Crt::ReadKey() {
+int Crt::ReadKey(int prompt_row) {
   idle_.Idle();
-  return display_.WaitKey();
+  return display_.WaitKey(prompt_row);
 }
 
 void Crt::Delay(unsigned milliseconds) {
   idle_.Idle();
   display_.Delay(milliseconds);
+}
+
+bool Crt::DelayUnlessKey(unsigned milliseconds) {
+  idle_.Idle();
+  return display_.DelayUnlessKey(milliseconds);
 }
 
 // The console's cursor is the BIOS cursor, so a WriteAt or a GotoXY between

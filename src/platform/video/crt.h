@@ -26,6 +26,12 @@ class Crt {
 
   void Write(std::string_view cp437);
   void WriteLine(std::string_view cp437 = {});
+  // A line that belongs to the screen (a window's row written as a console
+  // line), not a message: the same on the screen, but a display that shows
+  // console lines as host text (no display) leaves it out.
+  void WriteLineOnScreen(std::string_view cp437);
+  // While on, every console line is written as WriteLineOnScreen writes it.
+  void SetLinesOnScreenOnly(bool on) { lines_on_screen_only_ = on; }
   void ClrScr();                     // whole screen in the current attribute, cursor home
   void GotoXY(int column, int row);  // 1-based
   int WhereX() const;                // 1-based
@@ -38,10 +44,16 @@ class Crt {
   uint8_t NormAttr() const { return normal_attr_; }
   void NormVideo() { attr_ = normal_attr_; }
 
-  int ReadKey();  // -1 at the end of input
+  // One key press; -1 at the end of input, or when nothing can answer.
+  // prompt_row: the 0-based row of the screen that asks for the key (-1:
+  // none), which is not printed where nobody could answer it.
+  int ReadKey(int prompt_row = -1);
   void Delay(unsigned milliseconds);
+  // A delay that a key press cuts short (true when one did; the key is taken).
+  bool DelayUnlessKey(unsigned milliseconds);
 
  private:
+  void PutLine(std::string_view cp437);
   void PutByte(uint8_t byte);
   void NewLine();
 
@@ -50,6 +62,7 @@ class Crt {
   IdleCall& idle_;
   uint8_t attr_ = 0x07;
   uint8_t normal_attr_ = 0x07;
+  bool lines_on_screen_only_ = false;
 };
 
 }  // namespace vorlane

@@ -76,11 +76,11 @@ int StartScale(const SdlLibrary& sdl) {
 
 bool WindowDisplayBuilt() { return true; }
 
-std::unique_ptr<Display> OpenWindowDisplay(const VideoHardware& vga, int out_fd, std::string& why) {
-  return WindowDisplay::Open(vga, out_fd, why);
+std::unique_ptr<Display> OpenWindowDisplay(const VideoHardware& vga, int out_fd, int err_fd, std::string& why) {
+  return WindowDisplay::Open(vga, out_fd, err_fd, why);
 }
 
-std::unique_ptr<WindowDisplay> WindowDisplay::Open(const VideoHardware& vga, int out_fd, std::string& why) {
+std::unique_ptr<WindowDisplay> WindowDisplay::Open(const VideoHardware& vga, int out_fd, int err_fd, std::string& why) {
   std::string missing;
   const SdlLibrary* sdl = LoadSdlLibrary(missing);
   if (sdl == nullptr) {
@@ -129,12 +129,12 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const VideoHardware& vga, int
   // Shown only now: a renderer may have made the window anew for itself,
   // and the desktop sees just the one it keeps.
   sdl->SDL_ShowWindow(window);
-  return std::unique_ptr<WindowDisplay>(new WindowDisplay(*sdl, vga, out_fd, window, renderer));
+  return std::unique_ptr<WindowDisplay>(new WindowDisplay(*sdl, vga, out_fd, err_fd, window, renderer));
 }
 
-WindowDisplay::WindowDisplay(const SdlLibrary& sdl, const VideoHardware& vga, int out_fd, SDL_Window* window,
-                             SDL_Renderer* renderer)
-    : sdl_(&sdl), vga_(vga), out_fd_(out_fd), window_(window), renderer_(renderer) {
+WindowDisplay::WindowDisplay(const SdlLibrary& sdl, const VideoHardware& vga, int out_fd, int err_fd,
+                             SDL_Window* window, SDL_Renderer* renderer)
+    : sdl_(&sdl), vga_(vga), out_fd_(out_fd), err_fd_(err_fd), window_(window), renderer_(renderer) {
   blink_start_ms_ = Clock::MonotonicMs();
 }
 
@@ -158,6 +158,10 @@ void WindowDisplay::VideoChanged(bool) {
 }
 
 void WindowDisplay::LineOutput(std::string_view cp437) { WriteAll(out_fd_, PlainLineToUtf8(cp437)); }
+
+void WindowDisplay::HostLine(HostStream stream, std::string_view utf8) {
+  WriteLineTo(stream == HostStream::Out ? out_fd_ : err_fd_, utf8);
+}
 
 bool WindowDisplay::FrameDue() const {
   return !presented_ || Clock::MonotonicMs() - last_frame_ms_ >= kFrameIntervalMs;
@@ -207,18 +211,23 @@ void WindowDisplay::TakeEvent(const SDL_Event& event) {
   }
 }
 
-void WindowDisplay::Delay(unsigned milliseconds) {
+bool WindowDisplay::Wait(unsigned milliseconds, bool keys_cut_short) {
   const uint64_t end = Clock::MonotonicMs() + milliseconds;
   for (;;) {
     CheckBreak();
     Service();
+    if (keys_cut_short && !keys_.empty()) {
+      keys_.pop_front();
+      return true;
+    }
     const uint64_t now = Clock::MonotonicMs();
-    if (now >= end) break;
+    if (now >= end) return false;
     Clock::SleepMs(static_cast<unsigned>(std::min<uint64_t>(end - now, kPollMs)));
   }
 }
 
-int WindowDisplay::WaitKey() {
+// The window can always answer: the prompt's row stays on it.
+int WindowDisplay::WaitKey(int) {
   if (released_) return -1;
   SetTitle(true);
   for (;;) {

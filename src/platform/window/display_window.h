@@ -6,7 +6,9 @@
 // blinking moved on. Keys pressed in the window are the emulated keyboard's;
 // Ctrl-C or Ctrl-Break there, and closing the window, are a Ctrl-Break.
 // Plain console lines also go to standard output, so that the terminal the
-// program was started from keeps its messages.
+// program was started from keeps its messages; host lines go at once to the
+// stream they ask for, since the window leaves that terminal alone. A key
+// pressed in the window cuts short a delay that keys may cut.
 
 #include <cstdint>
 #include <deque>
@@ -28,7 +30,7 @@ struct SdlLibrary;
 class WindowDisplay : public Display {
  public:
   // nullptr with the reason when no window can be opened.
-  static std::unique_ptr<WindowDisplay> Open(const VideoHardware& vga, int out_fd, std::string& why);
+  static std::unique_ptr<WindowDisplay> Open(const VideoHardware& vga, int out_fd, int err_fd, std::string& why);
   ~WindowDisplay() override;
   WindowDisplay(const WindowDisplay&) = delete;
   WindowDisplay& operator=(const WindowDisplay&) = delete;
@@ -37,17 +39,20 @@ class WindowDisplay : public Display {
   bool InRetrace() override { return FrameDue(); }
 
   void LineOutput(std::string_view cp437) override;
+  void HostLine(HostStream stream, std::string_view utf8) override;
   void WaitRetrace() override { Service(); }
   void Idle() override { Service(); }
-  void Delay(unsigned milliseconds) override;
-  int WaitKey() override;
+  void Delay(unsigned milliseconds) override { Wait(milliseconds, false); }
+  bool DelayUnlessKey(unsigned milliseconds) override { return Wait(milliseconds, true); }
+  using Display::WaitKey;
+  int WaitKey(int prompt_row) override;
   void Release() override;
   DisplayKind kind() const override { return DisplayKind::Window; }
   void AddGlyphLookAlike(std::array<uint8_t, 16>, char32_t) override {}
   std::optional<PixelImage> ShownScreen() override;
 
  private:
-  WindowDisplay(const SdlLibrary& sdl, const VideoHardware& vga, int out_fd, SDL_Window* window,
+  WindowDisplay(const SdlLibrary& sdl, const VideoHardware& vga, int out_fd, int err_fd, SDL_Window* window,
                 SDL_Renderer* renderer);
   // What every chance to act does: takes the window's events, and shows a
   // frame when one is due and something is to be seen.
@@ -55,6 +60,9 @@ class WindowDisplay : public Display {
   void TakeEvents();
   void TakeEvent(const SDL_Event& event);
   bool FrameDue() const;
+  // The delay; with keys_cut_short a key pressed in the window ends it
+  // early (true), the key taken.
+  bool Wait(unsigned milliseconds, bool keys_cut_short);
   BlinkPhase PhaseNow() const;
   // Draws the model as it is now and shows it; with read_back, also gives
   // what the window shows of it (picture and border at one window pixel a
@@ -65,6 +73,7 @@ class WindowDisplay : public Display {
   const SdlLibrary* sdl_;
   const VideoHardware& vga_;
   int out_fd_;
+  int err_fd_;
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Texture* texture_ = nullptr;

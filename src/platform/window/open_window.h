@@ -14,7 +14,8 @@ bool WindowDisplayBuilt();
 
 // The window display over the model, or nullptr when there can be none (a
 // build without SDL2, no X server or Wayland compositor to open a window on),
-// with the reason in `why`. Plain console lines go to out_fd.
-std::unique_ptr<Display> OpenWindowDisplay(const VideoHardware& vga, int out_fd, std::string& why);
+// with the reason in `why`. Plain console lines go to out_fd; host lines to
+// out_fd or err_fd (-1: dropped), as they ask.
+std::unique_ptr<Display> OpenWindowDisplay(const VideoHardware& vga, int out_fd, int err_fd, std::string& why);
 
 }  // namespace vorlane

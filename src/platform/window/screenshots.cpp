@@ -33,9 +33,10 @@ int WriteWholeFile(const std::string& path, const std::string& bytes) {
   return error;
 }
 
-void Warn(const std::string& path, int error) {
-  const std::string line = "vorlane: screenshot " + path + " not written: " + std::strerror(error) + "\n";
-  if (write(STDERR_FILENO, line.data(), line.size()) < 0) return;  // nobody to tell
+// A host line like any other warning: with no display at once, after the
+// last screen on a terminal.
+void Warn(Display& display, const std::string& path, int error) {
+  display.HostLine(HostStream::Err, "vorlane: screenshot " + path + " not written: " + std::strerror(error));
 }
 
 }  // namespace
@@ -44,13 +45,13 @@ void Screenshots::Take(std::string_view stage, const VideoHardware& vga, Display
   if (!enabled()) return;
   const std::string path = folder_ + "/" + std::to_string(++taken_) + "-" + std::string(stage) + ".png";
   if (mkdir(folder_.c_str(), 0755) != 0 && errno != EEXIST) {
-    Warn(path, errno);
+    Warn(display, path, errno);
     return;
   }
   std::optional<PixelImage> shown = display.ShownScreen();
   const PixelImage image = shown ? std::move(*shown) : RenderVgaScreen(vga, BlinkPhase{});
   if (const int error = WriteWholeFile(path, EncodePng(image)); error != 0) {
-    Warn(path, error);
+    Warn(display, path, error);
     return;
   }
   if (observer_) observer_(path, vga);

@@ -22,7 +22,8 @@ class Screenshots {
 
   bool enabled() const { return !folder_.empty(); }
   // The screen as it is now, as the stage's file. A file that cannot be
-  // written is a warning on standard error; the run goes on.
+  // written is a warning on standard error (the display's host line); the
+  // run goes on.
   void Take(std::string_view stage, const VideoHardware& vga, Display& display);
 
   // Tests: told of every file written, with the model as it was then.

@@ -98,7 +98,8 @@ TEST(DosFaultsBinaryTest, TestBinaryArmsFromTheEnvironmentAndReportsCounts) {
              {"VORLANE_FAULT_COUNTS", dir.Path("counts")}};
   const BinaryResult result = RunVorlaneBinary(run);
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_NE(result.out.find("VORLANE.CFG not found!"), std::string::npos);
+  EXPECT_NE(result.err.find("VORLANE.CFG not found!"), std::string::npos);
+  EXPECT_EQ(result.out, "");
   const std::string counts = dir.ReadFile("counts");
   EXPECT_NE(counts.find("open 1\n"), std::string::npos) << counts;
   EXPECT_NE(counts.find("fired 1\n"), std::string::npos) << counts;

@@ -727,3 +727,64 @@ TEST(DisplayColour, NearestXterm256) {
 
 }  // namespace
 }  // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+// The closing show's delays: a key press ends one early (and is taken), no
+// key lets it run its time, input at its end never spins the wait.
+TEST(TerminalDisplay, AKeyCutsADelayShortThatAsksForIt) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], "\x1b[Ax", 4), 4);
+  Rig rig({.in_fd = fds[0]});
+  const uint64_t start = rig.now;
+  EXPECT_TRUE(rig.display->DelayUnlessKey(4000)) << "Up";
+  EXPECT_TRUE(rig.display->DelayUnlessKey(4000)) << "then x: Up was one key";
+  EXPECT_EQ(rig.now, start) << "no time of the fake clock passed";
+  close(fds[1]);
+  EXPECT_FALSE(rig.display->DelayUnlessKey(200)) << "the end of input is no key";
+  EXPECT_GE(rig.now, start + 200);
+  rig.display->Delay(100);
+  close(fds[0]);
+  Rig without_keys;
+  EXPECT_FALSE(without_keys.display->DelayUnlessKey(300));
+  EXPECT_GE(without_keys.now, uint64_t{1300});
+}
+
+// Host lines wait for the release, which leaves the last screen standing:
+// then they come below it, in their order; after it, at once.
+TEST(TerminalDisplay, HostLinesComeAfterTheLastScreen) {
+  Rig rig;
+  rig.Put(0, 0, "screen", 0x07);
+  rig.Frame();
+  rig.display->HostLine(HostStream::Out, "vorlane: file list written to C:\\LIST.TXT (/srv/LIST.TXT)");
+  EXPECT_EQ(rig.output.find("vorlane: file list"), std::string::npos) << "not while the screen is up";
+  rig.display->Release();
+  const size_t line = rig.output.find("vorlane: file list written to C:\\LIST.TXT (/srv/LIST.TXT)\n");
+  ASSERT_NE(line, std::string::npos);
+  EXPECT_LT(rig.output.rfind("\x1b[?25h"), line) << "after the farewell";
+  rig.display->HostLine(HostStream::Out, "later");
+  EXPECT_TRUE(rig.output.ends_with("later\n"));
+}
+
+// An end by a break (the middle of the closing show): the cursor goes to the
+// line below the screen, wherever the emulated one was.
+TEST(TerminalDisplay, AnEndByABreakLeavesTheCursorBelowTheScreen) {
+  Rig rig({.terminal_rows = 40});
+  rig.Put(11, 26, "And now...", 0xCE);
+  rig.vga.SetCursorPosition(11, 26);
+  rig.Frame();
+  RequestBreak();
+  try {
+    CheckBreak();
+  } catch (const RunExit&) {
+  }
+  rig.display->Release();
+  rig.Feed();
+  EXPECT_EQ(rig.term.CursorRow(), 25) << "the row after the screen's 25";
+  EXPECT_EQ(rig.term.CursorColumn(), 0);
+}
+
+}  // namespace
+}  // namespace vorlane

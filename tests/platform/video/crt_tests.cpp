@@ -21,7 +21,13 @@ class FakeDisplay : public Display {
   void WaitRetrace() override {}
   void Idle() override {}
   void Delay(unsigned milliseconds) override { delays.push_back(milliseconds); }
-  int WaitKey() override {
+  void HostLine(HostStream, std::string_view utf8) override { host_lines += std::string(utf8) + "\n"; }
+  bool DelayUnlessKey(unsigned milliseconds) override {
+    delays.push_back(milliseconds);
+    return false;
+  }
+  int WaitKey(int prompt_row) override {
+    prompt_rows.push_back(prompt_row);
     if (keys.empty()) return -1;
     const int key = keys.front();
     keys.pop_front();
@@ -31,7 +37,8 @@ class FakeDisplay : public Display {
   DisplayKind kind() const override { return DisplayKind::None; }
   void AddGlyphLookAlike(std::array<uint8_t, 16>, char32_t) override {}
 
-  std::string lines;
+  std::string lines, host_lines;
+  std::vector<int> prompt_rows;
   int line_changes = 0, screen_changes = 0;
   std::vector<unsigned> delays;
   std::deque<int> keys;

@@ -13,13 +13,19 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "platform/display_none.h"
 #include "platform/window/open_window.h"
 #include "support/png_reading.h"
 #include "support/reference_screen.h"
 #include "support/sample_run.h"
 #include "support/scoped_env.h"
+#include "support/temp_dir.h"
 #include "support/test_machine.h"
 #include "support/x_desktop.h"
+#include "support/sanitizer_signals.h"
+
+// The window shown in this program leaves its desktop libraries' blocks to them.
+extern "C" const char* __asan_default_options() { return vorlane::testing::kSanitizerLeavesDesktopLeaks; }
 
 namespace vorlane {
 namespace {
@@ -28,6 +34,7 @@ using testing::DecodePng;
 using testing::ReferenceScreenOf;
 using testing::SamplePlace;
 using testing::ScopedEnv;
+using testing::TempDir;
 using testing::TestMachine;
 using testing::XvfbServer;
 
@@ -124,6 +131,26 @@ TEST(Screenshots, TheWindowShowsEveryStageAsTheVideoMemoryHoldsItPixelForPixel) 
   ASSERT_EQ(used, DisplayKind::Window) << "the window opened on the test's X server";
   EXPECT_EQ(code, 0);
   ExpectEveryStageExact(stages);
+}
+
+// A file that cannot be written is a warning the display writes as its host
+// line: at once with no display, below the last screen on a terminal, never
+// into a screen that stands.
+TEST(Screenshots, AFileThatCannotBeWrittenIsAHostLineOfTheDisplay) {
+  struct HostLines final : NoneDisplay {
+    using NoneDisplay::NoneDisplay;
+    void HostLine(HostStream stream, std::string_view utf8) override { lines.emplace_back(stream, utf8); }
+    std::vector<std::pair<HostStream, std::string>> lines;
+  };
+  TempDir dir;
+  const std::string file = dir.WriteFile("a-file", "not a folder");
+  VideoHardware vga;
+  HostLines display(vga, -1, -1, -1);
+  Screenshots shots(file);
+  shots.Take("main-screen", vga, display);
+  ASSERT_EQ(display.lines.size(), 1u);
+  EXPECT_EQ(display.lines[0].first, HostStream::Err);
+  EXPECT_EQ(display.lines[0].second, "vorlane: screenshot " + file + "/1-main-screen.png not written: Not a directory");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 int main(int argc, char** argv) {
   using namespace vorlane;
+  if (auto answered = AnswerWithoutRunning(argc, argv)) return *answered;
   InstallBreakHandlers();
   Machine machine(MachineOptions::FromHost(argc, argv));
   DosFaults& faults = machine.dos().faults();

@@ -1,0 +1,43 @@
+#pragma once
+// The command line: options, and the classic word. Options may stand before
+// or after the word, up to "--"; the first argument that is no option is the
+// word: it switches the debug log on when it holds DEBUG after upper-casing
+// (debug, /DEBUG, nodebug), and any further word is ignored, as it always
+// was. "-debug" and "--debug" (any case) are that word written as an option.
+// Any other argument that begins with "-" is no option the program knows:
+// the usage on standard error and exit code 2, before anything is read or
+// written ("--no-debug" among them: it never switches the log on). "/?" as
+// the word prints the help on standard output and also ends with 2: nothing
+// ran. Options do not combine ("-qv" is unknown).
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vorlane {
+
+struct CommandLine {
+  enum class Action {
+    Run,
+    Help,       // --help, -h: the help, exit 0
+    Version,    // --version: exit 0
+    DosHelp,    // "/?": the help, exit 2
+    BadOption,  // an option not known: the usage on standard error, exit 2
+  };
+  Action action = Action::Run;
+  bool debug = false;
+  bool quiet = false;
+  bool verbose = false;
+  bool no_show = false;
+  std::string bad_option;  // for BadOption
+};
+
+CommandLine ParseCommandLine(std::span<const std::string> args);
+
+// The help: the usage line and every option of the table, the environment,
+// the exit codes.
+std::string HelpText();
+// The usage line and a pointer to --help, as a bad option gets it.
+std::string ShortUsage();
+
+}  // namespace vorlane

@@ -1,0 +1,68 @@
+#include "platform/dos/dos_failure.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace vorlane {
+namespace {
+
+constexpr std::array<std::string_view, kDosOperationKinds> kDoing = {"opening",    "creating",  "reading",  "writing",
+                                                                     "seeking in", "closing",   "renaming", "deleting",
+                                                                     "looking up", "searching", "flushing"};
+
+// The host error that says best what a DOS error means, for an error DOS's
+// own rules (or a test's fault) gave.
+constexpr std::pair<DosError, int> kClosestHostError[] = {
+    {DosError::InvalidFunction, EINVAL},    {DosError::FileNotFound, ENOENT},     {DosError::PathNotFound, ENOENT},
+    {DosError::TooManyOpenFiles, EMFILE},   {DosError::AccessDenied, EACCES},     {DosError::InvalidHandle, EBADF},
+    {DosError::InsufficientMemory, ENOMEM}, {DosError::NotSameDevice, EXDEV},     {DosError::DiskWrite, ENOSPC},
+    {DosError::WriteProtected, EROFS},      {DosError::DriveNotReady, ENOMEDIUM}, {DosError::DiskSeek, ESPIPE},
+    {DosError::DeviceWriteFault, EIO},      {DosError::DeviceReadFault, EIO},     {DosError::HardwareFailure, EIO},
+};
+
+// Why DOS refused access to an existing host file of its own accord.
+std::string AccessRule(const std::string& host_path) {
+  struct stat st;
+  if (host_path.empty() || lstat(host_path.c_str(), &st) != 0) return {};
+  if (S_ISLNK(st.st_mode)) return "a link stands in its place (no file is written through a link)";
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if ((st.st_mode & S_IWUSR) == 0) return "read-only (its owner may not write it)";
+  return {};
+}
+
+}  // namespace
+
+std::string_view DosOperationDoing(DosOperation operation) { return kDoing[static_cast<size_t>(operation)]; }
+
+std::string DosFailureReason(const DosFailure& failure, const std::string& host_path) {
+  if (failure.host_errno != 0) return std::strerror(failure.host_errno);
+  switch (failure.error) {
+    case DosError::InvalidDrive:
+      return "no such drive (no VORLANE_DRIVE_ for its letter)";
+    case DosError::DiskRead:
+      return "the file ends before what was to be read";
+    case DosError::NoMoreFiles:
+      return "no such file";
+    case DosError::AccessDenied:
+      if (failure.operation == DosOperation::Rename) {
+        // DOS never replaces a file: the new name is taken.
+        struct stat st;
+        if (!host_path.empty() && lstat(host_path.c_str(), &st) == 0) return std::strerror(EEXIST);
+        break;
+      }
+      if (std::string rule = AccessRule(host_path); !rule.empty()) return rule;
+      break;
+    default:
+      break;
+  }
+  for (const auto& [error, host_errno] : kClosestHostError) {
+    if (error == failure.error) return std::strerror(host_errno);
+  }
+  return "DOS error " + std::to_string(ErrorNumber(failure.error));
+}
+
+}  // namespace vorlane
