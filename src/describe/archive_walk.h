@@ -30,7 +30,7 @@ inline constexpr int16_t EndOfArchive = 9999;
 // is not capped: an archive of a few members of a gigabyte each is walked
 // to its end.
 inline constexpr uint32_t kMostHeadersWalked = 4096;
-inline constexpr uint32_t kMostBytesWalked = kMostHeadersWalked * 128;  // 512 KiB
+inline constexpr uint32_t kMostBytesWalked = kMostHeadersWalked * uint32_t{HeaderBuffer::kCapacity};  // 512 KiB
 
 class ArchiveWalk {
  public:

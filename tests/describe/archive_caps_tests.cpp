@@ -121,11 +121,11 @@ TEST_F(ArchiveCapsTest, TheNotableMemberJustWithinTheCapsCountsOneFurtherOnDoesN
   EXPECT_EQ(FreeHandles(), Dos::kMaxOpenFiles);
 }
 
-// The same ZOO of 10 million entries as a real 100 MB file: the reader
-// stops at the cap there too.
-TEST_F(ArchiveCapsTest, ARealFileOfTenMillionEntriesStopsAtTheCap) {
-  ChainedHeaders zoo = ChainedZoo(10'000'000);
-  if (!zoo.WriteTo(temp_.Path("c/HOSTILE.ZOO"))) GTEST_SKIP() << "no room for a 100 MB file here";
+// Such a ZOO as a real file of a million entries (10 MB; make bench writes
+// the 10 million): the reader stops at the cap there too.
+TEST_F(ArchiveCapsTest, ARealFileOfAMillionEntriesStopsAtTheCap) {
+  ChainedHeaders zoo = ChainedZoo(1'000'000);
+  if (!zoo.WriteTo(temp_.Path("c/HOSTILE.ZOO"))) GTEST_SKIP() << "no room for a 10 MB file here";
   const size_t reads_before = dos().faults().Count(DosOperation::Read);
   std::string description;
   ArchiveDescription(run(), "C:\\HOSTILE.ZOO", description);
