@@ -125,10 +125,14 @@ std::string HelpText() {
       "                    root /var/log/vorlane, else $XDG_STATE_HOME/vorlane\n"
       "                    (XDG_STATE_HOME unset: ~/.local/state/vorlane)\n"
       "\n"
+      "One run at a time: a run locks the folder of YAPPLBL.DAT; a second run of the\n"
+      "same installation ends at once with exit code 75.\n"
+      "\n"
       "Exit codes: 0 done; 1 VORLANE.CFG, INIT.SRV, YAPPLBL.DAT or the list unusable;\n"
       "2 a bad option (nothing ran), or error 2 of a failed file operation; 3 to 216\n"
-      "the DOS or run-time error of a failed file operation; 255 stopped by Ctrl-C or\n"
-      "a signal. See vorlane(1).\n";
+      "the DOS or run-time error of a failed file operation; 75 nothing changed, try\n"
+      "again later (another run holds the lock, or FBB kept writing YAPPLBL.DAT);\n"
+      "255 stopped by Ctrl-C or a signal. See vorlane(1).\n";
   return text;
 }
 

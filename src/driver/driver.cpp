@@ -15,6 +15,7 @@
 #include "console/windows.h"
 #include "driver/closing_screen.h"
 #include "driver/command_line.h"
+#include "driver/installation_lock.h"
 #include "driver/usage.h"
 #include "filelist/file_list.h"
 #include "labels/dir_table_completion.h"
@@ -86,6 +87,7 @@ void RunSteps(Run& run) {
   ShowMainScreen(run);
   ShowStatusPanel(run);
   ReadInitSrv(run);
+  LockInstallation(run);
   SortLabelFile(run);
   AddRootEntries(run);
   AddUnlabeledEntries(run);

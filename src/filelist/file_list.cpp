@@ -153,7 +153,9 @@ void WriteFileList(Run& run) {
   EndIfTooFewLabels(run, labels, count);
 
   TextFile list(run.machine.dos());
-  if (DosError error = list.Create(state.ListPath); error != DosError::None) ListNotCreated(run, error);
+  // Written beside the list it replaces, which stays whole until the new
+  // one is complete: a run that fails or is killed leaves yesterday's list.
+  if (DosError error = list.CreateReplacement(state.ListPath); error != DosError::None) ListNotCreated(run, error);
   WriteListHeader(run, list);
 
   OpenWindow(run, 3, 18, 77, 21, 4, 0x27, "[ Index-Info ]");
@@ -185,6 +187,7 @@ void WriteFileList(Run& run) {
   CheckIo(labels.Close());
   WriteListFooter(run, list);
   PatchOwnSize(run);
+  CheckIo(run.machine.dos().CommitReplacement(state.ListPath));
 }
 
 }  // namespace vorlane

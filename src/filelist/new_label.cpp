@@ -68,7 +68,7 @@ void MakeNewLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::
   if (count >= kNewLabelLimit || !fits) return;
   CheckIo(labels.Seek(count));
   WriteDebugLine(run, {"Writing new label for ", yapp_name, std::string_view("\0", 1)});
-  CheckIo(labels.Write(record));
+  CheckIo(labels.Append(record, count));
   ++state.LabelsAdded;
 }
 

@@ -27,6 +27,14 @@ DosError LabelFile::WriteRecords(int32_t first, std::span<const uint8_t> bytes) 
 
 DosError LabelFile::Write(const LabelRecord& record) { return RecordFile::Write(record.Bytes()); }
 
+DosError LabelFile::Append(const LabelRecord& record, int32_t count) {
+  const DosError written = Write(record);
+  // The write's error is the one to report; a cut that fails too leaves a
+  // part of a record that the record count never counts.
+  if (written != DosError::None) IgnoreDosError(Truncate(count));
+  return written;
+}
+
 void EndIfTooFewLabels(Run& run, LabelFile& file, int32_t count) {
   if (count >= kMinLabelRecords) return;
   IgnoreDosError(file.Close());  // only read from: nothing to lose

@@ -47,6 +47,11 @@ class LabelFile : public RecordFile {
   // one write.
   DosError WriteRecords(int32_t first, std::span<const uint8_t> bytes);
   DosError Write(const LabelRecord& record);  // one record at the position
+  // One record at the position, which is the end of a file of count
+  // records. A write that fails (a full disk) is taken back: the file is cut
+  // to count records again, so that it ends at a whole record and the next
+  // reader (FBB, the next run) finds no part of one.
+  DosError Append(const LabelRecord& record, int32_t count);
 };
 
 // Ends the run when the label file holds fewer than kMinLabelRecords: the

@@ -1,17 +1,23 @@
 #include "labels/sort_label_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "console/screen.h"
 #include "console/status_panel.h"
+#include "labels/label_backups.h"
 #include "labels/label_file.h"
 #include "labels/label_record.h"
+#include "labels/label_recovery.h"
+#include "labels/label_rotation.h"
 #include "labels/label_set.h"
+#include "labels/missing_drives.h"
 #include "labels/path_order.h"
 #include "labels/yapp_path.h"
 #include "platform/exit.h"
+#include "run/debug_log.h"
 #include "run/failure_note.h"
 #include "run/run.h"
 
@@ -20,6 +26,8 @@ namespace {
 
 // Records written to the new file per DOS write.
 constexpr size_t kRecordsPerWrite = 256;
+// How many times the file is sorted when FBB keeps writing to it meanwhile.
+constexpr int kSortAttempts = 4;
 
 [[noreturn]] void LabelFileNotFound(Run& run, const std::string& path) {
   NoteDosFailure(run, kReadingLabelFile, path);
@@ -30,6 +38,20 @@ constexpr size_t kRecordsPerWrite = 256;
   crt.WriteLine("\xFE YAPPLBL.DAT not found");
   ShowCursor(run);
   EndRun(1);
+}
+
+// FBB wrote to the file during every sort: it is left as it is.
+[[noreturn]] void LabelFileKeepsChanging(Run& run) {
+  NoteFailure(run, "sorting the label file", LabelFilePath(run.state.UserDirPath), "FBB kept writing it meanwhile");
+  Crt& crt = run.machine.crt();
+  IgnoreDosError(run.machine.dos().Delete(LabelFilePath(run.state.UserDirPath, kNewLabelFileName)));
+  SetVideoMode(run, 3);
+  crt.NormVideo();
+  crt.WriteLine();
+  crt.WriteLine("\xFE YAPPLBL.DAT kept changing while it was sorted (FBB writing to it?)");
+  crt.WriteLine("\xFE VORLANE left it as it is: try again later.");
+  ShowCursor(run);
+  EndRun(kTryAgainLaterExitCode);
 }
 
 // In the places of the two bars.
@@ -75,12 +97,18 @@ std::vector<uint16_t> SortRecords(Run& run, const LabelSet& records) {
 // The new file, written in blocks of records as they are kept.
 class NewFileWriter {
  public:
-  explicit NewFileWriter(LabelFile& file) : file_(file) { pending_.reserve(kRecordsPerWrite * kLabelRecordSize); }
+  NewFileWriter(LabelFile& file, const LabelSet& read) : file_(file), read_(read) {
+    pending_.reserve(kRecordsPerWrite * kLabelRecordSize);
+  }
 
   int32_t written() const { return written_; }
+  // Whether the new file holds other records than the file read, so that
+  // the run changes the labels (and keeps a backup of them).
+  bool Differs() const { return differs_ || written_ != read_.count(); }
 
   void Append(const LabelRecord& record) {
     const auto bytes = record.Bytes();
+    if (!differs_ && !std::equal(bytes.begin(), bytes.end(), read_.Record(written_).begin())) differs_ = true;
     pending_.insert(pending_.end(), bytes.begin(), bytes.end());
     ++written_;
     if (pending_.size() >= kRecordsPerWrite * kLabelRecordSize) Flush();
@@ -96,13 +124,16 @@ class NewFileWriter {
 
  private:
   LabelFile& file_;
+  const LabelSet& read_;
   std::vector<uint8_t> pending_;
   int32_t written_ = 0;
+  bool differs_ = false;
 };
 
 // The records in Path order, without the deleted entries, renumbered; the
 // labelled directories into DirTable.
-void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_t>& SortIndex, NewFileWriter& out) {
+void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_t>& SortIndex, NewFileWriter& out,
+                    MissingDrives& missing) {
   RunState& state = run.state;
   const int32_t count = records.count();
   Dos& dos = run.machine.dos();
@@ -127,10 +158,14 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
       continue;
     }
     uint8_t attributes = 0;
-    if (dos.GetAttributes(real, attributes) != DosError::None) {
-      ++state.DeletedCount;  // nothing of that name: not shown until the end
-      PrevRealPath = std::move(real);
-      continue;
+    bool unseen = false;  // kept although it could not be looked at
+    if (const DosError looked = dos.GetAttributes(real, attributes); looked != DosError::None) {
+      if (!missing.KeepsLabel(looked)) {
+        ++state.DeletedCount;  // nothing of that name: not shown until the end
+        PrevRealPath = std::move(real);
+        continue;
+      }
+      unseen = true;
     }
     // These attributes are DirExists(real) and PathExists(real) already: DOS
     // takes C:\PUB, C:\PUB\ and C:\PUB\. for the same directory, and a file's
@@ -142,7 +177,7 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
       state.DirTable[static_cast<size_t>(state.DirCount)] =
           MakeDirEntry(real, yapp, FieldText(record.LabelText, WithoutNul::Empty));
       ShowCount(run, PanelCount::Directories, state.DirCount, PanelShade::Counting);
-    } else {
+    } else if (!unseen) {
       ++state.FilesCount;
       ShowCount(run, PanelCount::Files, state.FilesCount, PanelShade::Counting);
     }
@@ -154,25 +189,35 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
   out.Flush();
 }
 
-}  // namespace
+// What one sort of the file came to.
+enum class SortOutcome { Replaced, TooLarge, ChangedMeanwhile };
 
-void SortLabelFile(Run& run) {
+// Opens, sorts and compacts the label file into YAPPLBL.NEW and, when
+// YAPPLBL.DAT is still the file it read, puts the new file in its place.
+// backed_up: whether an earlier sort of this run kept the backup already.
+SortOutcome SortOnce(Run& run, bool& backed_up) {
   RunState& state = run.state;
   Dos& dos = run.machine.dos();
   state.LastLabelNumber = 0;
+  state.FilesCount = 0;
+  state.DeletedCount = 0;
   const std::string dat_path = LabelFilePath(state.UserDirPath);
   const std::string new_path = LabelFilePath(state.UserDirPath, kNewLabelFileName);
-  const std::string old_path = LabelFilePath(state.UserDirPath, kOldLabelFileName);
 
   LabelFile labels(dos);
-  if (labels.Open(dat_path) != DosError::None) LabelFileNotFound(run, dat_path);
+  if (const DosError opened = labels.Open(dat_path); opened != DosError::None) {
+    if (opened != DosError::FileNotFound || !RestoreLabelFile(run) || labels.Open(dat_path) != DosError::None) {
+      LabelFileNotFound(run, dat_path);
+    }
+  }
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
   state.LabelsRead = count;
   if (count > kMaxSortedRecords) {
-    IgnoreDosError(labels.Close());  // only read from: nothing to lose
+    IgnoreDosError(labels.Close());        // only read from: nothing to lose
+    IgnoreDosError(dos.Delete(new_path));  // one a killed run left; usually none
     ShowTooLarge(run, count);
-    return;
+    return SortOutcome::TooLarge;
   }
   EndIfTooFewLabels(run, labels, count);
 
@@ -181,12 +226,19 @@ void SortLabelFile(Run& run) {
   CheckIo(labels.Open(dat_path));
   LabelFile fresh(dos);
   CheckIo(fresh.Create(new_path));
+  // Taken before the read: whatever another program writes from now on
+  // changes it.
+  FileStamp read;
+  CheckIo(labels.Stamp(read));
+  // A label appended since the file was counted would not be read.
+  if (read.size / kLabelRecordSize != static_cast<uint64_t>(count)) return SortOutcome::ChangedMeanwhile;
   LabelSet records(count);
   CheckIo(labels.Read(records));
 
   const std::vector<uint16_t> SortIndex = SortRecords(run, records);
-  NewFileWriter out(fresh);
-  CompactRecords(run, records, SortIndex, out);
+  NewFileWriter out(fresh, records);
+  MissingDrives missing(run);
+  CompactRecords(run, records, SortIndex, out, missing);
 
   CheckIo(labels.Close());
   // On the disk before it takes the old file's place, so that a power cut
@@ -197,10 +249,35 @@ void SortLabelFile(Run& run) {
   ShowCount(run, PanelCount::Directories, state.DirCount, PanelShade::Final);
   ShowCount(run, PanelCount::Deleted, state.DeletedCount, PanelShade::Final);
 
-  IgnoreDosError(dos.Delete(old_path));  // usually there; when it stays, the rename below fails
-  CheckIo(dos.Rename(dat_path, old_path));
-  CheckIo(dos.Rename(new_path, dat_path));
-  CheckIo(dos.CommitDirectory(state.UserDirPath));
+  // The backup first, so that nothing but the rotation's own steps stands
+  // between the look below and the rename.
+  if (!backed_up && (out.Differs() || read.size != static_cast<uint64_t>(count) * kLabelRecordSize)) {
+    KeepLabelBackup(run);
+    backed_up = true;
+  }
+  // FBB appends a label when a user uploads a file: one that came after the
+  // read would be lost by the rename, so the file is sorted again instead.
+  FileStamp now;
+  CheckIo(dos.Stamp(dat_path, now));
+  if (now != read) return SortOutcome::ChangedMeanwhile;
+
+  missing.Warn();
+  RotateLabelFiles(run, read);
+  return SortOutcome::Replaced;
+}
+
+}  // namespace
+
+void SortLabelFile(Run& run) {
+  const uint8_t drive_index = run.state.YappDriveIndex;
+  bool backed_up = false;  // the file as the run first found it
+  for (int attempt = 1;; ++attempt) {
+    // Each sort starts where the first did.
+    run.state.YappDriveIndex = drive_index;
+    if (SortOnce(run, backed_up) != SortOutcome::ChangedMeanwhile) return;
+    if (attempt == kSortAttempts) LabelFileKeepsChanging(run);
+    WriteDebugLine(run, {"YAPPLBL.DAT changed while it was sorted: sorted again"});
+  }
 }
 
 }  // namespace vorlane

@@ -45,6 +45,11 @@ void InstallBreakHandlers() {
   // then fail (and are lost) instead of killing the run halfway through the
   // list and the label files.
   signal(SIGPIPE, SIG_IGN);
+  // A file-size limit (ulimit -f) makes a write past it fail with EFBIG,
+  // which ends the run with a disk write error like a full disk, through
+  // the same path that keeps the list and the labels whole; left at its
+  // default, the signal would kill the run in the middle of a write.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 bool BreakRequested() { return break_signals.load() > 0; }

@@ -3,7 +3,8 @@
 // break; the console layer and the DOS services notice it at their next call
 // and end the run with exit code 255. A signal of these that was ignored when
 // the program started (nohup, trap '' HUP) stays ignored. A closed standard
-// output (SIGPIPE) does not end the run.
+// output (SIGPIPE) does not end the run, and a file-size limit (SIGXFSZ) is a
+// failed write like a full disk.
 
 namespace vorlane {
 

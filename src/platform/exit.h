@@ -17,6 +17,12 @@ struct ImmediateStop {
   int code;
 };
 
+// The exit code of a run that changed nothing because the labels are busy
+// (another run holds them, FBB keeps writing them): try again later, as
+// EX_TEMPFAIL says to cron and to mail systems. No DOS or run-time error
+// has this number.
+inline constexpr int kTryAgainLaterExitCode = 75;
+
 [[noreturn]] void EndRun(int code);
 [[noreturn]] void StopImmediately(int code);
 

@@ -11,5 +11,9 @@ namespace vorlane {
 struct Run;
 
 void Warn(Run& run, std::string_view cp437);
+// The same, and the text as a line of the debug log when it is on (I/O
+// checked, as every log line): what a sysop looks for in the log of a night,
+// such as a drive that was not there.
+void WarnAndLog(Run& run, std::string_view cp437);
 
 }  // namespace vorlane

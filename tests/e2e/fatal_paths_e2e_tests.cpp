@@ -3,9 +3,10 @@
 // line that says what was being done to which file and why), nothing on
 // standard output, and
 // the label files and the list as each stop leaves them: untouched before
-// the sort has replaced anything, rotated after it, side by side where a
-// rename failed. Real conditions where a sysop could meet them (a missing
-// or short file, a bad list path, a read-only YAPPLBL.OLD, a log that
+// the sort has replaced anything, rotated after it (the label file is there
+// at every moment), the list only where it was made whole. Real conditions
+// where a sysop could meet them (a missing or short file, a bad list path,
+// a read-only YAPPLBL.OLD, a log that
 // cannot be made); a DOS fault from the test build where only a failing disk
 // would do it, the faulted operation found in a trace of the same run.
 // Ctrl-Break (code 255) is in break_e2e_tests.cpp.
@@ -336,6 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                   New::Sorted,
                   Old::Absent,
                   List::Absent},
+        // The rename over the label file: it is never missing.
         FatalPath{"SecondRenameFails",
                   Unchanged,
                   false,
@@ -344,11 +346,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "\nRun-Time Error 5: File access denied.\n",
                   "vorlane: renaming: C:\\FBB\\SYSTEM\\YAPPLBL.NEW -> C:\\FBB\\SYSTEM\\YAPPLBL.DAT "
                   "(@/c/FBB/SYSTEM/YAPPLBL.NEW -> @/c/FBB/SYSTEM/YAPPLBL.DAT): Permission denied",
-                  Dat::Absent,
+                  Dat::AsBefore,
                   New::Sorted,
                   Old::DatBefore,
                   List::Absent},
-        // The listing pass: the labels are rotated by now.
+        // The listing pass: the labels are rotated by now. The list is
+        // written beside its place and put there only when it is whole, so
+        // a stop during the pass leaves none (the installation has none
+        // before).
         FatalPath{"TooFewLabelsLeftAfterTheSort",
                   [](Installation& bbs) {
                     bbs.Labels("c/FBB/SYSTEM", {kOriginal[0], kOriginal[1], kOriginal[2], {"A:\\LOST.TXT", "Lost"}});
@@ -404,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Dat::Sorted,
                   New::Absent,
                   Old::DatBefore,
-                  List::Present,
+                  List::Absent,
                   "Directory C:\\YAPP does NOT exist???"},
         FatalPath{
             "NewLabelCannotBeWritten",
@@ -417,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
             Dat::Sorted,
             New::Absent,
             Old::DatBefore,
-            List::Present},
+            List::Absent},
         FatalPath{"ListCannotBeWritten",
                   Unchanged,
                   false,
@@ -428,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Dat::SortedAndNew,
                   New::Absent,
                   Old::DatBefore,
-                  List::Present},
+                  List::Absent},
         FatalPath{"OwnSizeCannotBePatched",
                   Unchanged,
                   false,
@@ -439,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Dat::SortedAndNew,
                   New::Absent,
                   Old::DatBefore,
-                  List::Present}),
+                  List::Absent}),
     [](const ::testing::TestParamInfo<FatalPath>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -154,8 +155,8 @@ TEST(FileListEndToEnd, ListOutsideTheListedDirectoriesAndAnEmptyFooter) {
 }
 
 // A list that meets a full disk ends the run with the disk write error and
-// its report, and the host's own reason for the list's file; what reached
-// the disk stays, and the labels are whole.
+// its report, and the host's own reason for the list's file; yesterday's
+// list stays as it was, and the labels are whole.
 TEST(FileListEndToEnd, AFullDiskUnderTheListEndsTheRunWithDiskWriteError) {
   Installation bbs;
   bbs.InitSrv("PI8ZEB", "C:\\FBB\\SYSTEM", "C:\\YAPP\\", "PA3SYS");
@@ -164,14 +165,22 @@ TEST(FileListEndToEnd, AFullDiskUnderTheListEndsTheRunWithDiskWriteError) {
   for (int i = 0; i < 4; ++i) labels.push_back({"A:\\F" + std::to_string(i) + ".TXT", "label"});
   bbs.Labels("c/FBB/SYSTEM", labels);
   for (int i = 0; i < 300; ++i) bbs.File("c/YAPP/F" + std::to_string(i) + ".TXT", "x");
+  const std::string yesterday = "yesterday's list, whole\r\n";
+  bbs.File("c/FBB/ALLFILES.TXT", yesterday);
   // Room for the label files (640 bytes), not for a list of 300 lines.
   const auto result = bbs.Run({}, VORLANE_BINARY, {}, 8192);
   EXPECT_EQ(result.exit_code, 101);
+  EXPECT_EQ(result.signal, 0) << "a file-size limit is a failed write, not a kill";
   EXPECT_EQ(result.err, "\nRun-Time Error 101: Disk write error.\nvorlane: writing: C:\\FBB\\ALLFILES.TXT (" +
                             bbs.Host("c/FBB/ALLFILES.TXT") + "): File too large\n");
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(bbs.dir().ReadFile("c/FBB/ALLFILES.TXT").size(), 8192u);
+  EXPECT_EQ(bbs.dir().ReadFile("c/FBB/ALLFILES.TXT"), yesterday);
+  EXPECT_EQ(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT").size(), 4 * 160u);
   EXPECT_EQ(LabelsOf(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT")).size(), 4u);
+  // Nothing of the new list is left beside it.
+  for (const auto& entry : std::filesystem::directory_iterator(bbs.Host("c/FBB"))) {
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
 }
 
 // An INIT.SRV that ends before its 8th value line leaves the YAPP list a lone

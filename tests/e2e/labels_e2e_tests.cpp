@@ -1,10 +1,15 @@
 // The label sort as a sysop meets it, through the real binary: a normal run
-// rotates the label files, and a run whose last rename fails leaves the
-// labels in YAPPLBL.OLD and YAPPLBL.NEW for the sysop to put back.
+// rotates the label files, a run whose last rename fails leaves the label
+// file as it was, and a label file that went missing is put back by the
+// next run from YAPPLBL.OLD or YAPPLBL.NEW.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "labels/label_record.h"
+#include "support/built_program.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -58,7 +63,10 @@ TEST(LabelsEndToEnd, RunSortsTheLabelsAndKeepsThePreviousFile) {
   EXPECT_EQ(bbs.File("YAPPLBL.NEW"), std::nullopt);
 }
 
-TEST(LabelsEndToEnd, FailedLastRenameLeavesOldAndNewAndTheNextRunStops) {
+// The label file is renamed over, never renamed away: a failed last rename
+// leaves it as it was (and its second name YAPPLBL.OLD), the next run sorts
+// it.
+TEST(LabelsEndToEnd, FailedLastRenameLeavesTheLabelFileAndTheNextRunSortsIt) {
   Installation bbs;
   bbs.run.binary = VORLANE_FAULTY_BINARY;
   bbs.run.env["VORLANE_FAULT"] = "rename:2:5";
@@ -70,21 +78,61 @@ TEST(LabelsEndToEnd, FailedLastRenameLeavesOldAndNewAndTheNextRunStops) {
                 bbs.dir.Path("c/FBB/SYSTEM/YAPPLBL.NEW") + " -> " + bbs.dir.Path("c/FBB/SYSTEM/YAPPLBL.DAT") +
                 "): Permission denied\n");
   EXPECT_EQ(failed.out, "");
-  EXPECT_EQ(bbs.File("YAPPLBL.DAT"), std::nullopt);
+  EXPECT_TRUE(bbs.File("YAPPLBL.DAT") == bbs.original);
   EXPECT_TRUE(bbs.File("YAPPLBL.OLD") == bbs.original);
   EXPECT_TRUE(bbs.File("YAPPLBL.NEW") == bbs.sorted);
 
   bbs.run.binary = VORLANE_BINARY;
   bbs.run.env.erase("VORLANE_FAULT");
   const auto next = RunVorlaneBinary(bbs.run);
-  EXPECT_EQ(next.exit_code, 1);
-  EXPECT_EQ(next.err, std::string("\n") + kSquare +
-                          " YAPPLBL.DAT not found\n\nRun-Time Error 1: Invalid function number.\nvorlane: reading the "
-                          "label file: C:\\FBB\\SYSTEM\\YAPPLBL.DAT (" +
-                          bbs.dir.Path("c/FBB/SYSTEM/YAPPLBL.DAT") + "): No such file or directory\n");
-  EXPECT_EQ(next.out, "");
-  EXPECT_TRUE(bbs.File("YAPPLBL.OLD") == bbs.original);  // nothing touched
-  EXPECT_TRUE(bbs.File("YAPPLBL.NEW") == bbs.sorted);
+  EXPECT_EQ(next.exit_code, 0);
+  EXPECT_TRUE(bbs.File("YAPPLBL.DAT") == bbs.sorted);
+  EXPECT_TRUE(bbs.File("YAPPLBL.OLD") == bbs.original);
+  EXPECT_EQ(bbs.File("YAPPLBL.NEW"), std::nullopt);
+}
+
+// What a run of an older version left when its last rename failed, or a
+// sysop's slip: no YAPPLBL.DAT. The next run puts it back from a complete
+// YAPPLBL.OLD, or else from a complete YAPPLBL.NEW, says so on standard
+// error and in the log, and goes on; neither file complete (a part of a
+// record, too few records), it stops as always.
+TEST(LabelsEndToEnd, AMissingLabelFileIsPutBackFromOldOrNew) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> old_file, new_file;
+    const char* from;  // "" when nothing is put back
+  };
+  const std::string original = Installation().original;
+  const std::string sorted = Installation().sorted;
+  const Case cases[] = {
+      {"both", original, sorted, "YAPPLBL.OLD (5 labels)"},
+      {"old only", original, std::nullopt, "YAPPLBL.OLD (5 labels)"},
+      {"old cut short", original.substr(0, 700), sorted, "YAPPLBL.NEW (4 labels)"},
+      {"new only", std::nullopt, sorted, "YAPPLBL.NEW (4 labels)"},
+      {"neither complete", original.substr(0, 479), sorted.substr(0, 480), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation bbs;
+    bbs.run.args = {"DEBUG"};
+    bbs.run.binary = testing::CopyBuiltProgram(VORLANE_FAULTY_BINARY, bbs.dir.path(), "vorlane_faulty");  // its log
+    std::filesystem::remove(bbs.dir.Path("c/FBB/SYSTEM/YAPPLBL.DAT"));
+    if (c.old_file) bbs.dir.WriteFile("c/FBB/SYSTEM/YAPPLBL.OLD", *c.old_file);
+    if (c.new_file) bbs.dir.WriteFile("c/FBB/SYSTEM/YAPPLBL.NEW", *c.new_file);
+    const auto result = RunVorlaneBinary(bbs.run);
+    if (*c.from == '\0') {
+      EXPECT_EQ(result.exit_code, 1);
+      EXPECT_NE(result.err.find(std::string(kSquare) + " YAPPLBL.DAT not found\n"), std::string::npos);
+      EXPECT_EQ(bbs.File("YAPPLBL.DAT"), std::nullopt);
+      continue;
+    }
+    const std::string warning = std::string("YAPPLBL.DAT was missing: put back from ") + c.from;
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "vorlane: warning: " + warning + "\n");
+    EXPECT_NE(bbs.dir.ReadFile("VORLANE.LOG").find("\r\n" + warning + "\r\n"), std::string::npos);
+    EXPECT_TRUE(bbs.File("YAPPLBL.DAT") == sorted);
+    EXPECT_EQ(bbs.File("YAPPLBL.NEW"), std::nullopt);
+  }
 }
 
 }  // namespace

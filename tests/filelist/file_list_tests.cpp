@@ -136,10 +136,12 @@ TEST_F(FileListTest, AListThatCannotBeCreatedEndsTheRunWithTwoLines) {
 TEST_F(FileListTest, AFailedWriteToTheListEndsTheRunWithItsError) {
   AddDirectory("C:\\YAPP", "C:\\", "ROOT");
   for (int i = 0; i < 200; ++i) dir_.WriteFile("YAPP/F" + std::to_string(i) + ".TXT", "x");
+  const std::string yesterday = "yesterday's list\r\n";
+  dir_.WriteFile("ALLFILES.TXT", yesterday);
   run().machine.dos().faults().Arm(DosOperation::Write, 2, DosError::DiskWrite);
   EXPECT_EQ(Pass(), 101);
-  // What reached the disk before the failure stays.
-  EXPECT_EQ(dir_.ReadFile("ALLFILES.TXT").substr(0, 2), "\r\n");
+  // The new list was written beside the old one, which stays as it was.
+  EXPECT_EQ(dir_.ReadFile("ALLFILES.TXT"), yesterday);
 }
 
 TEST_F(FileListTest, AFailedDirectoryLogLineStopsWithListError) {

@@ -14,7 +14,7 @@ namespace {
 constexpr int kRecords = 300;  // more than one block of the new file's writes
 constexpr size_t kFirstBlock = 256;
 
-enum class Dat { Original, Sorted, Absent };
+enum class Dat { Original, Sorted };  // never missing
 enum class New { Absent, Empty, FirstBlock, Complete };
 enum class Old { Previous, Original, Absent };
 
@@ -71,9 +71,6 @@ TEST_P(SortFaultTest, RunEndsWithTheErrorAndNothingIsLost) {
     case Dat::Sorted:
       EXPECT_TRUE(area.Dat() == sorted);
       break;
-    case Dat::Absent:
-      EXPECT_EQ(area.Dat(), std::nullopt);
-      break;
   }
   switch (c.fresh) {
     case New::Absent:
@@ -101,13 +98,14 @@ TEST_P(SortFaultTest, RunEndsWithTheErrorAndNothingIsLost) {
       break;
   }
   EXPECT_TRUE(area.Dat() == original || area.Old() == original);
+  EXPECT_TRUE(area.Dat().has_value());
 }
 
 // The operations in the order the sort makes them: the close and re-open of
 // the label file, the new file's creation, the seek and read of the labels,
 // a seek and a write per block of the new file, the two closes around the
-// flush, the delete of the old file, the two renames and the flush of the
-// directory.
+// flush, the delete of the old file, the old file's new name, the rename
+// over the label file and the flush of the directory.
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, SortFaultTest,
     ::testing::Values(
@@ -125,8 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{DosOperation::Close, 3, DosError::DeviceWriteFault, 160, Dat::Original, New::Complete, Old::Previous},
         // A delete that fails is ignored; the old file then bars the rename.
         Case{DosOperation::Delete, 1, DosError::AccessDenied, 5, Dat::Original, New::Complete, Old::Previous},
+        // The second name of the label file as YAPPLBL.OLD, then the rename
+        // over it: the label file is never missing.
         Case{DosOperation::Rename, 1, DosError::AccessDenied, 5, Dat::Original, New::Complete, Old::Absent},
-        Case{DosOperation::Rename, 2, DosError::DriveNotReady, 152, Dat::Absent, New::Complete, Old::Original},
+        Case{DosOperation::Rename, 2, DosError::DriveNotReady, 152, Dat::Original, New::Complete, Old::Original},
         // The directory's flush after the renames: both names are in place.
         Case{DosOperation::Commit, 2, DosError::DeviceWriteFault, 160, Dat::Sorted, New::Absent, Old::Original}),
     [](const ::testing::TestParamInfo<Case>& info) {

@@ -52,8 +52,10 @@ BinaryResult RunVorlaneBinary(const BinaryRun& run) {
     dup2(out_fd, 1);
     dup2(err_fd, 2);
     if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
+    // As a shell starts it: SIGXFSZ at its default, which kills a process
+    // that writes past the limit unless the program ignores it itself.
+    signal(SIGXFSZ, SIG_DFL);
     if (run.file_size_limit != 0) {
-      signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead
       const rlimit limit{run.file_size_limit, run.file_size_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
@@ -79,6 +81,7 @@ BinaryResult RunVorlaneBinary(const BinaryRun& run) {
 
 void ExecVorlaneInChild(const std::string& cwd) {
   if (chdir(cwd.c_str()) != 0) _exit(126);
+  signal(SIGXFSZ, SIG_DFL);
   char display[] = "VORLANE_DISPLAY=none";
   char path[] = "PATH=/usr/bin:/bin";
   char* envp[] = {display, path, nullptr};

@@ -14,7 +14,8 @@ struct BinaryRun {
   std::string cwd;                         // empty: the test's own
   std::string stdin_data;                  // standard input (ends after it)
   // The host's limit on the size of a file the run writes (a full disk for
-  // that file: writes beyond it fail); 0 for none.
+  // that file: writes beyond it fail, as the program ignores SIGXFSZ); 0
+  // for none. The run starts with SIGXFSZ at its default, as from a shell.
   size_t file_size_limit = 0;
   int timeout_seconds = 0;  // 0: none; else the run is killed (SIGALRM) after it
 };

@@ -20,14 +20,6 @@ const char kList[] = "C:\\YAPP\\ALLFILES.TXT";
 const char kLog[] = "VORLANE.LOG";
 const char kSquare[] = "\xE2\x96\xA0";  // the filled square, as the console shows it
 
-std::optional<std::string> ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 // The debug log of a fault-free run cut into the pieces its calls wrote:
 // "Searching for: NAME " and its verdict are two calls on one line.
 std::vector<std::string> LogCalls(const std::string& log) {
@@ -51,6 +43,14 @@ std::vector<std::string> LogCalls(const std::string& log) {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
 
 SamplePlace::SamplePlace() { CopyBuiltProgram(VORLANE_FAULTY_BINARY, dir_.path(), "vorlane_faulty"); }
 
@@ -139,6 +139,8 @@ int FaultError(const std::string& kind) {
       {"attributes", 152},  // Drive not ready.
       {"search", 152},      // Drive not ready.
       {"commit", 162},      // Hardware failure.
+      {"lock", 5},          // File access denied.
+      {"backup", 101},      // Disk write error.
   };
   const auto found = errors.find(kind);
   return found == errors.end() ? 0 : found->second;
@@ -194,6 +196,9 @@ ExpectedEnd ExpectedEndOf(const TracedOperation& operation) {
   if (kind == "delete") return {0, ""};
   // A missing name for the sort, no directory for the table.
   if (kind == "attributes") return {0, ""};
+  // A lock that cannot be taken (other than held) and a backup that cannot
+  // be made are warnings: the run goes on.
+  if (kind == "lock" || kind == "backup") return {0, ""};
   if (kind == "rename" || kind == "commit" || subject.find("YAPPLBL.") != std::string::npos) return checked;
   // What is left: the footer, which is optional, and the files the
   // description sources read, which handle a file they cannot read.

@@ -64,6 +64,9 @@ class SamplePlace {
   TempDir dir_;
 };
 
+// A host file's bytes, or nullopt when it cannot be read.
+std::optional<std::string> ReadHostFile(const std::string& path);
+
 // The sample's label file as examples/bbs holds it.
 std::string SampleLabels();
 // The error a fault of this kind fails with: what a failing disk would say.

@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "platform/video/cp437.h"
+#include "platform/dos/dos_host_files.h"
 #include "platform/dos/dos_host_paths.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/dos_state.h"
@@ -64,26 +65,6 @@ void CloseQuietly(int& fd) {
   fd = -1;
 }
 
-// rename() that never replaces an existing target, as DOS's rename never
-// does. File systems without RENAME_NOREPLACE get a hard link (which cannot
-// replace either) or, failing that, a look before the rename.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-  struct stat st;
-  if (lstat(from.c_str(), &st) != 0) return errno;
-  if (S_ISREG(st.st_mode)) {
-    if (link(from.c_str(), to.c_str()) == 0) {
-      unlink(from.c_str());
-      return 0;
-    }
-    if (errno == EEXIST) return EEXIST;
-  }
-  if (lstat(to.c_str(), &st) == 0) return EEXIST;
-  if (rename(from.c_str(), to.c_str()) != 0) return errno;
-  return 0;
-}
-
 }  // namespace
 
 OwnFile OwnFile::NamedAfter(std::string_view path) {
@@ -96,6 +77,9 @@ Dos::Dos(DriveMap drives, const Clock& clock, IdleCall& idle)
 
 Dos::~Dos() {
   for (int fd : impl_->handles.OpenDescriptors()) close(fd);
+  // Whatever ended the run before a replacement was committed: the file it
+  // was to replace stays as it was.
+  impl_->replacements.DiscardAll();
 }
 
 PathResolver& Dos::resolver() { return impl_->resolver; }
@@ -170,7 +154,10 @@ DosError Dos::Enter(DosOperation operation, const FileName& name, ResolvedPath& 
   if (DosError refused = Enter(operation, name.text); refused != DosError::None) return refused;
   if (needs_handle == NeedsHandle::Yes && impl_->handles.Full()) return DosError::TooManyOpenFiles;
   if (name.own_file != nullptr) return ResolveOwnFile(impl_->own_file_folder, *name.own_file, resolved);
-  return impl_->resolver.Resolve(name.text, resolved);
+  if (DosError error = impl_->resolver.Resolve(name.text, resolved); error != DosError::None) return error;
+  // A file being replaced is reached through its replacement until then.
+  impl_->replacements.Redirect(resolved);
+  return DosError::None;
 }
 
 DosError Dos::Open(std::string_view path, FileAccess access, int& handle) { return OpenNamed({path}, access, handle); }
@@ -223,33 +210,44 @@ DosError Dos::CreateNamed(const FileName& name, int& handle) {
   if (name.own_file != nullptr && impl_->own_file_folder_chosen) MakeFolders(impl_->own_file_folder);
   int fd = -1;
   struct stat st {};
+  const auto cut_existing = [&]() {
+    DosError error = OpenHostFile(resolved.host_path, O_RDWR, HostOperation::Create, DosError::AccessDenied, fd, st);
+    if (error != DosError::None) return error;
+    if (IsReadOnly(st)) {
+      CloseQuietly(fd);
+      return DosError::AccessDenied;
+    }
+    if (ftruncate(fd, 0) != 0) {
+      const int truncate_error = errno;
+      CloseQuietly(fd);
+      return DosErrorFromHost(truncate_error, HostOperation::Create);
+    }
+    return DosError::None;
+  };
   bool made = false;
   if (resolved.exists) {
     if (resolved.is_directory) return DosError::AccessDenied;
-    DosError error = OpenHostFile(resolved.host_path, O_RDWR, HostOperation::Create, DosError::AccessDenied, fd, st);
+    const DosError error = cut_existing();
     if (error == DosError::FileNotFound) {
       made = true;  // gone since it was listed: make it afresh
     } else if (error != DosError::None) {
       return error;
-    } else if (IsReadOnly(st)) {
-      CloseQuietly(fd);
-      return DosError::AccessDenied;
-    } else if (ftruncate(fd, 0) != 0) {
-      const int truncate_error = errno;
-      CloseQuietly(fd);
-      return DosErrorFromHost(truncate_error, HostOperation::Create);
     }
   } else {
     if (!resolved.can_create) return DosError::PathNotFound;
     made = true;
   }
   if (made) {
-    if (DosError error = OpenHostFile(resolved.host_path, O_RDWR | O_CREAT | O_EXCL, HostOperation::Create,
-                                      DosError::AccessDenied, fd, st);
-        error != DosError::None) {
-      // Nothing to create in: a directory on the way is missing.
-      return error == DosError::FileNotFound ? DosError::PathNotFound : error;
+    DosError error = OpenHostFile(resolved.host_path, O_RDWR | O_CREAT | O_EXCL, HostOperation::Create,
+                                  DosError::AccessDenied, fd, st);
+    // Made by another program since it was looked up (two runs that create
+    // one log at the same moment): cut like any file that was there.
+    struct stat now;
+    if (error != DosError::None && lstat(resolved.host_path.c_str(), &now) == 0 && S_ISREG(now.st_mode)) {
+      error = cut_existing();
     }
+    // Nothing to create in: a directory on the way is missing.
+    if (error != DosError::None) return error == DosError::FileNotFound ? DosError::PathNotFound : error;
     impl_->resolver.Invalidate(resolved.host_dir);
   }
   handle = impl_->handles.Add({fd, FileAccess::ReadWrite, st.st_dev, st.st_ino, 0, 0, std::string(name.text)});
@@ -419,14 +417,10 @@ DosError Dos::CommitDirectory(std::string_view path) {
   ResolvedPath resolved;
   if (DosError error = Enter(DosOperation::Commit, {path}, resolved); error != DosError::None) return error;
   if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
-  const int fd = open(resolved.host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return DosErrorFromHost(errno, HostOperation::Open);
-  // Some file systems cannot flush a directory (EINVAL); their entries are
-  // as safe as they will get.
-  const bool failed = fsync(fd) != 0 && errno != EINVAL;
-  const int error = errno;
-  close(fd);
-  return failed ? DosErrorFromHost(error, HostOperation::Write) : DosError::None;
+  // Some file systems cannot flush a directory; their entries are as safe
+  // as they will get.
+  if (int error = SyncHostFolder(resolved.host_path); error != 0) return DosErrorFromHost(error, HostOperation::Write);
+  return DosError::None;
 }
 
 int64_t Dos::FreeSpace(uint8_t drive) {

@@ -60,6 +60,21 @@ struct SearchRec {
 
 enum class FileAccess { Read, Write, ReadWrite };
 
+// What tells whether another program changed a file since it was read: the
+// same file (not another one put under its name), its size, its last change
+// and last write (nanoseconds, as the host keeps them).
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t changed_ns = 0;
+  int64_t modified_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// Taking the lock of a run on a folder: taken, or held by another run.
+enum class FolderLock { Taken, HeldElsewhere };
+
 // One of the program's own files (its debug log), by its name alone
 // ("VORLANE.LOG"). It lies in the program's own folder, which may lie outside
 // every drive and which no DOS path reaches: only this type opens it, and no
@@ -119,6 +134,14 @@ class Dos {
   virtual DosError Size(int handle, uint32_t& size);
   virtual DosError Commit(int handle);  // flush the file to the disk
   virtual DosError Close(int handle);
+  // Cuts the file to size bytes: a write that failed halfway is taken back.
+  // Works while the run ends (no break check), like Close.
+  DosError Truncate(int handle, uint32_t size);
+  // The stamp of an open file, and of the file a path names now; neither
+  // waits, like Size, and neither is a failure a message names: the label
+  // file's recovery looks at files that are not there (dos_stamps.cpp).
+  DosError Stamp(int handle, FileStamp& stamp);
+  DosError Stamp(std::string_view path, FileStamp& stamp);
 
   // Names and directories.
   virtual DosError GetAttributes(std::string_view path, uint8_t& attributes);
@@ -132,6 +155,55 @@ class Dos {
   virtual DosError Delete(std::string_view path);
   virtual DosError Rename(std::string_view from, std::string_view to);
   virtual DosError CommitDirectory(std::string_view path);  // flush a directory's entries
+
+  // Files replaced whole, so that a failed or killed run leaves the previous
+  // file as it was (dos_replace.cpp).
+  // second becomes another name of path's file (a hard link), or a complete
+  // copy of it where the file system has no links; like Rename, it never
+  // replaces an existing file.
+  virtual DosError KeepAs(std::string_view path, std::string_view second);
+  // A rename that takes the place of an existing file in one step, so that
+  // the name is never missing. A read-only file, a directory or a link in
+  // to's place is refused (AccessDenied), as a delete would refuse it.
+  virtual DosError RenameOver(std::string_view from, std::string_view to);
+  // A file written beside path under a hidden name that takes its place only
+  // when CommitReplacement says it is complete. Until then every call that
+  // names path (an open, a directory search) reaches the replacement: a
+  // search shows it under path's DOS name, with the size it had when it
+  // was created (0) while it is open. The rules of Create hold for path (a
+  // read-only file, a directory or a link there is refused). A replacement
+  // not committed is removed when the Dos ends, whatever ends the run; one
+  // left by a killed run is removed by the next replacement of that file.
+  virtual DosError CreateReplacement(std::string_view path, int& handle);
+  // Flushes the replacement to the disk and renames it over path in one
+  // step, then flushes path's directory.
+  virtual DosError CommitReplacement(std::string_view path);
+
+  // The program's hidden place in a folder (".vorlane" in its host folder):
+  // no DOS path reaches it and no search lists it (dos_hidden_place.cpp).
+  // name is a plain host name (letters, digits, "-", "_" and "."; not
+  // starting with ".").
+  // A complete copy of path's file as name, in the hidden place of path's
+  // folder (made when missing); never replaces an existing copy.
+  DosError SaveHiddenCopy(std::string_view path, std::string_view name);
+  // The names in the hidden place of a folder, in byte order (none when it
+  // does not exist yet).
+  DosError HiddenNames(std::string_view folder, std::vector<std::string>& names);
+  DosError DeleteHidden(std::string_view folder, std::string_view name);
+  // Removes what a killed run left half made in a folder and its hidden
+  // place: copies not yet named, replacements never committed. For a run
+  // that holds the folder's lock; a failure leaves them (they are hidden).
+  void RemoveLeftovers(std::string_view folder);
+
+  // The lock of a run on a folder (a DOS path), held until the Dos ends or
+  // the process does (the kernel releases it after a kill): another program
+  // that asks for the same lock is told it is held elsewhere. Nothing is
+  // created for it (dos_folder_lock.cpp).
+  DosError LockFolder(std::string_view path, FolderLock& outcome);
+  // The host folder a drive (1 = A) is mapped to, as CP437 text for
+  // messages, whether or not it exists; empty when the drive is not mapped
+  // (dos_host_text.cpp).
+  std::string DriveFolderText(uint8_t drive) const;
   // Free bytes of a drive (0 = the current drive, 1 = A); -1 when the drive
   // does not exist.
   int64_t FreeSpace(uint8_t drive);

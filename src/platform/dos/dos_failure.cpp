@@ -10,9 +10,9 @@
 namespace vorlane {
 namespace {
 
-constexpr std::array<std::string_view, kDosOperationKinds> kDoing = {"opening",    "creating",  "reading",  "writing",
-                                                                     "seeking in", "closing",   "renaming", "deleting",
-                                                                     "looking up", "searching", "flushing"};
+constexpr std::array<std::string_view, kDosOperationKinds> kDoing = {
+    "opening",  "creating",   "reading",   "writing",  "seeking in", "closing",          "renaming",
+    "deleting", "looking up", "searching", "flushing", "locking",    "keeping a copy of"};
 
 // The host error that says best what a DOS error means, for an error DOS's
 // own rules (or a test's fault) gave.
@@ -48,7 +48,7 @@ std::string DosFailureReason(const DosFailure& failure, const std::string& host_
     case DosError::NoMoreFiles:
       return "no such file";
     case DosError::AccessDenied:
-      if (failure.operation == DosOperation::Rename) {
+      if (failure.operation == DosOperation::Rename && !failure.replaces) {
         // DOS never replaces a file: the new name is taken.
         struct stat st;
         if (!host_path.empty() && lstat(host_path.c_str(), &st) == 0) return std::strerror(EEXIST);

@@ -17,6 +17,7 @@ struct DosFailure {
   bool own_file = false;    // path names one of the program's own files
   int host_errno = 0;       // the host's error; 0 when DOS's own rules (or a test's fault) refused
   DosError error = DosError::None;
+  bool replaces = false;  // a rename over its target: that being taken is no reason
 };
 
 // "opening", "writing", ... : what the operation was doing.

@@ -170,4 +170,27 @@ DosError FailureRecordingDos::CommitDirectory(std::string_view path) {
   return Noted(Dos::CommitDirectory(path), DosOperation::Commit, path);
 }
 
+DosError FailureRecordingDos::KeepAs(std::string_view path, std::string_view second) {
+  ForgetHostErrno();
+  return Noted(Dos::KeepAs(path, second), DosOperation::Rename, path, false, second);
+}
+
+DosError FailureRecordingDos::RenameOver(std::string_view from, std::string_view to) {
+  ForgetHostErrno();
+  const DosError result = Noted(Dos::RenameOver(from, to), DosOperation::Rename, from, false, to);
+  if (result != DosError::None) last_->replaces = true;
+  return result;
+}
+
+DosError FailureRecordingDos::CreateReplacement(std::string_view path, int& handle) {
+  ForgetHostErrno();
+  const DosError result = Dos::CreateReplacement(path, handle);
+  return NotedOpen(result, DosOperation::Create, path, false, handle);
+}
+
+DosError FailureRecordingDos::CommitReplacement(std::string_view path) {
+  ForgetHostErrno();
+  return Noted(Dos::CommitReplacement(path), DosOperation::Rename, path);
+}
+
 }  // namespace vorlane

@@ -35,6 +35,10 @@ class FailureRecordingDos final : public Dos {
   DosError Delete(std::string_view path) override;
   DosError Rename(std::string_view from, std::string_view to) override;
   DosError CommitDirectory(std::string_view path) override;
+  DosError KeepAs(std::string_view path, std::string_view second) override;
+  DosError RenameOver(std::string_view from, std::string_view to) override;
+  DosError CreateReplacement(std::string_view path, int& handle) override;
+  DosError CommitReplacement(std::string_view path) override;
 
  private:
   // What a handle was opened by.

@@ -6,7 +6,8 @@ namespace vorlane {
 namespace {
 
 constexpr std::array<std::string_view, kDosOperationKinds> kNames = {
-    "open", "create", "read", "write", "seek", "close", "rename", "delete", "attributes", "search", "commit"};
+    "open",   "create",     "read",   "write",  "seek", "close", "rename",
+    "delete", "attributes", "search", "commit", "lock", "backup"};
 
 bool ParseNumber(std::string_view text, size_t& out) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -51,6 +52,7 @@ bool DosFaults::ArmFromSpec(std::string_view spec) {
 
 DosError DosFaults::Check(DosOperation operation, std::string_view subject) {
   const size_t seen = ++counts_[static_cast<size_t>(operation)];
+  if (watcher_) watcher_(operation, seen, subject);
   if (recording_) recorded_.push_back({operation, seen, std::string(subject)});
   if (!armed_ || *armed_ != operation || seen != nth_) return DosError::None;
   fired_ = true;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,10 @@ enum class DosOperation {
   Attributes,
   Search,  // find first
   Commit,  // a file's or a directory's flush
+  Lock,    // taking the lock of a run on a folder
+  Backup,  // a copy of a file kept in the program's hidden place
 };
-inline constexpr size_t kDosOperationKinds = 11;
+inline constexpr size_t kDosOperationKinds = 13;
 
 // "open", "create", ... as a test names them.
 std::string_view DosOperationName(DosOperation operation);
@@ -63,6 +66,12 @@ class DosFaults {
   void Record(bool on) { recording_ = on; }
   const std::vector<Operation>& recorded() const { return recorded_; }
 
+  // A test's look at every checked operation, before the operation does
+  // anything and before an armed fault answers: what another program does
+  // at that moment (FBB appending a label) or a kill of the run.
+  using Watcher = std::function<void(DosOperation operation, size_t nth, std::string_view subject)>;
+  void Watch(Watcher watcher) { watcher_ = std::move(watcher); }
+
  private:
   std::array<size_t, kDosOperationKinds> counts_{};
   bool recording_ = false;
@@ -71,6 +80,7 @@ class DosFaults {
   size_t nth_ = 0;
   DosError error_ = DosError::None;
   bool fired_ = false;
+  Watcher watcher_;
 };
 
 }  // namespace vorlane

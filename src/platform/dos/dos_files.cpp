@@ -74,6 +74,13 @@ DosError TextFile::Create(const OwnFile& file) {
   return StartWriting(opened, handle);
 }
 
+DosError TextFile::CreateReplacement(std::string_view path) {
+  CloseQuietly();
+  int handle = -1;
+  const DosError opened = dos_.CreateReplacement(path, handle);
+  return StartWriting(opened, handle);
+}
+
 DosError TextFile::OpenAppend(std::string_view path) {
   CloseQuietly();
   int handle = -1;
@@ -284,6 +291,19 @@ DosError RecordFile::WriteRecords(std::span<const uint8_t> records) {
   if (handle_ < 0) return DosError::FileNotOpen;
   if (record_size_ == 0 || records.size() % record_size_ != 0) return DosError::InvalidFunction;
   return dos_.Write(handle_, records);
+}
+
+DosError RecordFile::Truncate(int32_t records) {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  const uint64_t size = static_cast<uint64_t>(records) * record_size_;
+  if (records < 0 || size > 0xFFFFFFFFu) return DosError::DiskSeek;
+  return dos_.Truncate(handle_, static_cast<uint32_t>(size));
+}
+
+DosError RecordFile::Stamp(FileStamp& stamp) {
+  stamp = FileStamp{};
+  if (handle_ < 0) return DosError::FileNotOpen;
+  return dos_.Stamp(handle_, stamp);
 }
 
 DosError RecordFile::Commit() {

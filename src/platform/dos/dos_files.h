@@ -20,8 +20,11 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
-  DosError OpenRead(std::string_view path);    // Reset
-  DosError Create(std::string_view path);      // Rewrite: created empty
+  DosError OpenRead(std::string_view path);  // Reset
+  DosError Create(std::string_view path);    // Rewrite: created empty
+  // Rewrite by a replacement (Dos::CreateReplacement): the file at path is
+  // replaced when Dos::CommitReplacement is called after the close.
+  DosError CreateReplacement(std::string_view path);
   DosError OpenAppend(std::string_view path);  // Append: must exist
   // The same for one of the program's own files (the debug log).
   DosError Create(const OwnFile& file);
@@ -79,6 +82,9 @@ class RecordFile {
   // Whole records from the position on, in one DOS write: records.size() is
   // a multiple of the record size.
   DosError WriteRecords(std::span<const uint8_t> records);
+  // Cuts the file after its first `records` records (and positions there).
+  DosError Truncate(int32_t records);
+  DosError Stamp(FileStamp& stamp);  // Dos::Stamp of the open file
   DosError Commit();
   DosError Close();
 

@@ -75,6 +75,7 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec&
   if (DosError error = impl_->resolver.List(dir.host_path, entries); error != DosError::None) {
     return error == DosError::FileNotFound ? DosError::PathNotFound : error;
   }
+  impl_->replacements.Overlay(dir.host_path, entries);
 
   auto state = std::make_shared<SearchState>();
   const bool directories = (attributes & kAttrDirectory) != 0;

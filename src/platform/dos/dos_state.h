@@ -13,7 +13,9 @@
 #include "platform/clock.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_faults.h"
+#include "platform/dos/dos_folder_lock.h"
 #include "platform/dos/dos_handles.h"
+#include "platform/dos/dos_replacements.h"
 #include "platform/dos/drives.h"
 #include "platform/idle.h"
 
@@ -29,6 +31,8 @@ struct Dos::Impl {
   IdleCall& idle;
   HandleTable handles{kMaxOpenFiles};
   DosFaults faults;
+  ReplacementTable replacements;             // files written to take another's place
+  std::vector<HostFolderLock> folder_locks;  // held until the Dos ends
 
   std::string program_host_path;
   std::vector<std::string> args;

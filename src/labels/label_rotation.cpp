@@ -1,0 +1,73 @@
+#include "labels/label_rotation.h"
+
+#include <string>
+#include <vector>
+
+#include "labels/label_file.h"
+#include "labels/label_set.h"
+#include "platform/exit.h"
+#include "run/run.h"
+#include "run/warnings.h"
+
+namespace vorlane {
+namespace {
+
+// Labels FBB appended to the old file while it was being replaced: the
+// records of YAPPLBL.OLD (the old file itself, by its second name) beyond
+// what the sort read, appended to the new file as FBB would have.
+void CatchUpLabels(Run& run, const FileStamp& read) {
+  Dos& dos = run.machine.dos();
+  const std::string old_path = LabelFilePath(run.state.UserDirPath, kOldLabelFileName);
+  FileStamp now;
+  // The labels are in place; a file that cannot be looked at now tells
+  // nothing more.
+  if (dos.Stamp(old_path, now) != DosError::None) return;
+  // A copy (no links) is another file: what FBB wrote to the old one is
+  // out of reach. The link itself changes the file's change time, not its
+  // write time.
+  if (now.device != read.device || now.inode != read.inode) return;
+  if (now.size == read.size && now.modified_ns == read.modified_ns) return;
+  if (now.size <= read.size || read.size % kLabelRecordSize != 0) {
+    WarnAndLog(run, "YAPPLBL.DAT was written to while it was replaced: what changed is in YAPPLBL.OLD");
+    return;
+  }
+  const auto first = static_cast<int32_t>(read.size / kLabelRecordSize);
+  const auto added = static_cast<int32_t>((now.size - read.size) / kLabelRecordSize);
+  if (added == 0) return;
+  LabelFile old_file(dos);
+  CheckIo(old_file.Open(old_path));
+  LabelSet appended(added);
+  CheckIo(old_file.Seek(first));
+  CheckIo(old_file.ReadRecords(appended.bytes()));
+  CheckIo(old_file.Close());
+
+  LabelFile labels(dos);
+  CheckIo(labels.Open(LabelFilePath(run.state.UserDirPath)));
+  int32_t count = 0;
+  CheckIo(labels.RecordCount(count));
+  CheckIo(labels.Seek(count));
+  for (int32_t i = 0; i < added; ++i) {
+    CheckIo(labels.Append(LabelRecord::FromBytes(appended.Record(i)), count + i));
+  }
+  CheckIo(labels.Commit());
+  CheckIo(labels.Close());
+  WarnAndLog(run, std::to_string(added) + (added == 1 ? " label" : " labels") +
+                      " written to YAPPLBL.DAT while it was replaced: appended to the new YAPPLBL.DAT");
+}
+
+}  // namespace
+
+void RotateLabelFiles(Run& run, const FileStamp& read) {
+  Dos& dos = run.machine.dos();
+  const std::string& folder = run.state.UserDirPath;
+  const std::string dat_path = LabelFilePath(folder);
+  const std::string new_path = LabelFilePath(folder, kNewLabelFileName);
+  const std::string old_path = LabelFilePath(folder, kOldLabelFileName);
+  IgnoreDosError(dos.Delete(old_path));  // usually there; when it stays, KeepAs fails
+  CheckIo(dos.KeepAs(dat_path, old_path));
+  CheckIo(dos.RenameOver(new_path, dat_path));
+  CheckIo(dos.CommitDirectory(folder));
+  CatchUpLabels(run, read);
+}
+
+}  // namespace vorlane

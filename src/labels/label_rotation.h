@@ -1,0 +1,23 @@
+#pragma once
+// The new label file takes the place of YAPPLBL.DAT so that YAPPLBL.DAT is
+// there, whole, at every moment, whatever stops the run (a failure, a kill,
+// a power cut): YAPPLBL.NEW is on the disk already; YAPPLBL.OLD becomes a
+// second name of the current YAPPLBL.DAT (a copy where there are no links);
+// YAPPLBL.NEW is renamed over YAPPLBL.DAT in one step; the folder is
+// flushed. A stop before the last rename leaves the previous labels in
+// YAPPLBL.DAT, one after it the new ones.
+
+#include "platform/dos/dos.h"
+
+namespace vorlane {
+
+struct Run;
+
+// read: the stamp of YAPPLBL.DAT when the sort read it, unchanged since
+// (the sort made sure). Labels FBB appended to the file between that check
+// and the rename are in YAPPLBL.OLD then, the old file's second name: they
+// are appended to the new YAPPLBL.DAT, with a warning. Every step is I/O
+// checked except the delete of the older YAPPLBL.OLD.
+void RotateLabelFiles(Run& run, const FileStamp& read);
+
+}  // namespace vorlane

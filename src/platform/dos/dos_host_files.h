@@ -1,0 +1,28 @@
+#pragma once
+// Host file operations the DOS services share: a rename that never replaces,
+// a folder's flush, and a complete copy that appears under its name only
+// when it is whole. Each returns 0 or the host's errno.
+
+#include <string>
+#include <string_view>
+
+namespace vorlane {
+
+// The end of the hidden name a copy is made under before it is named.
+inline constexpr std::string_view kCopySuffix = ".vorlane-copy";
+
+// rename() that never replaces an existing target, as DOS's rename never
+// does.
+int RenameNoReplace(const std::string& from, const std::string& to);
+
+// Flushes a folder's entries to the disk; a file system that cannot flush a
+// folder (EINVAL) counts as flushed.
+int SyncHostFolder(const std::string& folder);
+
+// Copies the regular file from into to, which must not exist: the bytes go
+// to a hidden file beside to (".NAME.vorlane-copy", one left by a killed
+// copy is replaced), are flushed, and only then take the name to. A link in
+// from's place is followed, as reading always does.
+int CopyHostFileWhole(const std::string& from, const std::string& to);
+
+}  // namespace vorlane

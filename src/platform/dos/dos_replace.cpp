@@ -1,0 +1,149 @@
+// Files replaced whole: a second name for a file, a rename over an existing
+// file, and a file written beside its target that takes its place when it is
+// complete. With these a run that fails or is killed at any moment leaves
+// every file it replaces either as it was or as it was meant to become.
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_host_files.h"
+#include "platform/dos/dos_host_paths.h"
+#include "platform/dos/dos_state.h"
+
+namespace vorlane {
+namespace {
+
+// What DOS would refuse to delete or overwrite in a target's place: a
+// directory, a link (a file the program writes is never reached through
+// one), a read-only file.
+DosError RefusedInPlace(const ResolvedPath& target, struct stat& st) {
+  if (target.is_directory) return DosError::AccessDenied;
+  if (lstat(target.host_path.c_str(), &st) != 0) return DosErrorFromHost(errno, HostOperation::Query);
+  if (!S_ISREG(st.st_mode) || IsReadOnly(st)) return DosError::AccessDenied;
+  return DosError::None;
+}
+
+// A hard link is no second name on every file system (FAT, some network
+// shares): a complete copy takes its place there.
+bool LinksUnsupported(int error) {
+  return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK || error == EXDEV;
+}
+
+// The two ends of a rename: resolved, on one drive, a file to move.
+DosError ResolveBothEnds(PathResolver& resolver, std::string_view from, std::string_view to, ResolvedPath& source,
+                         ResolvedPath& target) {
+  if (DosError error = resolver.Resolve(from, source); error != DosError::None) return error;
+  if (DosError error = resolver.Resolve(to, target); error != DosError::None) return error;
+  if (source.drive != target.drive) return DosError::NotSameDevice;
+  if (!source.exists) return DosError::FileNotFound;
+  if (source.is_directory || source.is_root) return DosError::AccessDenied;
+  return DosError::None;
+}
+
+}  // namespace
+
+DosError Dos::KeepAs(std::string_view path, std::string_view second) {
+  if (DosError refused = Enter(DosOperation::Rename, std::string(path) + " -> " + std::string(second));
+      refused != DosError::None) {
+    return refused;
+  }
+  ResolvedPath source, target;
+  if (DosError error = ResolveBothEnds(impl_->resolver, path, second, source, target); error != DosError::None) {
+    return error;
+  }
+  if (target.exists) return DosError::AccessDenied;  // as Rename: never replaced
+  if (!target.can_create) return DosError::PathNotFound;
+  int error = link(source.host_path.c_str(), target.host_path.c_str()) == 0 ? 0 : errno;
+  if (LinksUnsupported(error)) error = CopyHostFileWhole(source.host_path, target.host_path);
+  impl_->resolver.Invalidate(target.host_dir);
+  if (error != 0) return DosErrorFromHost(error, HostOperation::Rename);
+  return DosError::None;
+}
+
+DosError Dos::RenameOver(std::string_view from, std::string_view to) {
+  if (DosError refused = Enter(DosOperation::Rename, std::string(from) + " -> " + std::string(to));
+      refused != DosError::None) {
+    return refused;
+  }
+  ResolvedPath source, target;
+  if (DosError error = ResolveBothEnds(impl_->resolver, from, to, source, target); error != DosError::None) {
+    return error;
+  }
+  if (target.exists) {
+    struct stat st;
+    if (DosError refused = RefusedInPlace(target, st); refused != DosError::None) return refused;
+  } else if (!target.can_create) {
+    return DosError::PathNotFound;
+  }
+  const int error = rename(source.host_path.c_str(), target.host_path.c_str()) == 0 ? 0 : errno;
+  impl_->resolver.Invalidate(source.host_dir);
+  impl_->resolver.Invalidate(target.host_dir);
+  if (error != 0) return DosErrorFromHost(error, HostOperation::Rename);
+  return DosError::None;
+}
+
+DosError Dos::CreateReplacement(std::string_view path, int& handle) {
+  handle = -1;
+  if (DosError refused = Enter(DosOperation::Create, path); refused != DosError::None) return refused;
+  if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
+  ResolvedPath target;
+  if (DosError error = impl_->resolver.Resolve(path, target); error != DosError::None) return error;
+  std::optional<mode_t> mode;  // a new list gets the umask's permissions
+  if (target.exists) {
+    struct stat st;
+    if (DosError refused = RefusedInPlace(target, st); refused != DosError::None) return refused;
+    mode = st.st_mode & 07777;  // the list keeps the permissions it had
+  } else if (!target.can_create) {
+    return DosError::PathNotFound;
+  }
+  // One left by a run that was killed is no one's now: this run holds the
+  // lock of the installation.
+  if (const Replacement* pending = impl_->replacements.ForTarget(target.host_path)) {
+    unlink(pending->temporary.c_str());
+  }
+  const std::string temporary = ReplacementPathFor(target.host_path);
+  unlink(temporary.c_str());
+  const int fd =
+      open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) return DosErrorFromHost(errno, HostOperation::Create);
+  struct stat st;
+  if ((mode && fchmod(fd, *mode) != 0) || fstat(fd, &st) != 0) {
+    const int error = errno;
+    close(fd);
+    unlink(temporary.c_str());
+    return DosErrorFromHost(error, HostOperation::Create);
+  }
+  impl_->replacements.Add({target.host_path, temporary});
+  impl_->resolver.Invalidate(target.host_dir);
+  handle = impl_->handles.Add({fd, FileAccess::ReadWrite, st.st_dev, st.st_ino, 0, 0, std::string(path)});
+  return DosError::None;
+}
+
+DosError Dos::CommitReplacement(std::string_view path) {
+  // The rename that puts it in place, as a failing disk would refuse it.
+  if (DosError refused = Enter(DosOperation::Rename, path); refused != DosError::None) return refused;
+  ResolvedPath target;
+  if (DosError error = impl_->resolver.Resolve(path, target); error != DosError::None) return error;
+  const Replacement* replacement = impl_->replacements.ForTarget(target.host_path);
+  if (replacement == nullptr) return DosError::FileNotFound;
+  const int fd = open(replacement->temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return DosErrorFromHost(errno, HostOperation::Open);
+  const int flushed = fsync(fd) == 0 ? 0 : errno;
+  close(fd);
+  if (flushed != 0) return DosErrorFromHost(flushed, HostOperation::Write);
+  if (rename(replacement->temporary.c_str(), target.host_path.c_str()) != 0) {
+    return DosErrorFromHost(errno, HostOperation::Rename);
+  }
+  impl_->replacements.Remove(target.host_path);
+  impl_->resolver.Invalidate(target.host_dir);
+  if (int error = SyncHostFolder(target.host_dir); error != 0) return DosErrorFromHost(error, HostOperation::Write);
+  return DosError::None;
+}
+
+}  // namespace vorlane
