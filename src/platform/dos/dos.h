@@ -136,7 +136,7 @@ class Dos {
   virtual DosError Close(int handle);
   // Cuts the file to size bytes: a write that failed halfway is taken back.
   // Works while the run ends (no break check), like Close.
-  DosError Truncate(int handle, uint32_t size);
+  virtual DosError Truncate(int handle, uint32_t size);
   // The stamp of an open file, and of the file a path names now; neither
   // waits, like Size, and neither is a failure a message names: the label
   // file's recovery looks at files that are not there (dos_stamps.cpp).
@@ -190,11 +190,11 @@ class Dos {
   // starting with ".").
   // A complete copy of path's file as name, in the hidden place of path's
   // folder (made when missing); never replaces an existing copy.
-  DosError SaveHiddenCopy(std::string_view path, std::string_view name);
+  virtual DosError SaveHiddenCopy(std::string_view path, std::string_view name);
   // The names in the hidden place of a folder, in byte order (none when it
   // does not exist yet).
-  DosError HiddenNames(std::string_view folder, std::vector<std::string>& names);
-  DosError DeleteHidden(std::string_view folder, std::string_view name);
+  virtual DosError HiddenNames(std::string_view folder, std::vector<std::string>& names);
+  virtual DosError DeleteHidden(std::string_view folder, std::string_view name);
   // Removes what a killed run left half made in a folder and its hidden
   // place: copies not yet named, replacements never committed. For a run
   // that holds the folder's lock; a failure leaves them (they are hidden).
@@ -204,7 +204,7 @@ class Dos {
   // the process does (the kernel releases it after a kill): another program
   // that asks for the same lock is told it is held elsewhere. Nothing is
   // created for it (dos_folder_lock.cpp).
-  DosError LockFolder(std::string_view path, FolderLock& outcome);
+  virtual DosError LockFolder(std::string_view path, FolderLock& outcome);
   // The host folder a drive (1 = A) is mapped to, as CP437 text for
   // messages, whether or not it exists; empty when the drive is not mapped
   // (dos_host_text.cpp).

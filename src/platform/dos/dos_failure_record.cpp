@@ -188,9 +188,39 @@ DosError FailureRecordingDos::CreateReplacement(std::string_view path, int& hand
   return NotedOpen(result, DosOperation::Create, path, false, handle);
 }
 
+// Its rename takes the place of the file it replaces: that file being there
+// is no reason.
 DosError FailureRecordingDos::CommitReplacement(std::string_view path) {
   ForgetHostErrno();
-  return Noted(Dos::CommitReplacement(path), DosOperation::Rename, path);
+  const DosError result = Noted(Dos::CommitReplacement(path), DosOperation::Rename, path);
+  if (result != DosError::None) last_->replaces = true;
+  return result;
+}
+
+// The cut that takes back a failed write is part of that write.
+DosError FailureRecordingDos::Truncate(int handle, uint32_t size) {
+  ForgetHostErrno();
+  return NotedForHandle(Dos::Truncate(handle, size), DosOperation::Write, handle);
+}
+
+DosError FailureRecordingDos::SaveHiddenCopy(std::string_view path, std::string_view name) {
+  ForgetHostErrno();
+  return Noted(Dos::SaveHiddenCopy(path, name), DosOperation::Backup, path);
+}
+
+DosError FailureRecordingDos::HiddenNames(std::string_view folder, std::vector<std::string>& names) {
+  ForgetHostErrno();
+  return Noted(Dos::HiddenNames(folder, names), DosOperation::Search, folder);
+}
+
+DosError FailureRecordingDos::DeleteHidden(std::string_view folder, std::string_view name) {
+  ForgetHostErrno();
+  return Noted(Dos::DeleteHidden(folder, name), DosOperation::Delete, folder);
+}
+
+DosError FailureRecordingDos::LockFolder(std::string_view path, FolderLock& outcome) {
+  ForgetHostErrno();
+  return Noted(Dos::LockFolder(path, outcome), DosOperation::Lock, path);
 }
 
 }  // namespace vorlane

@@ -39,6 +39,11 @@ class FailureRecordingDos final : public Dos {
   DosError RenameOver(std::string_view from, std::string_view to) override;
   DosError CreateReplacement(std::string_view path, int& handle) override;
   DosError CommitReplacement(std::string_view path) override;
+  DosError Truncate(int handle, uint32_t size) override;
+  DosError SaveHiddenCopy(std::string_view path, std::string_view name) override;
+  DosError HiddenNames(std::string_view folder, std::vector<std::string>& names) override;
+  DosError DeleteHidden(std::string_view folder, std::string_view name) override;
+  DosError LockFolder(std::string_view path, FolderLock& outcome) override;
 
  private:
   // What a handle was opened by.

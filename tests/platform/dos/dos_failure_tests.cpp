@@ -211,6 +211,79 @@ TEST_F(DosFailureTest, ARefusalInTheCallsPreambleIsTheCallsFailure) {
   for (int opened : handles) EXPECT_EQ(dos_->Close(opened), DosError::None);
 }
 
+// The night's operations are remembered as the others are: the lock, the
+// second name and the rename over, the list's replacement (its handle named
+// by the list's path, not the hidden name), the hidden place's copies, and
+// the cut that takes back a failed write. A rename over an existing file is
+// refused for that file's reasons, never because its name is taken.
+TEST_F(DosFailureTest, TheNightsOperationsAreRememberedToo) {
+  temp_.WriteFile("c/YAPP/LABELS.DAT", "labels");
+  temp_.WriteFile("c/YAPP/ALLFILES.TXT", "yesterday");
+  const std::string labels = "C:\\YAPP\\LABELS.DAT", list = "C:\\YAPP\\ALLFILES.TXT";
+  FolderLock outcome = FolderLock::Taken;
+  std::vector<std::string> names;
+  const struct {
+    DosOperation operation;
+    std::string path;
+    std::string target_path;
+    std::function<DosError()> call;
+  } calls[] = {
+      {DosOperation::Lock, "C:\\YAPP", "", [&] { return dos_->LockFolder("C:\\YAPP", outcome); }},
+      {DosOperation::Rename, labels, "C:\\YAPP\\LABELS.OLD",
+       [&] { return dos_->KeepAs(labels, "C:\\YAPP\\LABELS.OLD"); }},
+      {DosOperation::Rename, "C:\\YAPP\\LABELS.NEW", labels,
+       [&] { return dos_->RenameOver("C:\\YAPP\\LABELS.NEW", labels); }},
+      {DosOperation::Backup, labels, "", [&] { return dos_->SaveHiddenCopy(labels, "COPY-01.DAT"); }},
+      {DosOperation::Search, "C:\\YAPP", "", [&] { return dos_->HiddenNames("C:\\YAPP", names); }},
+      {DosOperation::Delete, "C:\\YAPP", "", [&] { return dos_->DeleteHidden("C:\\YAPP", "COPY-01.DAT"); }},
+      {DosOperation::Create, list, "",
+       [&] {
+         int handle = -1;
+         return dos_->CreateReplacement(list, handle);
+       }},
+  };
+  temp_.WriteFile("c/YAPP/LABELS.NEW", "sorted");
+  for (const auto& c : calls) {
+    const std::string name(DosOperationName(c.operation));
+    dos_->faults().Arm(c.operation, 1, DosError::HardwareFailure);
+    EXPECT_EQ(c.call(), DosError::HardwareFailure) << name << " " << c.path;
+    ASSERT_NE(dos_->LastFailure(), nullptr) << name;
+    EXPECT_EQ(dos_->LastFailure()->operation, c.operation) << name;
+    EXPECT_EQ(dos_->LastFailure()->path, c.path) << name;
+    EXPECT_EQ(dos_->LastFailure()->target_path, c.target_path) << name;
+  }
+  dos_->faults().Arm(DosOperation::Rename, 1, DosError::AccessDenied);
+  EXPECT_EQ(dos_->RenameOver("C:\\YAPP\\LABELS.NEW", labels), DosError::AccessDenied);
+  EXPECT_EQ(Last().reason, "Permission denied");
+  dos_->faults().Disarm();
+
+  // The replacement's own failures name the list; its commit is a rename
+  // over the list.
+  int handle = -1;
+  ASSERT_EQ(dos_->CreateReplacement(list, handle), DosError::None);
+  dos_->faults().Arm(DosOperation::Write, 1, DosError::DiskWrite);
+  uint8_t byte = 'x';
+  EXPECT_EQ(dos_->Write(handle, {&byte, 1}), DosError::DiskWrite);
+  EXPECT_EQ(Last().operation, DosOperation::Write);
+  EXPECT_EQ(Last().path, list);
+  dos_->faults().Arm(DosOperation::Rename, 1, DosError::AccessDenied);
+  EXPECT_EQ(dos_->CommitReplacement(list), DosError::AccessDenied);
+  EXPECT_EQ(Last().operation, DosOperation::Rename);
+  EXPECT_EQ(Last().path, list);
+  EXPECT_EQ(Last().reason, "Permission denied");
+  dos_->faults().Disarm();
+  EXPECT_EQ(dos_->Close(handle), DosError::None);
+
+  // The cut of a file open for reading only is refused: a failed write of it.
+  int reading = -1;
+  ASSERT_EQ(dos_->Open(labels, FileAccess::Read, reading), DosError::None);
+  EXPECT_EQ(dos_->Truncate(reading, 0), DosError::AccessDenied);
+  EXPECT_EQ(Last().operation, DosOperation::Write);
+  EXPECT_EQ(Last().path, labels);
+  EXPECT_EQ(dos_->Close(reading), DosError::None);
+  EXPECT_EQ(temp_.ReadFile("c/YAPP/LABELS.DAT"), "labels");
+}
+
 // The machine's idle call is part of the preamble of the remembering DOS's
 // calls too: one visit a call, whether it succeeds or fails.
 TEST_F(DosFailureTest, EveryCallMakesTheIdleCall) {
