@@ -5,6 +5,8 @@
 #include "console/status_panel.h"
 #include "console/windows.h"
 #include "filelist/describe_file.h"
+#include "filelist/extra_lists.h"
+#include "filelist/list_output.h"
 #include "filelist/list_writer.h"
 #include "filelist/new_label.h"
 #include "filelist/own_size.h"
@@ -75,7 +77,8 @@ void IndexWindowLine(Run& run, uint8_t colour, int row, const std::string& text)
 struct ListingPass {
   Run& run;
   LabelFile& labels;
-  TextFile& list;
+  ListOutput& list;
+  ExtraLists& extras;
   const LabelSet& searched;
   int64_t byte_total = 0;
   int64_t file_total = 0;
@@ -96,6 +99,7 @@ void ListingPass::Directory(const DirTableEntry& entry) {
   const char letter = MapYappLetter(run, real_path, fbb_path.empty() ? '\0' : fbb_path[0]);
   if (!fbb_path.empty()) fbb_path[0] = letter;
   WriteDirectoryHead(list, fbb_path, entry.DirLabel);
+  extras.Directory({real_path, fbb_path, entry.DirLabel});
   if (DosError error = WriteDebugLineUnchecked(run, {"Processing directory: ", real_path}); error != DosError::None) {
     DirectoryLogFailed(run, real_path, error);
   }
@@ -112,7 +116,9 @@ void ListingPass::Directory(const DirTableEntry& entry) {
   if (!real_path.empty() && real_path[0] >= 'A' && real_path[0] < 'A' + kLastFreeSpaceDrive) {
     drive_number = static_cast<uint8_t>(real_path[0] - 'A' + 1);
   }
-  WriteDirectoryTotals(list, bytes, files, run.machine.dos().FreeSpace(drive_number));
+  const int64_t free_bytes = run.machine.dos().FreeSpace(drive_number);
+  WriteDirectoryTotals(list, bytes, files, free_bytes);
+  extras.DirectoryEnd({bytes, files, free_bytes});
   byte_total += bytes;
 }
 
@@ -124,7 +130,10 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
 
   LabelRecord record;
   std::string description;
-  if (FindLabel(searched, yapp_name, record)) {
+  bool is_new = false;
+  const bool labelled = FindLabel(searched, yapp_name, record);
+  if (labelled) {
+    is_new = extras.IsNew(record.Created);
     description = FieldText(record.LabelText, WithoutNul::WholeField);
     IndexWindowLine(run, 13, 20, PaddedTo(" " + description, 54));
     WriteDebugLine(run, {"---> Okay!"});
@@ -134,10 +143,14 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
     description = DescribeFile(run, yapp_name, Joined(entry.RealPath, file.name));
     const uint32_t added = run.state.LabelsAdded;
     MakeNewLabel(run, labels, yapp_name, entry.RealPath, description, record);
+    // A label made now is as new as a label can be; a file left without
+    // one (no new labels, or a full label file) has no date to count from.
+    is_new = run.state.LabelsAdded != added;
     ReportProgress(run, "  " + file.name + (run.state.LabelsAdded != added ? ": described, new label" : ": described"));
   }
   description.resize(std::min(description.find('\0'), description.size()));
   WriteFileLine(list, file.name, file.size, file.time, description);
+  extras.File({file.name, file.size, file.time, description, labelled, is_new});
   bytes += file.size;
   ++files;
 }
@@ -152,11 +165,18 @@ void WriteFileList(Run& run) {
   CheckIo(labels.RecordCount(count));
   EndIfTooFewLabels(run, labels, count);
 
-  TextFile list(run.machine.dos());
+  TextFile list_file(run.machine.dos());
   // Written beside the list it replaces, which stays whole until the new
   // one is complete: a run that fails or is killed leaves yesterday's list.
-  if (DosError error = list.CreateReplacement(state.ListPath); error != DosError::None) ListNotCreated(run, error);
+  if (DosError error = list_file.CreateReplacement(state.ListPath); error != DosError::None) {
+    ListNotCreated(run, error);
+  }
+  ListOutput list(list_file, FramesFor(state.Setting.AsciiFrames));
+  ExtraLists extras(run);
+  extras.Create();
+  extras.AttachTwins(list);
   WriteListHeader(run, list);
+  extras.Start();
 
   OpenWindow(run, 3, 18, 77, 21, 4, 0x27, "[ Index-Info ]");
   WriteAt(run, 4, 18, 0x23, "Processing Dir.: ");
@@ -169,7 +189,7 @@ void WriteFileList(Run& run) {
   // and reads.
   LabelSet searched(static_cast<uint16_t>(count));
   CheckIo(labels.Read(searched));
-  ListingPass pass{run, labels, list, searched};
+  ListingPass pass{run, labels, list, extras, searched};
   for (int k = 1; k <= state.DirCount; ++k) {
     WaitRetrace(run);
     ShowBar(run, PanelBar::Index, static_cast<uint16_t>(k), static_cast<uint16_t>(state.DirCount));
@@ -177,6 +197,7 @@ void WriteFileList(Run& run) {
   }
 
   WriteListTotals(list, static_cast<uint32_t>(state.DirCount), pass.file_total, pass.byte_total);
+  extras.ListEnd(static_cast<uint32_t>(state.DirCount), pass.file_total, pass.byte_total);
   for (int i = 0; i < 5; ++i) {
     CloseWindow(run);
     Delay(run, 300);
@@ -185,8 +206,11 @@ void WriteFileList(Run& run) {
   WriteAt(run, 30, 11, 0x78, "Vorlane is ready!");
   WriteListTrailer(list);
   CheckIo(labels.Close());
-  WriteListFooter(run, list);
+  std::vector<std::string> footer;
+  WriteListFooter(run, list, &footer);
+  extras.Finish(footer);
   PatchOwnSize(run);
+  extras.PatchAndCommit();
   CheckIo(run.machine.dos().CommitReplacement(state.ListPath));
 }
 

@@ -24,7 +24,9 @@ std::string Read(const std::string& relative) {
 TEST(ManualTest, EverySettingStandsInBothTables) {
   const std::string readme = Read("README.md"), manual = Read("docs/vorlane.1");
   for (const vorlane::SettingRow& row : vorlane::SettingRows()) {
-    const std::string name(row.name), kind(vorlane::SettingKindName(row.kind)), value(row.default_value);
+    // A path whose default is empty (it names no file) is written as "none".
+    const std::string name(row.name), kind(vorlane::SettingKindName(row.kind)),
+        value(row.default_value.empty() ? "none" : row.default_value);
     EXPECT_NE(readme.find("| `" + name + "` | " + kind + " | " + value + " | "), std::string::npos) << name;
     EXPECT_NE(manual.find(".B " + name + "\n" + kind + ", default " + value + "."), std::string::npos) << name;
   }

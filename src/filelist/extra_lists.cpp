@@ -1,0 +1,176 @@
+#include "filelist/extra_lists.h"
+
+#include <algorithm>
+
+#include "filelist/html_list.h"
+#include "filelist/json_list.h"
+#include "filelist/list_output.h"
+#include "filelist/new_files_list.h"
+#include "filelist/new_label.h"
+#include "filelist/own_size.h"
+#include "platform/dos/dos_files.h"
+#include "run/run.h"
+#include "run/warnings.h"
+
+namespace vorlane {
+
+enum class ExtraKind { NewFiles, Utf8Twin, Html, Json };
+
+struct ExtraLists::Extra {
+  ExtraKind kind;
+  std::string setting;  // its name, for a warning
+  std::string path;
+  std::unique_ptr<TextFile> file;
+  std::unique_ptr<ListConsumer> consumer;  // none for the UTF-8 twin: it is the main list's
+  size_t twin_sink = 0;                    // the UTF-8 twin's place in the main list's output
+  DosError create_error = DosError::None;
+};
+
+namespace {
+
+constexpr uint32_t kSecondsADay = 86400;
+
+bool IsTextList(ExtraKind kind) { return kind == ExtraKind::NewFiles || kind == ExtraKind::Utf8Twin; }
+
+}  // namespace
+
+ExtraLists::ExtraLists(Run& run) : run_(run) {
+  const Settings& settings = run.state.Setting;
+  if (!settings.NewFilesList.empty()) {
+    const LocalTime now = run.machine.dos().Now();
+    now_ = ClockSeconds(now.year, now.month, now.day, now.hour, now.minute);
+    const uint32_t window = static_cast<uint32_t>(settings.NewFilesDays) * kSecondsADay;
+    oldest_new_ = now_ > window ? now_ - window : 0;
+  }
+}
+
+ExtraLists::~ExtraLists() = default;
+
+bool ExtraLists::Failed(const Extra& extra) const {
+  if (extra.create_error != DosError::None) return true;
+  if (extra.kind == ExtraKind::Utf8Twin) return main_ == nullptr || main_->Failure(extra.twin_sink) != DosError::None;
+  return extra.consumer->Failure() != DosError::None;
+}
+
+void ExtraLists::Create() {
+  const Settings& settings = run_.state.Setting;
+  Dos& dos = run_.machine.dos();
+  std::vector<std::string> taken = {dos.HostPathOf(run_.state.ListPath)};
+  const struct {
+    ExtraKind kind;
+    const char* setting;
+    const std::string& path;
+  } wanted[] = {{ExtraKind::NewFiles, "NewFilesList", settings.NewFilesList},
+                {ExtraKind::Utf8Twin, "Utf8List", settings.Utf8List},
+                {ExtraKind::Html, "HtmlList", settings.HtmlList},
+                {ExtraKind::Json, "JsonList", settings.JsonList}};
+  for (const auto& want : wanted) {
+    if (want.path.empty()) continue;
+    // Two lists over one file would each replace the other's half-written
+    // file: the later setting is refused.
+    const std::string host = dos.HostPathOf(want.path);
+    if (std::find(taken.begin(), taken.end(), host) != taken.end()) {
+      Warn(run_, std::string(want.setting) + " " + want.path + " names a list written already: it is not written");
+      continue;
+    }
+    auto extra = std::make_unique<Extra>();
+    extra->kind = want.kind;
+    extra->setting = want.setting;
+    extra->path = want.path;
+    extra->file = std::make_unique<TextFile>(dos);
+    if (DosError error = extra->file->CreateReplacement(want.path); error != DosError::None) {
+      Warn(run_, std::string(want.setting) + " " + want.path + " cannot be created (DOS error " +
+                     std::to_string(ErrorNumber(error)) + "): it is not written");
+      continue;
+    }
+    taken.push_back(host);
+    const ListFrames& frames = FramesFor(settings.AsciiFrames);
+    if (want.kind == ExtraKind::NewFiles) extra->consumer = MakeNewFilesList(run_, *extra->file, frames);
+    if (want.kind == ExtraKind::Html) extra->consumer = MakeHtmlList(*extra->file);
+    if (want.kind == ExtraKind::Json) extra->consumer = MakeJsonList(*extra->file);
+    extras_.push_back(std::move(extra));
+  }
+}
+
+void ExtraLists::AttachTwins(ListOutput& main) {
+  main_ = &main;
+  size_t sinks = 1;
+  for (auto& extra : extras_) {
+    if (extra->kind != ExtraKind::Utf8Twin) continue;
+    main.AddTwin(*extra->file, LineEncoding::Utf8Lf);
+    extra->twin_sink = sinks++;
+  }
+}
+
+void ExtraLists::Start() {
+  for (auto& extra : extras_) {
+    if (extra->consumer) extra->consumer->Start(run_);
+  }
+}
+
+void ExtraLists::Directory(const ListedDirectory& directory) {
+  for (auto& extra : extras_) {
+    if (extra->consumer) extra->consumer->Directory(directory);
+  }
+}
+
+void ExtraLists::File(const ListedFile& file) {
+  for (auto& extra : extras_) {
+    if (extra->consumer) extra->consumer->File(file);
+  }
+}
+
+void ExtraLists::DirectoryEnd(const DirectorySum& sum) {
+  for (auto& extra : extras_) {
+    if (extra->consumer) extra->consumer->DirectoryEnd(sum);
+  }
+}
+
+void ExtraLists::ListEnd(uint32_t directories, int64_t files, int64_t bytes) {
+  for (auto& extra : extras_) {
+    if (extra->consumer) extra->consumer->ListEnd(directories, files, bytes);
+  }
+}
+
+void ExtraLists::Finish(const std::vector<std::string>& footer) {
+  for (auto& extra : extras_) {
+    if (extra->consumer) extra->consumer->Finish(footer);
+  }
+}
+
+void ExtraLists::PatchAndCommit() {
+  if (extras_.empty()) return;
+  Dos& dos = run_.machine.dos();
+  std::vector<Extra*> written;
+  for (auto& extra : extras_) {
+    if (!Failed(*extra)) {
+      written.push_back(extra.get());
+    } else {
+      const DosError error =
+          extra->kind == ExtraKind::Utf8Twin ? main_->Failure(extra->twin_sink) : extra->consumer->Failure();
+      Warn(run_, extra->setting + " " + extra->path + " could not be written (DOS error " +
+                     std::to_string(ErrorNumber(error)) + "): it is left as it was");
+    }
+  }
+  // Every list is closed, so each size is final: the patches below keep
+  // every file's length.
+  std::vector<ListedSize> sizes = {{run_.state.ListPath, run_.state.ListBytes}};
+  for (const Extra* extra : written) {
+    SearchRec entry;
+    if (dos.FindFirst(extra->path, kAttrArchive | kAttrReadOnly, entry) == DosError::None) {
+      sizes.push_back({extra->path, entry.size});
+    }
+  }
+  PatchListedSizes(run_, run_.state.ListPath, {sizes.begin() + 1, sizes.end()});
+  for (const Extra* extra : written) {
+    if (IsTextList(extra->kind)) PatchListedSizes(run_, extra->path, sizes);
+  }
+  for (const Extra* extra : written) {
+    if (DosError error = dos.CommitReplacement(extra->path); error != DosError::None) {
+      Warn(run_, extra->setting + " " + extra->path + " could not take its place (DOS error " +
+                     std::to_string(ErrorNumber(error)) + "): it is left as it was");
+    }
+  }
+}
+
+}  // namespace vorlane
