@@ -26,7 +26,7 @@ packages_for() {
   case "$1" in
     build) echo "cmake make g++ zlib1g-dev" ;;
     window) echo "libsdl2-dev" ;;
-    test) echo "pkg-config libgtest-dev libgmock-dev libvterm-dev tmux libpng-dev libx11-dev libsdl2-dev xvfb xdotool" ;;
+    test) echo "pkg-config libgtest-dev libgmock-dev libvterm-dev tmux libpng-dev libx11-dev libsdl2-dev xvfb xdotool chromium python3-jsonschema" ;;
     bench) echo "libbenchmark-dev libarchive-dev" ;;
     clang) echo "clang" ;;
     sanitize) echo "clang libclang-rt-14-dev" ;;

@@ -165,26 +165,27 @@ TEST(MoreListsEndToEnd, SampleWithEveryListOn) {
   if (std::system("python3 -c 'import jsonschema' 2>/dev/null") != 0) {
     GTEST_SKIP() << "python3-jsonschema is not installed (tools/install-deps.sh test)";
   }
-  const std::string check = "python3 -c '"
-                            "import json, sys, jsonschema\n"
-                            "schema = json.load(open(sys.argv[1]))\n"
-                            "jsonschema.Draft202012Validator.check_schema(schema)\n"
-                            "document = json.load(open(sys.argv[2], encoding=\"utf-8\"))\n"
-                            "jsonschema.Draft202012Validator(schema).validate(document)\n"
-                            "for d in document[\"directories\"]:\n"
-                            "  for f in d[\"files\"]:\n"
-                            "    print(f[\"name\"], f[\"size\"], f[\"date\"][8:10] + \"-\" + f[\"date\"][5:7] + \"-\" + "
-                            "f[\"date\"][0:4], f[\"description\"], f[\"source\"])\n"
-                            "' " +
-                            std::string(VORLANE_SOURCE_DIR) + "/docs/file-list.schema.json " + json_path + " > " +
-                            place.dir().Path("json_files.txt") + " 2>&1";
+  const std::string check =
+      "python3 -c '"
+      "import json, sys, jsonschema\n"
+      "schema = json.load(open(sys.argv[1]))\n"
+      "jsonschema.Draft202012Validator.check_schema(schema)\n"
+      "document = json.load(open(sys.argv[2], encoding=\"utf-8\"))\n"
+      "jsonschema.Draft202012Validator(schema).validate(document)\n"
+      "for d in document[\"directories\"]:\n"
+      "  for f in d[\"files\"]:\n"
+      "    print(f[\"name\"], f[\"size\"], f[\"date\"][8:10] + \"-\" + f[\"date\"][5:7] + \"-\" + "
+      "f[\"date\"][0:4], f[\"description\"], f[\"source\"])\n"
+      "' " +
+      std::string(VORLANE_SOURCE_DIR) + "/docs/file-list.schema.json " + json_path + " > " +
+      place.dir().Path("json_files.txt") + " 2>&1";
   ASSERT_EQ(std::system(check.c_str()), 0) << testing::ReadHostFile(place.dir().Path("json_files.txt")).value_or("");
   std::vector<std::string> from_json = Split(place.dir().ReadFile("json_files.txt"), "\n"), from_list;
   std::smatch m;
   for (const std::string& line : lines) {
     if (std::regex_match(line, m, std::regex(" +([^ ]{1,12}) +([0-9]+) ([0-9-]{10}) (.*)"))) {
-      from_list.push_back(Cp437ToUtf8(std::string(m[1]) + " " + std::string(m[2]) + " " + std::string(m[3]) + " " +
-                                      std::string(m[4])));
+      from_list.push_back(
+          Cp437ToUtf8(std::string(m[1]) + " " + std::string(m[2]) + " " + std::string(m[3]) + " " + std::string(m[4])));
     }
   }
   ASSERT_EQ(from_json.size(), from_list.size());
