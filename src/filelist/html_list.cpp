@@ -46,12 +46,12 @@ constexpr std::string_view kStyle =
     ".table{overflow-x:auto}"
     "table{border-collapse:collapse;width:100%}"
     "th,td{border-bottom:1px solid #8886;padding:.2rem .5rem;text-align:left;vertical-align:top}"
-    ".name{font-family:ui-monospace,monospace;white-space:nowrap}"
-    ".size{font-variant-numeric:tabular-nums;text-align:right;white-space:nowrap}"
-    ".date{white-space:nowrap}"
+    ".name{font-family:ui-monospace,monospace;white-space:nowrap;width:9rem}"
+    ".size{font-variant-numeric:tabular-nums;text-align:right;white-space:nowrap;width:6rem}"
+    ".date{white-space:nowrap;width:6.5rem}"
     "tfoot td{font-weight:bold}"
     "pre{overflow-x:auto;white-space:pre-wrap}"
-    "@media (max-width:36rem){th,td{padding:.2rem .3rem}.date{font-size:.85em}}";
+    "@media (max-width:36rem){th,td{padding:.2rem .3rem}.date{font-size:.85em}.name,.size,.date{width:auto}}";
 
 std::string Text(std::string_view cp437) { return HtmlEscaped(ListTextAsUtf8(cp437)); }
 std::string Thousands(int64_t number) { return GroupThousands(std::to_string(number)); }
