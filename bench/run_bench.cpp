@@ -13,7 +13,8 @@
 // Counters: find_ms and cp_ms, the floor measured in the same iterations;
 // x_floor, the run's time over the floor's; in the phases, each phase's time
 // (AddEntries_ms is AddRootEntries and AddUnlabeledEntries), sort_x_cp and
-// list_x_find; for the binary, peak_MB beside find_peak_MB.
+// list_x_find; for the binary, peak_MB beside find_peak_MB; with every list
+// beside the main one, none_ms and x_none (the run with every list over none).
 //
 // Peak memory is the ru_maxrss of the real binary. A child inherits its
 // parent's high-water mark through fork and exec, so every child is started
@@ -291,14 +292,16 @@ struct Area {
   }
   ~Area() { fs::remove_all(root); }
 
-  void WriteConfiguration() const {
+  // The four values, and any settings after them.
+  void WriteConfiguration(const std::string& settings = "") const {
     WriteHostFile(root / "c/FBB/INIT.SRV",
                   "# FBB 7.00\r\nPI8BNC\r\n1\r\nPI8BNC-1\r\nPI8BNC.#ZH.NLD.EU\r\nC:\\FBB\\\r\nC:\\FBB\\MAIL\r\n"
                   "C:\\FBB\\BINMAIL\r\nC:\\YAPP\\,D:\\PUB\\\r\nC:\\FBB\\DOCS\r\nC:\\FBB\\LANG\r\n50\r\nPA3SYS\r\n",
                   0, 867000000);
-    WriteHostFile(root / "c/FBB/VORLANE.CFG",
-                  "# Vorlane\r\nC:\\YAPP\\ALLFILES.TXT\r\nC:\\FBB\\FOOTER.TXT\r\nNo description available\r\nY\r\n", 0,
-                  867000000);
+    WriteHostFile(
+        root / "c/FBB/VORLANE.CFG",
+        "# Vorlane\r\nC:\\YAPP\\ALLFILES.TXT\r\nC:\\FBB\\FOOTER.TXT\r\nNo description available\r\nY\r\n" + settings, 0,
+        867000000);
     WriteHostFile(root / "c/FBB/FOOTER.TXT", "73 de PA3SYS\r\nUpload your files to PI8BNC!\r\n", 0, 867000000);
   }
 
@@ -604,6 +607,45 @@ void BM_HeadlessRunPhases(benchmark::State& state) {
   state.counters["list_x_find"] = total[kFileList] / find;
 }
 BENCHMARK(BM_HeadlessRunPhases)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
+
+// Every list beside the main one (new files, UTF-8, web page, JSON, plain
+// frames) against none, run by run in the same iterations: x_none is the
+// runs with every list over the runs with none. The lists are written
+// outside the listed folders, so both runs list the same files.
+void BM_HeadlessRunEveryList(benchmark::State& state) {
+  const Area& area = TheArea();
+  const char* kLists[] = {"NEWFILES.TXT", "ALLFILES.UTF", "ALLFILES.HTM", "ALLFILES.JSN"};
+  auto timed_run = [&area](const std::string& settings) {
+    area.Reset();
+    area.WriteConfiguration(settings);
+    HeadlessMachine headless(area);
+    const auto start = std::chrono::steady_clock::now();
+    const int code = RunVorlane(headless.machine);
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+    CheckRun(area, code);
+    return seconds;
+  };
+  double none = 0, every = 0;
+  for (auto _ : state) {
+    none += timed_run("");
+    const double seconds = timed_run(
+        "NewFilesList = C:\\FBB\\NEWFILES.TXT\r\nNewFilesDays = 3650\r\nUtf8List = C:\\FBB\\ALLFILES.UTF\r\n"
+        "HtmlList = C:\\FBB\\ALLFILES.HTM\r\nJsonList = C:\\FBB\\ALLFILES.JSN\r\nAsciiFrames = Y\r\n");
+    for (const char* list : kLists) {
+      if (!fs::exists(area.root / "c/FBB" / list)) {
+        std::fprintf(stderr, "run_bench: no %s\n", list);
+        std::abort();
+      }
+      fs::remove(area.root / "c/FBB" / list);
+    }
+    every += seconds;
+    state.SetIterationTime(seconds);
+  }
+  area.WriteConfiguration();
+  state.counters["none_ms"] = benchmark::Counter(none * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["x_none"] = every / none;
+}
+BENCHMARK(BM_HeadlessRunEveryList)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
 
 // The real binary, as cron would start it: its wall time (process start
 // included) and its peak resident memory, beside those of find.
