@@ -14,22 +14,13 @@
 #include "labels/label_record.h"
 #include "platform/video/cp437.h"
 #include "support/png_reading.h"
+#include "support/list_reader.h"
 #include "support/sample_run.h"
 
 namespace vorlane {
 namespace {
 
 using testing::SamplePlace;
-
-std::vector<std::string> Split(const std::string& text, const std::string& end) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  for (size_t at; (at = text.find(end, from)) != std::string::npos; from = at + end.size()) {
-    lines.push_back(text.substr(from, at - from));
-  }
-  if (from < text.size()) lines.push_back(text.substr(from));
-  return lines;
-}
 
 std::string Escaped(const std::string& utf8) {
   std::string out;
@@ -103,14 +94,13 @@ TEST(HtmlListInABrowser, EveryFileInItsTableAndNothingRuns) {
   // The main list's blocks, in order, each with its files: the page has a
   // section for each with the same path and the same names in its table.
   const std::string list = place.Read("c/YAPP/ALLFILES.TXT").value_or("");
+  std::string problem;
+  const auto read = testing::ReadFileList(list, &problem);
+  ASSERT_TRUE(read.has_value()) << problem;
   std::vector<std::pair<std::string, std::vector<std::string>>> blocks;
-  std::smatch m;
-  for (const std::string& line : Split(list, "\r\n")) {
-    if (std::regex_search(line, m, std::regex("Directory: ([^ ]+) "))) {
-      blocks.push_back({Cp437ToUtf8(std::string(m[1])), {}});
-    } else if (!blocks.empty() && std::regex_match(line, m, std::regex(" +([^ ]{1,12}) +[0-9]+ [0-9-]{10} .*"))) {
-      blocks.back().second.push_back(Cp437ToUtf8(std::string(m[1])));
-    }
+  for (const testing::ListedDirectory& directory : read->directories) {
+    blocks.push_back({Cp437ToUtf8(directory.fbb_path), {}});
+    for (const testing::ListedFile& file : directory.files) blocks.back().second.push_back(Cp437ToUtf8(file.name));
   }
   ASSERT_EQ(blocks.size(), 10u);
   size_t files = 0;

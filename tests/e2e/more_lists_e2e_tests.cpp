@@ -14,6 +14,7 @@
 
 #include "platform/video/cp437.h"
 #include "support/installation.h"
+#include "support/list_reader.h"
 #include "support/sample_run.h"
 
 namespace vorlane {
@@ -23,18 +24,9 @@ using testing::Installation;
 using testing::LabelSpec;
 using testing::MaskList;
 using testing::SamplePlace;
+using testing::SplitLines;
 
 constexpr uint32_t kDay = 86400;
-
-std::vector<std::string> Split(const std::string& text, const std::string& end) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  for (size_t at; (at = text.find(end, from)) != std::string::npos; from = at + end.size()) {
-    lines.push_back(text.substr(from, at - from));
-  }
-  if (from < text.size()) lines.push_back(text.substr(from));
-  return lines;
-}
 
 // An expected list of tests/e2e/fixtures: its UTF-8 text as CP437 with CR LF.
 std::string ExpectedList(const std::string& name) {
@@ -42,7 +34,7 @@ std::string ExpectedList(const std::string& name) {
   std::stringstream text;
   text << in.rdbuf();
   std::string out;
-  for (const std::string& line : Split(text.str(), "\n")) {
+  for (const std::string& line : SplitLines(text.str(), "\n")) {
     const auto cp437 = Utf8ToCp437(line);
     EXPECT_TRUE(cp437.has_value()) << line;
     out += cp437.value_or(line) + "\r\n";
@@ -96,7 +88,7 @@ TEST(MoreListsEndToEnd, NewFilesOfTheLastSevenDays) {
   EXPECT_EQ(MaskList(listed), MaskList(ExpectedList("new_files")));
   // The header's stamp is the main list's.
   const std::string main_list = bbs.dir().ReadFile("c/FBB/ALLFILES.TXT");
-  EXPECT_EQ(Split(listed, "\r\n")[3], Split(main_list, "\r\n")[3]);
+  EXPECT_EQ(SplitLines(listed, "\r\n")[3], SplitLines(main_list, "\r\n")[3]);
 }
 
 // Without new labels the run makes no label, so a file without one has no
@@ -120,7 +112,7 @@ TEST(MoreListsEndToEnd, NewFilesWithoutNewLabelsAndAWiderWindow) {
   const std::string listed = bbs.dir().ReadFile("c/FBB/NEWFILES.TXT");
   std::vector<std::string> names;
   std::smatch m;
-  for (const std::string& line : Split(listed, "\r\n")) {
+  for (const std::string& line : SplitLines(listed, "\r\n")) {
     if (std::regex_match(line, m, std::regex(" +([A-Z]\\.[A-Z]{3}) +1 .*"))) names.push_back(m[1]);
   }
   EXPECT_EQ(names, std::vector<std::string>{"A.ZIP"});
@@ -145,7 +137,7 @@ TEST(MoreListsEndToEnd, SampleWithEveryListOn) {
   ASSERT_FALSE(main_list.empty());
   EXPECT_EQ(twin.find('\r'), std::string::npos);
   ASSERT_TRUE(IsValidUtf8(twin));
-  const std::vector<std::string> lines = Split(main_list, "\r\n"), twin_lines = Split(twin, "\n");
+  const std::vector<std::string> lines = SplitLines(main_list, "\r\n"), twin_lines = SplitLines(twin, "\n");
   ASSERT_EQ(twin_lines.size(), lines.size());
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(twin_lines[i], Cp437ToUtf8(lines[i])) << "line " << i + 1;
 
@@ -180,7 +172,7 @@ TEST(MoreListsEndToEnd, SampleWithEveryListOn) {
       std::string(VORLANE_SOURCE_DIR) + "/docs/file-list.schema.json " + json_path + " > " +
       place.dir().Path("json_files.txt") + " 2>&1";
   ASSERT_EQ(std::system(check.c_str()), 0) << testing::ReadHostFile(place.dir().Path("json_files.txt")).value_or("");
-  std::vector<std::string> from_json = Split(place.dir().ReadFile("json_files.txt"), "\n"), from_list;
+  std::vector<std::string> from_json = SplitLines(place.dir().ReadFile("json_files.txt"), "\n"), from_list;
   std::smatch m;
   for (const std::string& line : lines) {
     if (std::regex_match(line, m, std::regex(" +([^ ]{1,12}) +([0-9]+) ([0-9-]{10}) (.*)"))) {
@@ -219,7 +211,7 @@ TEST(MoreListsEndToEnd, AsciiFramesKeepEveryColumn) {
   const auto result = place.Run();
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const std::string ascii = MaskList(place.Read("c/YAPP/ALLFILES.TXT").value_or(""));
-  const std::vector<std::string> classic_lines = Split(classic, "\r\n"), ascii_lines = Split(ascii, "\r\n");
+  const std::vector<std::string> classic_lines = SplitLines(classic, "\r\n"), ascii_lines = SplitLines(ascii, "\r\n");
   ASSERT_EQ(ascii_lines.size(), classic_lines.size());
   const std::string frame_bytes = "\xC9\xBB\xC8\xBC\xCD\xBA\xC4\xDB\xB2\xB1\xB0\xE1";
   size_t replaced = 0;
@@ -313,7 +305,7 @@ TEST(MoreListsEndToEnd, ListsThatCannotBeWrittenAreWarnings) {
   const std::string trace_path = place.dir().Path("trace");
   ASSERT_EQ(place.Run("", {{"VORLANE_FAULT_TRACE", trace_path}}).exit_code, 0);
   size_t nth = 0, write_of_page = 0;
-  for (const std::string& line : Split(testing::ReadHostFile(trace_path).value_or(""), "\n")) {
+  for (const std::string& line : SplitLines(testing::ReadHostFile(trace_path).value_or(""), "\n")) {
     if (line.rfind("write ", 0) != 0) continue;
     ++nth;
     if (line.ends_with(" C:\\FBB\\LIST.HTM")) {
