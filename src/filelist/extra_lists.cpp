@@ -8,6 +8,7 @@
 #include "filelist/new_files_list.h"
 #include "filelist/new_label.h"
 #include "filelist/own_size.h"
+#include "labels/label_file.h"
 #include "platform/dos/dos_files.h"
 #include "run/run.h"
 #include "run/warnings.h"
@@ -52,10 +53,19 @@ bool ExtraLists::Failed(const Extra& extra) const {
   return extra.consumer->Failure() != DosError::None;
 }
 
+namespace {
+
+// Where a DOS path lies on the host; files on no drive are never the same.
+bool SameFile(const std::vector<std::string>& hosts, const std::string& host) {
+  return !host.empty() && std::find(hosts.begin(), hosts.end(), host) != hosts.end();
+}
+
+}  // namespace
+
 void ExtraLists::Create() {
-  const Settings& settings = run_.state.Setting;
+  const RunState& state = run_.state;
+  const Settings& settings = state.Setting;
   Dos& dos = run_.machine.dos();
-  std::vector<std::string> taken = {dos.HostPathOf(run_.state.ListPath)};
   const struct {
     ExtraKind kind;
     const char* setting;
@@ -64,13 +74,26 @@ void ExtraLists::Create() {
                 {ExtraKind::Utf8Twin, "Utf8List", settings.Utf8List},
                 {ExtraKind::Html, "HtmlList", settings.HtmlList},
                 {ExtraKind::Json, "JsonList", settings.JsonList}};
+  if (std::all_of(std::begin(wanted), std::end(wanted), [](const auto& want) { return want.path.empty(); })) return;
+  // Two lists over one file would each replace the other's half-written
+  // file, and a list over a file the run reads or keeps would put a list
+  // where FBB's labels or the configuration were: such a setting is refused.
+  std::vector<std::string> lists = {dos.HostPathOf(state.ListPath)};
+  std::vector<std::string> kept = {dos.HostPathOf(state.FooterPath), dos.HostPathOf(state.FbbDir + "INIT.SRV"),
+                                   dos.HostPathOf(state.FbbDir + "VORLANE.CFG")};
+  for (std::string_view name : {kLabelFileName, kNewLabelFileName, kOldLabelFileName}) {
+    kept.push_back(dos.HostPathOf(LabelFilePath(state.UserDirPath, name)));
+  }
   for (const auto& want : wanted) {
     if (want.path.empty()) continue;
-    // Two lists over one file would each replace the other's half-written
-    // file: the later setting is refused.
+    const std::string named = std::string(want.setting) + " " + want.path;
     const std::string host = dos.HostPathOf(want.path);
-    if (std::find(taken.begin(), taken.end(), host) != taken.end()) {
-      Warn(run_, std::string(want.setting) + " " + want.path + " names a list written already: it is not written");
+    if (SameFile(lists, host)) {
+      Warn(run_, named + " names a list written already: it is not written");
+      continue;
+    }
+    if (SameFile(kept, host)) {
+      Warn(run_, named + " names a file the run reads or keeps: it is not written");
       continue;
     }
     auto extra = std::make_unique<Extra>();
@@ -79,11 +102,11 @@ void ExtraLists::Create() {
     extra->path = want.path;
     extra->file = std::make_unique<TextFile>(dos);
     if (DosError error = extra->file->CreateReplacement(want.path); error != DosError::None) {
-      Warn(run_, std::string(want.setting) + " " + want.path + " cannot be created (DOS error " +
-                     std::to_string(ErrorNumber(error)) + "): it is not written");
+      Warn(run_,
+           named + " cannot be created (DOS error " + std::to_string(ErrorNumber(error)) + "): it is not written");
       continue;
     }
-    taken.push_back(host);
+    lists.push_back(host);
     const ListFrames& frames = FramesFor(settings.AsciiFrames);
     if (want.kind == ExtraKind::NewFiles) extra->consumer = MakeNewFilesList(run_, *extra->file, frames);
     if (want.kind == ExtraKind::Html) extra->consumer = MakeHtmlList(*extra->file);

@@ -295,8 +295,29 @@ TEST(MoreListsEndToEnd, ListsThatCannotBeWrittenAreWarnings) {
   EXPECT_NE(result.err.find("JsonList C:\\FBB\\LIST.JSN names a list written already"), std::string::npos)
       << result.err;
   EXPECT_EQ(MaskList(place.Read("c/YAPP/ALLFILES.TXT").value_or("")), classic);
+  EXPECT_EQ(place.Read("c/FBB/FOOTER.TXT"),
+            testing::ReadHostFile(std::string(VORLANE_SOURCE_DIR) + "/examples/bbs/c/FBB/FOOTER.TXT"));
   // The first setting of a path is the one written: the new files.
   EXPECT_NE(place.Read("c/FBB/LIST.JSN").value_or("").find("Vorlane V2.0"), std::string::npos);
+
+  // Lists over files the run reads or keeps: the label file, the footer.
+  place.FreshCopy();
+  AddSettings(place,
+              "Utf8List = C:\\FBB\\SYSTEM\\YAPPLBL.DAT\r\nHtmlList = C:\\FBB\\FOOTER.TXT\r\n"
+              "JsonList = C:\\FBB\\VORLANE.CFG\r\nNewFilesList = C:\\FBB\\INIT.SRV\r\n");
+  result = place.Run();
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  for (const char* kept : {"Utf8List C:\\FBB\\SYSTEM\\YAPPLBL.DAT", "HtmlList C:\\FBB\\FOOTER.TXT",
+                           "JsonList C:\\FBB\\VORLANE.CFG", "NewFilesList C:\\FBB\\INIT.SRV"}) {
+    EXPECT_NE(result.err.find(std::string(kept) + " names a file the run reads or keeps: it is not written"),
+              std::string::npos)
+        << result.err;
+  }
+  EXPECT_EQ(MaskList(place.Read("c/YAPP/ALLFILES.TXT").value_or("")), classic);
+  for (const char* file : {"c/FBB/FOOTER.TXT", "c/FBB/INIT.SRV"}) {
+    EXPECT_EQ(place.Read(file), testing::ReadHostFile(std::string(VORLANE_SOURCE_DIR) + "/examples/bbs/" + file));
+  }
+  EXPECT_EQ(place.Read("c/FBB/SYSTEM/YAPPLBL.DAT").value_or("").size() % 160, 0u);
 
   // The web page's first write fails (a full disk): yesterday's page stays.
   place.FreshCopy();
