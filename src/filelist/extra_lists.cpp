@@ -108,7 +108,7 @@ void ExtraLists::Create() {
     }
     lists.push_back(host);
     const ListFrames& frames = FramesFor(settings.AsciiFrames);
-    if (want.kind == ExtraKind::NewFiles) extra->consumer = MakeNewFilesList(run_, *extra->file, frames);
+    if (want.kind == ExtraKind::NewFiles) extra->consumer = MakeNewFilesList(*extra->file, frames);
     if (want.kind == ExtraKind::Html) extra->consumer = MakeHtmlList(*extra->file);
     if (want.kind == ExtraKind::Json) extra->consumer = MakeJsonList(*extra->file);
     extras_.push_back(std::move(extra));

@@ -8,9 +8,9 @@ namespace {
 
 class NewFilesList final : public ListConsumer {
  public:
-  NewFilesList(Run& run, TextFile& file, const ListFrames& frames) : run_(run), out_(ListOutput::Extra(file, frames)) {}
+  NewFilesList(TextFile& file, const ListFrames& frames) : out_(ListOutput::Extra(file, frames)) {}
 
-  void Start(Run&) override { WriteListHeaderAsStamped(run_, out_); }
+  void Start(Run& run) override { WriteListHeaderAsStamped(run, out_); }
 
   void Directory(const ListedDirectory& directory) override {
     fbb_path_ = directory.fbb_path;
@@ -50,7 +50,6 @@ class NewFilesList final : public ListConsumer {
   DosError Failure() const override { return out_.Failure(0); }
 
  private:
-  Run& run_;
   ListOutput out_;
   std::string fbb_path_, label_;
   bool headed_ = false;
@@ -61,8 +60,8 @@ class NewFilesList final : public ListConsumer {
 
 }  // namespace
 
-std::unique_ptr<ListConsumer> MakeNewFilesList(Run& run, TextFile& file, const ListFrames& frames) {
-  return std::make_unique<NewFilesList>(run, file, frames);
+std::unique_ptr<ListConsumer> MakeNewFilesList(TextFile& file, const ListFrames& frames) {
+  return std::make_unique<NewFilesList>(file, frames);
 }
 
 }  // namespace vorlane

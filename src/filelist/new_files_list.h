@@ -14,6 +14,6 @@ namespace vorlane {
 
 class TextFile;
 
-std::unique_ptr<ListConsumer> MakeNewFilesList(Run& run, TextFile& file, const ListFrames& frames);
+std::unique_ptr<ListConsumer> MakeNewFilesList(TextFile& file, const ListFrames& frames);
 
 }  // namespace vorlane
