@@ -184,7 +184,7 @@ void ExtraLists::PatchAndCommit() {
       sizes.push_back({extra->path, entry.size});
     }
   }
-  PatchListedSizes(run_, run_.state.ListPath, {sizes.begin() + 1, sizes.end()});
+  if (sizes.size() > 1) PatchListedSizes(run_, run_.state.ListPath, {sizes.begin() + 1, sizes.end()});
   for (const Extra* extra : written) {
     if (IsTextList(extra->kind)) PatchListedSizes(run_, extra->path, sizes);
   }
