@@ -9,6 +9,7 @@
 #include "filelist/new_label.h"
 #include "filelist/own_size.h"
 #include "labels/label_file.h"
+#include "platform/exit.h"
 #include "platform/dos/dos_files.h"
 #include "run/run.h"
 #include "run/warnings.h"
@@ -161,6 +162,11 @@ void ExtraLists::Finish(const std::vector<std::string>& footer) {
   }
 }
 
+void ExtraLists::WarnLeft(const Extra& extra, std::string_view what, DosError error) {
+  Warn(run_, extra.setting + " " + extra.path + " " + std::string(what) + " (DOS error " +
+                 std::to_string(ErrorNumber(error)) + "): it is left as it was");
+}
+
 void ExtraLists::PatchAndCommit() {
   if (extras_.empty()) return;
   Dos& dos = run_.machine.dos();
@@ -171,8 +177,7 @@ void ExtraLists::PatchAndCommit() {
     } else {
       const DosError error =
           extra->kind == ExtraKind::Utf8Twin ? main_->Failure(extra->twin_sink) : extra->consumer->Failure();
-      Warn(run_, extra->setting + " " + extra->path + " could not be written (DOS error " +
-                     std::to_string(ErrorNumber(error)) + "): it is left as it was");
+      WarnLeft(*extra, "could not be written", error);
     }
   }
   // Every list is closed, so each size is final: the patches below keep
@@ -184,14 +189,19 @@ void ExtraLists::PatchAndCommit() {
       sizes.push_back({extra->path, entry.size});
     }
   }
-  if (sizes.size() > 1) PatchListedSizes(run_, run_.state.ListPath, {sizes.begin() + 1, sizes.end()});
-  for (const Extra* extra : written) {
-    if (IsTextList(extra->kind)) PatchListedSizes(run_, extra->path, sizes);
-  }
+  // The main list is the run's: a failure there ends it, as its own patch
+  // does. A list beside it that cannot take the sizes is left as it was.
+  if (sizes.size() > 1) CheckIo(PatchListedSizes(run_, run_.state.ListPath, {sizes.begin() + 1, sizes.end()}));
+  std::erase_if(written, [&](const Extra* extra) {
+    if (!IsTextList(extra->kind)) return false;
+    const DosError error = PatchListedSizes(run_, extra->path, sizes);
+    if (error == DosError::None) return false;
+    WarnLeft(*extra, "could not be written", error);
+    return true;
+  });
   for (const Extra* extra : written) {
     if (DosError error = dos.CommitReplacement(extra->path); error != DosError::None) {
-      Warn(run_, extra->setting + " " + extra->path + " could not take its place (DOS error " +
-                     std::to_string(ErrorNumber(error)) + "): it is left as it was");
+      WarnLeft(*extra, "could not take its place", error);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "filelist/listed_entries.h"
@@ -46,6 +47,7 @@ class ExtraLists {
  private:
   struct Extra;
   bool Failed(const Extra& extra) const;
+  void WarnLeft(const Extra& extra, std::string_view what, DosError error);
 
   Run& run_;
   std::vector<std::unique_ptr<Extra>> extras_;

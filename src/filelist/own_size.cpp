@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,9 @@ uint32_t ListSize(Run& run) {
 
 // For each pattern, the position of the first line (a run of bytes of 32
 // and above) that holds it, at the pattern's start (-1 when there is none).
-// The scan stops as soon as every pattern is found.
-std::vector<int64_t> FindInLines(ByteFile& list, const std::vector<std::string>& patterns) {
-  std::vector<int64_t> found(patterns.size(), -1);
+// The scan stops as soon as every pattern is found, or at a failed read.
+DosError FindInLines(ByteFile& list, const std::vector<std::string>& patterns, std::vector<int64_t>& found) {
+  found.assign(patterns.size(), -1);
   size_t missing = patterns.size();
   std::string line;
   uint32_t line_start = 0, position = 0;
@@ -43,7 +44,7 @@ std::vector<int64_t> FindInLines(ByteFile& list, const std::vector<std::string>&
   std::array<uint8_t, kReadBlock> block;
   while (missing > 0) {
     size_t got = 0;
-    CheckIo(list.Read(block, got));
+    if (DosError error = list.Read(block, got); error != DosError::None) return error;
     if (got == 0) {
       look();
       break;
@@ -58,7 +59,7 @@ std::vector<int64_t> FindInLines(ByteFile& list, const std::vector<std::string>&
       line_start = position + 1;
     }
   }
-  return found;
+  return DosError::None;
 }
 
 std::string NameOf(std::string_view path) {
@@ -66,11 +67,12 @@ std::string NameOf(std::string_view path) {
   return std::string(backslash == std::string_view::npos ? path : path.substr(backslash + 1));
 }
 
-// Writes each size over its 0; the list is open.
-void WriteSizes(ByteFile& list, const std::vector<ListedSize>& sizes) {
+// Writes each size over its 0; the list is open. The first failure ends it.
+DosError WriteSizes(ByteFile& list, const std::vector<ListedSize>& sizes) {
   std::vector<std::string> patterns;
   for (const ListedSize& listed : sizes) patterns.push_back(NameOf(listed.path) + "         0");
-  const std::vector<int64_t> found = FindInLines(list, patterns);
+  std::vector<int64_t> found;
+  if (DosError error = FindInLines(list, patterns, found); error != DosError::None) return error;
   for (size_t p = 0; p < sizes.size(); ++p) {
     if (found[p] < 0) continue;
     // The size ends on the pattern's 0; a size of up to ten digits stays
@@ -78,9 +80,12 @@ void WriteSizes(ByteFile& list, const std::vector<ListedSize>& sizes) {
     const std::string size = std::to_string(sizes[p].size);
     const size_t digits = std::min(size.size(), patterns[p].size());
     const uint32_t at = static_cast<uint32_t>(found[p] + static_cast<int64_t>(patterns[p].size() - digits));
-    CheckIo(list.Seek(at));
-    CheckIo(list.Write({reinterpret_cast<const uint8_t*>(size.data()) + (size.size() - digits), digits}));
+    if (DosError error = list.Seek(at); error != DosError::None) return error;
+    const std::span<const uint8_t> digits_written(
+        reinterpret_cast<const uint8_t*>(size.data()) + (size.size() - digits), digits);
+    if (DosError error = list.Write(digits_written); error != DosError::None) return error;
   }
+  return DosError::None;
 }
 
 }  // namespace
@@ -90,15 +95,15 @@ void PatchOwnSize(Run& run) {
   const uint32_t size = ListSize(run);
   ByteFile list(run.machine.dos());
   CheckIo(list.Open(list_path, FileAccess::ReadWrite));
-  WriteSizes(list, {{list_path, size}});
+  CheckIo(WriteSizes(list, {{list_path, size}}));
   CheckIo(list.Close());
 }
 
-void PatchListedSizes(Run& run, std::string_view list_path, const std::vector<ListedSize>& sizes) {
+DosError PatchListedSizes(Run& run, std::string_view list_path, const std::vector<ListedSize>& sizes) {
   ByteFile list(run.machine.dos());
-  CheckIo(list.Open(list_path, FileAccess::ReadWrite));
-  WriteSizes(list, sizes);
-  CheckIo(list.Close());
+  if (DosError error = list.Open(list_path, FileAccess::ReadWrite); error != DosError::None) return error;
+  if (DosError error = WriteSizes(list, sizes); error != DosError::None) return error;
+  return list.Close();
 }
 
 }  // namespace vorlane

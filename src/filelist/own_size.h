@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos_error.h"
+
 namespace vorlane {
 
 struct Run;
@@ -24,7 +26,8 @@ struct ListedSize {
 void PatchOwnSize(Run& run);
 // The same in the list at list_path for each of the files: the other lists
 // this run wrote show 0 where they lie in a listed directory, as the list
-// itself did. I/O checked throughout.
-void PatchListedSizes(Run& run, std::string_view list_path, const std::vector<ListedSize>& sizes);
+// itself did. The first failure ends it and is the result, for the caller
+// to end the run with or to warn of.
+DosError PatchListedSizes(Run& run, std::string_view list_path, const std::vector<ListedSize>& sizes);
 
 }  // namespace vorlane

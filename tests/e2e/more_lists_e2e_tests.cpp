@@ -271,9 +271,9 @@ TEST(MoreListsEndToEnd, EmptyPathsWriteNothing) {
   }
 }
 
-// A list that names the main list's file or another list's, or a folder
-// that is not there, is a warning; a list whose write fails is a warning
-// and leaves the file it would have replaced; the main list is whole.
+// A list that names the main list's file or another list's, a file the
+// run reads or keeps, or a folder that is not there, is a warning; the main
+// list is whole.
 TEST(MoreListsEndToEnd, ListsThatCannotBeWrittenAreWarnings) {
   SamplePlace place;
   place.FreshCopy();
@@ -318,36 +318,71 @@ TEST(MoreListsEndToEnd, ListsThatCannotBeWrittenAreWarnings) {
     EXPECT_EQ(place.Read(file), testing::ReadHostFile(std::string(VORLANE_SOURCE_DIR) + "/examples/bbs/" + file));
   }
   EXPECT_EQ(place.Read("c/FBB/SYSTEM/YAPPLBL.DAT").value_or("").size() % 160, 0u);
+}
 
-  // The web page's first write fails (a full disk): yesterday's page stays.
+// Each step of each list failing in turn (its creation, its first write,
+// the patch of the sizes into a text list, the rename that puts it in
+// place): a warning that names the list, yesterday's file left as it was,
+// nothing half written beside it, and the main list whole.
+TEST(MoreListsEndToEnd, AFailingStepOfAListLeavesYesterdaysFile) {
+  SamplePlace place;
   place.FreshCopy();
-  AddSettings(place, "HtmlList = C:\\FBB\\LIST.HTM\r\n");
-  std::ofstream(place.Host("c/FBB/LIST.HTM")) << "yesterday";
+  ASSERT_EQ(place.Run().exit_code, 0);
+  const std::string classic = MaskList(place.Read("c/YAPP/ALLFILES.TXT").value_or(""));
+  const std::string settings =
+      "NewFilesList = C:\\FBB\\NEW.TXT\r\nUtf8List = C:\\FBB\\LIST.UTF\r\n"
+      "HtmlList = C:\\FBB\\LIST.HTM\r\nJsonList = C:\\FBB\\LIST.JSN\r\n";
+  const std::pair<std::string, std::string> lists[] = {
+      {"NewFilesList", "NEW.TXT"}, {"Utf8List", "LIST.UTF"}, {"HtmlList", "LIST.HTM"}, {"JsonList", "LIST.JSN"}};
+  auto prepare = [&] {
+    place.FreshCopy();
+    AddSettings(place, settings);
+    for (const auto& [setting, name] : lists) std::ofstream(place.Host("c/FBB/" + name)) << "yesterday";
+  };
+  prepare();
   const std::string trace_path = place.dir().Path("trace");
   ASSERT_EQ(place.Run("", {{"VORLANE_FAULT_TRACE", trace_path}}).exit_code, 0);
-  size_t nth = 0, write_of_page = 0;
-  for (const std::string& line : SplitLines(testing::ReadHostFile(trace_path).value_or(""), "\n")) {
-    if (line.rfind("write ", 0) != 0) continue;
-    ++nth;
-    if (line.ends_with(" C:\\FBB\\LIST.HTM")) {
-      write_of_page = nth;
-      break;
+  const std::vector<std::string> trace = SplitLines(testing::ReadHostFile(trace_path).value_or(""), "\n");
+  // The number of the first operation of a kind on a file, among that kind.
+  auto first = [&trace](const std::string& kind, const std::string& subject) -> size_t {
+    size_t nth = 0;
+    for (const std::string& line : trace) {
+      if (line.rfind(kind + " ", 0) != 0) continue;
+      ++nth;
+      if (line.ends_with(" " + subject)) return nth;
     }
-  }
-  ASSERT_GT(write_of_page, 0u);
-  place.FreshCopy();
-  AddSettings(place, "HtmlList = C:\\FBB\\LIST.HTM\r\n");
-  std::ofstream(place.Host("c/FBB/LIST.HTM")) << "yesterday";
-  result = place.Run("write:" + std::to_string(write_of_page) + ":101");
-  ASSERT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_NE(result.err.find("HtmlList C:\\FBB\\LIST.HTM could not be written (DOS error 101): it is left as it was"),
-            std::string::npos)
-      << result.err;
-  EXPECT_EQ(place.Read("c/FBB/LIST.HTM"), "yesterday");
-  EXPECT_EQ(MaskList(place.Read("c/YAPP/ALLFILES.TXT").value_or("")), classic);
-  // Nothing half written is left beside it.
-  for (const auto& [name, bytes] : FilesUnder(place.Host("c/FBB"))) {
-    EXPECT_EQ(name.find("LIST.HTM."), std::string::npos) << name;
+    return 0;
+  };
+  const struct {
+    std::string kind;
+    bool text_lists_only;
+    std::string outcome;
+  } steps[] = {{"create", false, "cannot be created (DOS error 5): it is not written"},
+               {"write", false, "could not be written (DOS error 5): it is left as it was"},
+               {"open", true, "could not be written (DOS error 5): it is left as it was"},
+               {"rename", false, "could not take its place (DOS error 5): it is left as it was"}};
+  for (const auto& step : steps) {
+    for (const auto& [setting, name] : lists) {
+      if (step.text_lists_only && setting != "NewFilesList" && setting != "Utf8List") continue;
+      const std::string path = "C:\\FBB\\" + name;
+      const size_t nth = first(step.kind, path);
+      ASSERT_GT(nth, 0u) << step.kind << " " << path;
+      prepare();
+      const auto result = place.Run(step.kind + ":" + std::to_string(nth) + ":5");
+      const std::string which = step.kind + " of " + path;
+      ASSERT_EQ(result.exit_code, 0) << which << ": " << result.err;
+      EXPECT_NE(result.err.find(setting + " " + path + " " + step.outcome), std::string::npos)
+          << which << ": " << result.err;
+      EXPECT_EQ(place.Read("c/FBB/" + name), "yesterday") << which;
+      EXPECT_EQ(MaskList(place.Read("c/YAPP/ALLFILES.TXT").value_or("")), classic) << which;
+      for (const auto& [other_setting, other] : lists) {
+        if (other == name) continue;
+        EXPECT_NE(place.Read("c/FBB/" + other).value_or("yesterday"), "yesterday") << which << ": " << other;
+      }
+      for (const auto& [file, bytes] : FilesUnder(place.Host("c/FBB"))) {
+        EXPECT_EQ(file.find(name + "."), std::string::npos) << which << ": " << file;
+      }
+    }
   }
 }
 
