@@ -30,6 +30,8 @@ constexpr std::array kOptions = {
               }},
     OptionRow{"", "--no-show", "the work and its screens, without the closing show",
               [](CommandLine& line) { line.no_show = true; }},
+    OptionRow{"", "--check", "say what a run would do (settings, drives, labels, directories), writing nothing",
+              [](CommandLine& line) { line.check = true; }},
     OptionRow{"", "--debug", "the debug log, as the word DEBUG", [](CommandLine& line) { line.debug = true; }},
 };
 
