@@ -68,7 +68,9 @@ void SayInitSrv(Run& run) {
     } else if (DirExists(run, item)) {
       SayLine(run, "  " + letter + " " + DosAndHost(run, item));
     } else {
-      SayLine(run, "  " + letter + " " + DosTextForHost(item) + ": " + DosTextForHost(MissingDriveText(run, item)) +
+      // "drive D: (...) is not there" names no item; "D:\PUB\ (...) is not there" does.
+      const std::string missing = MissingDriveText(run, item);
+      SayLine(run, "  " + letter + " " + DosTextForHost(missing.starts_with(item) ? missing : item + ": " + missing) +
                        ": its labels are kept");
     }
   }
