@@ -247,6 +247,23 @@ TEST_F(CheckEndToEnd, WhatARunWouldMendIsSaidNotDone) {
   EXPECT_FALSE(bbs_.dir().Exists("c/FBB/SYSTEM/YAPPLBL.DAT"));
 }
 
+// A label file too large to sort is left as it is by a run: the check says
+// so, and the table holds the roots and what lies below them, as the run's.
+TEST_F(CheckEndToEnd, ALabelFileTooLargeToSortIsSaidAndLeft) {
+  std::vector<LabelSpec> labels(15001, LabelSpec{"A:\\NEWS.TXT", "News"});
+  bbs_.Labels("c/FBB/SYSTEM", labels);
+  const auto checked = Check();
+  EXPECT_EQ(checked.exit_code, 0) << checked.err;
+  EXPECT_NE(checked.out.find("\nLabels: C:\\FBB\\SYSTEM\\YAPPLBL.DAT (<bbs>/c/FBB/SYSTEM/YAPPLBL.DAT): 15001 "
+                             "labels, more than 15000: a run leaves the file as it is, unsorted\n"
+                             "Directories to list: 8\n"),
+            std::string::npos)
+      << checked.out;
+  ASSERT_EQ(RunIt().exit_code, 0);
+  EXPECT_NE(LastRunLine().find(" labels=15001 dropped=0 "), std::string::npos) << LastRunLine();
+  EXPECT_NE(LastRunLine().find(" dirs=8 "), std::string::npos) << LastRunLine();
+}
+
 // Each setting with its value and where it came from; a line with a bad
 // value is shown with its warning, and the setting keeps its default.
 TEST_F(CheckEndToEnd, EverySettingWithWhereItsValueCameFrom) {
