@@ -104,6 +104,12 @@ TEST_F(CheckEndToEnd, TheSampleSaysWhatARunWouldDoAndAgreesWithTheRun) {
             "  new labels: Y (written)\n"
             "Settings:\n"
             "  Syslog = N (default)\n"
+            "  NewFilesList = (none) (default)\n"
+            "  NewFilesDays = 7 (default)\n"
+            "  Utf8List = (none) (default)\n"
+            "  HtmlList = (none) (default)\n"
+            "  JsonList = (none) (default)\n"
+            "  AsciiFrames = N (default)\n"
             "INIT.SRV: C:\\FBB\\INIT.SRV (<bbs>/c/FBB/INIT.SRV)\n"
             "  BBS: PI8ZEB\n"
             "  sysop: PA3SYS\n"
@@ -274,11 +280,20 @@ TEST_F(CheckEndToEnd, EverySettingWithWhereItsValueCameFrom) {
   const std::string cfg = bbs_.dir().ReadFile("c/FBB/VORLANE.CFG");
   const int next_line = static_cast<int>(std::count(cfg.begin(), cfg.end(), '\n')) + 1;
   const std::string at = "line " + std::to_string(next_line);
-  for (const Case& c : {Case{"Syslog = yes", "  Syslog = Y (" + at + ")\n"},
-                        Case{"syslog = maybe", "  Syslog = N (default)\n  warning: C:\\FBB\\VORLANE.CFG " + at +
-                                                   ": bad value 'maybe' for Syslog (Y or N)\n"},
-                        Case{"Colour = blue", "  Syslog = N (default)\n  warning: C:\\FBB\\VORLANE.CFG " + at +
-                                                  ": unknown setting 'Colour'\n"}}) {
+  // The rows after Syslog at their defaults (the lists beside the main one).
+  const std::string lists =
+      "  NewFilesList = (none) (default)\n  NewFilesDays = 7 (default)\n  Utf8List = (none) (default)\n"
+      "  HtmlList = (none) (default)\n  JsonList = (none) (default)\n  AsciiFrames = N (default)\n";
+  const std::string lists_html_set =
+      "  NewFilesList = (none) (default)\n  NewFilesDays = 7 (default)\n"
+      "  Utf8List = (none) (default)\n  HtmlList = C:\\FBB\\LIST.HTM (" +
+      at + ")\n  JsonList = (none) (default)\n  AsciiFrames = N (default)\n";
+  for (const Case& c : {Case{"Syslog = yes", "  Syslog = Y (" + at + ")\n" + lists},
+                        Case{"syslog = maybe", "  Syslog = N (default)\n" + lists + "  warning: C:\\FBB\\VORLANE.CFG " +
+                                                   at + ": bad value 'maybe' for Syslog (Y or N)\n"},
+                        Case{"Colour = blue", "  Syslog = N (default)\n" + lists + "  warning: C:\\FBB\\VORLANE.CFG " +
+                                                  at + ": unknown setting 'Colour'\n"},
+                        Case{"HtmlList = C:\\FBB\\LIST.HTM", "  Syslog = N (default)\n" + lists_html_set}}) {
     bbs_.dir().WriteFile("c/FBB/VORLANE.CFG", cfg + c.line + "\n");
     const auto checked = Check();
     EXPECT_EQ(checked.exit_code, 0) << c.line;
