@@ -22,9 +22,11 @@ struct ExtraLists::Extra {
   ExtraKind kind;
   std::string setting;  // its name, for a warning
   std::string path;
+  std::string name;  // its line's name in a list
   std::unique_ptr<TextFile> file;
   std::unique_ptr<ListConsumer> consumer;  // none for the UTF-8 twin: it is the main list's
   size_t twin_sink = 0;                    // the UTF-8 twin's place in the main list's output
+  bool listed = false;                     // the walk met it, as a file of size 0
   DosError create_error = DosError::None;
 };
 
@@ -36,7 +38,7 @@ bool IsTextList(ExtraKind kind) { return kind == ExtraKind::NewFiles || kind == 
 
 }  // namespace
 
-ExtraLists::ExtraLists(Run& run) : run_(run) {
+ExtraLists::ExtraLists(Run& run) : run_(run), main_name_(NameOf(run.state.ListPath)) {
   const Settings& settings = run.state.Setting;
   if (!settings.NewFilesList.empty()) {
     const LocalTime now = run.machine.dos().Now();
@@ -101,6 +103,7 @@ void ExtraLists::Create() {
     extra->kind = want.kind;
     extra->setting = want.setting;
     extra->path = want.path;
+    extra->name = NameOf(want.path);
     extra->file = std::make_unique<TextFile>(dos);
     if (DosError error = extra->file->CreateReplacement(want.path); error != DosError::None) {
       Warn(run_,
@@ -141,7 +144,11 @@ void ExtraLists::Directory(const ListedDirectory& directory) {
 void ExtraLists::File(const ListedFile& file) {
   for (auto& extra : extras_) {
     if (extra->consumer) extra->consumer->File(file);
+    // A list in a listed directory shows 0 until its size is written in:
+    // only then is a list worth reading through again.
+    if (file.size == 0 && file.name == extra->name) extra->listed = true;
   }
+  if (file.size == 0 && file.name == main_name_) main_listed_ = true;
 }
 
 void ExtraLists::DirectoryEnd(const DirectorySum& sum) {
@@ -181,24 +188,28 @@ void ExtraLists::PatchAndCommit() {
     }
   }
   // Every list is closed, so each size is final: the patches below keep
-  // every file's length.
-  std::vector<ListedSize> sizes = {{run_.state.ListPath, run_.state.ListBytes}};
+  // every file's length. Only the lists the walk met are looked for.
+  std::vector<ListedSize> sizes;
+  if (main_listed_) sizes.push_back({run_.state.ListPath, run_.state.ListBytes});
   for (const Extra* extra : written) {
     SearchRec entry;
-    if (dos.FindFirst(extra->path, kAttrArchive | kAttrReadOnly, entry) == DosError::None) {
+    if (extra->listed && dos.FindFirst(extra->path, kAttrArchive | kAttrReadOnly, entry) == DosError::None) {
       sizes.push_back({extra->path, entry.size});
     }
   }
   // The main list is the run's: a failure there ends it, as its own patch
   // does. A list beside it that cannot take the sizes is left as it was.
-  if (sizes.size() > 1) CheckIo(PatchListedSizes(run_, run_.state.ListPath, {sizes.begin() + 1, sizes.end()}));
-  std::erase_if(written, [&](const Extra* extra) {
-    if (!IsTextList(extra->kind)) return false;
-    const DosError error = PatchListedSizes(run_, extra->path, sizes);
-    if (error == DosError::None) return false;
-    WarnLeft(*extra, "could not be written", error);
-    return true;
-  });
+  std::vector<ListedSize> others(sizes.begin() + (main_listed_ ? 1 : 0), sizes.end());
+  if (!others.empty()) CheckIo(PatchListedSizes(run_, run_.state.ListPath, others));
+  if (!sizes.empty()) {
+    std::erase_if(written, [&](const Extra* extra) {
+      if (!IsTextList(extra->kind)) return false;
+      const DosError error = PatchListedSizes(run_, extra->path, sizes);
+      if (error == DosError::None) return false;
+      WarnLeft(*extra, "could not be written", error);
+      return true;
+    });
+  }
   for (const Extra* extra : written) {
     if (DosError error = dos.CommitReplacement(extra->path); error != DosError::None) {
       WarnLeft(*extra, "could not take its place", error);

@@ -52,6 +52,8 @@ class ExtraLists {
   Run& run_;
   std::vector<std::unique_ptr<Extra>> extras_;
   ListOutput* main_ = nullptr;
+  std::string main_name_;     // the main list's line's name
+  bool main_listed_ = false;  // the walk met the main list
   uint32_t now_ = 0, oldest_new_ = 0;
 };
 

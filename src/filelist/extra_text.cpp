@@ -17,7 +17,11 @@ void ExtraText::Close() {
   if (failure_ == DosError::None) failure_ = closed;
 }
 
-std::string ListTextAsUtf8(std::string_view cp437) { return Cp437ToUtf8(WithoutLineBreakers(cp437)); }
+std::string ListTextAsUtf8(std::string_view cp437) {
+  // Most texts hold none of the three: no copy for them.
+  if (cp437.find_first_of("\r\n\x1B") == std::string_view::npos) return Cp437ToUtf8(cp437);
+  return Cp437ToUtf8(WithoutLineBreakers(cp437));
+}
 
 std::string IsoDateTime(const DosDateTime& date) {
   std::string year = std::to_string(date.year);

@@ -85,10 +85,22 @@ class HtmlList final : public ListConsumer {
   }
 
   void File(const ListedFile& file) override {
-    sections_ += "<tr><td class=\"name\">" + Text(file.name) + "</td><td class=\"size\">" + std::to_string(file.size) +
-                 "</td><td class=\"date\"><time datetime=\"" + IsoDateTime(file.date) + "\">" +
-                 TwoDigits(file.date.day) + "-" + TwoDigits(file.date.month) + "-" + std::to_string(file.date.year) +
-                 "</time></td><td>" + Text(file.description) + "</td></tr>\n";
+    // Appended piece by piece: the page is built in memory, a row a file.
+    sections_ += "<tr><td class=\"name\">";
+    sections_ += Text(file.name);
+    sections_ += "</td><td class=\"size\">";
+    sections_ += std::to_string(file.size);
+    sections_ += "</td><td class=\"date\"><time datetime=\"";
+    sections_ += IsoDateTime(file.date);
+    sections_ += "\">";
+    sections_ += TwoDigits(file.date.day);
+    sections_ += '-';
+    sections_ += TwoDigits(file.date.month);
+    sections_ += '-';
+    sections_ += std::to_string(file.date.year);
+    sections_ += "</time></td><td>";
+    sections_ += Text(file.description);
+    sections_ += "</td></tr>\n";
   }
 
   void DirectoryEnd(const DirectorySum& sum) override {

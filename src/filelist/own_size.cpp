@@ -62,11 +62,6 @@ DosError FindInLines(ByteFile& list, const std::vector<std::string>& patterns, s
   return DosError::None;
 }
 
-std::string NameOf(std::string_view path) {
-  const size_t backslash = path.rfind('\\');
-  return std::string(backslash == std::string_view::npos ? path : path.substr(backslash + 1));
-}
-
 // Writes each size over its 0; the list is open. The first failure ends it.
 DosError WriteSizes(ByteFile& list, const std::vector<ListedSize>& sizes) {
   std::vector<std::string> patterns;
@@ -89,6 +84,11 @@ DosError WriteSizes(ByteFile& list, const std::vector<ListedSize>& sizes) {
 }
 
 }  // namespace
+
+std::string NameOf(std::string_view path) {
+  const size_t backslash = path.rfind('\\');
+  return std::string(backslash == std::string_view::npos ? path : path.substr(backslash + 1));
+}
 
 void PatchOwnSize(Run& run) {
   const std::string& list_path = run.state.ListPath;

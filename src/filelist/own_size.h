@@ -24,6 +24,9 @@ struct ListedSize {
 // Finds the first line holding the list's name followed by "         0" and
 // writes the final size over it, ending on that 0. I/O checked throughout.
 void PatchOwnSize(Run& run);
+// The part of a DOS path after its last backslash: the name its line is
+// found by (all of the path when it has none).
+std::string NameOf(std::string_view path);
 // The same in the list at list_path for each of the files: the other lists
 // this run wrote show 0 where they lie in a listed directory, as the list
 // itself did. The first failure ends it and is the result, for the caller
