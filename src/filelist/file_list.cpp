@@ -73,6 +73,7 @@ struct ListingPass {
   LabelFile& labels;
   TextFile& list;
   const LabelSet& searched;
+  int32_t records_in_file;  // the label file's record count, new labels included
   int64_t byte_total = 0;
   int64_t file_total = 0;
   uint8_t drive_number = 0;  // 0: the current drive, until a path names one
@@ -124,11 +125,11 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   } else {
     WriteDebugLine(run, {"-----> NOT found!"});
     description = DescribeFile(run, yapp_name, Joined(entry.RealPath, file.name));
-    MakeNewLabel(run, labels, yapp_name, entry.RealPath, description, record);
+    MakeNewLabel(run, labels, records_in_file, yapp_name, entry.RealPath, description, record);
   }
   description.resize(std::min(description.find('\0'), description.size()));
-  WriteFileLine(list, file.name, file.size, file.time, description);
-  bytes += file.size;
+  WriteFileLine(list, file.name, file.size(), file.time(), description);
+  bytes += file.size();
   ++files;
 }
 
@@ -136,6 +137,9 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
 
 void WriteFileList(Run& run) {
   RunState& state = run.state;
+  // One walk over every directory: each is looked at as it stands when the
+  // pass comes to it, and each drive's free space asked once.
+  const DosPass dos_pass(run.machine.dos());
   LabelFile labels(run.machine.dos());
   CheckIo(labels.Open(LabelFilePath(state.UserDirPath)));
   int32_t count = 0;
@@ -157,7 +161,7 @@ void WriteFileList(Run& run) {
   // and reads.
   LabelSet searched(static_cast<uint16_t>(count));
   CheckIo(labels.Read(searched));
-  ListingPass pass{run, labels, list, searched};
+  ListingPass pass{run, labels, list, searched, count};
   for (int k = 1; k <= state.DirCount; ++k) {
     WaitRetrace(run);
     ShowBar(run, PanelBar::Index, static_cast<uint16_t>(k), static_cast<uint16_t>(state.DirCount));

@@ -45,6 +45,12 @@ uint32_t ClockSeconds(int year, int month, int day, int hour, int minute) {
 
 void MakeNewLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::string_view real_path,
                   std::string_view description, const LabelRecord& base) {
+  int32_t records_in_file = -1;  // not known: the file is asked
+  MakeNewLabel(run, labels, records_in_file, yapp_name, real_path, description, base);
+}
+
+void MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std::string_view yapp_name,
+                  std::string_view real_path, std::string_view description, const LabelRecord& base) {
   RunState& state = run.state;
   WriteDebugLine(run, {"Nieuw label voor ", yapp_name, " maken!"});
   LabelRecord record = base;
@@ -63,9 +69,15 @@ void MakeNewLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::
   record.Number = state.LastLabelNumber;
 
   if (state.NewLabelsFlag != "Y") return;
+  // A file only grows, so a count that has reached the limit is the
+  // answer; below it, the file itself says how many records it holds now
+  // (another program may have appended one since the count was taken).
+  if (records_in_file >= kNewLabelLimit || !fits) return;
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
-  if (count >= kNewLabelLimit || !fits) return;
+  records_in_file = count;
+  if (count >= kNewLabelLimit) return;
+  records_in_file = count + 1;  // the label written below; a failed write ends the run
   CheckIo(labels.Seek(count));
   WriteDebugLine(run, {"Writing new label for ", yapp_name, std::string_view("\0", 1)});
   CheckIo(labels.Write(record));

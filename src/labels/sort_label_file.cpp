@@ -104,6 +104,10 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
   RunState& state = run.state;
   const int32_t count = records.count();
   Dos& dos = run.machine.dos();
+  // The labels are judged by the folders as they stand when the pass first
+  // looks into each: a folder is checked against the host once, not once
+  // per label, and what changes meanwhile is seen by the next run.
+  const DosPass pass(dos);
   std::string PrevRealPath;
   state.DirCount = 0;
   for (int32_t i = 1; i <= count; ++i) {
@@ -125,7 +129,7 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
       continue;
     }
     uint8_t attributes = 0;
-    if (dos.GetAttributes(real, attributes) != DosError::None) {
+    if (dos.GetAttributes(real, attributes, AttributeDetail::KindOnly) != DosError::None) {
       ++state.DeletedCount;  // nothing of that name: not shown until the end
       PrevRealPath = std::move(real);
       continue;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <set>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "platform/video/cp437.h"
@@ -110,6 +111,39 @@ std::string MakeAlias(const AliasParts& parts, uint64_t hash) {
   }
   return alias;
 }
+
+// The DOS names of one directory claimed so far: a set of the names given
+// out, kept where they are given (the directory's own result), so that a
+// listing of thousands of names costs one table and no allocation per name.
+class ClaimedNames {
+ public:
+  explicit ClaimedNames(std::vector<std::string>& names) : names_(names) {
+    size_t capacity = 16;
+    while (capacity < names.size() * 2) capacity *= 2;
+    slots_.assign(capacity, 0);
+  }
+
+  // Gives name to entry i unless another entry has it already.
+  bool Claim(size_t i, std::string name) {
+    size_t slot = Hash(name) & (slots_.size() - 1);
+    for (; slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1)) {
+      if (names_[slots_[slot] - 1] == name) return false;
+    }
+    names_[i] = std::move(name);
+    slots_[slot] = static_cast<uint32_t>(i + 1);
+    return true;
+  }
+
+ private:
+  static uint64_t Hash(std::string_view name) {
+    uint64_t hash = 0xCBF29CE484222325ULL;
+    for (char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3ULL;
+    return hash ^ (hash >> 29);
+  }
+
+  std::vector<std::string>& names_;
+  std::vector<uint32_t> slots_;  // entry + 1; 0 is a free slot
+};
 
 // Lays a name or pattern out as the 11 positions of a directory entry: base
 // padded with blanks to 8, extension to 3. A "*" fills the rest of its part
@@ -226,8 +260,13 @@ std::optional<std::string> ShortNameForCreate(std::string_view cp437) {
 }
 
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names) {
+  const std::vector<std::string_view> views(host_names.begin(), host_names.end());
+  return AssignDosNames(std::span<const std::string_view>(views));
+}
+
+std::vector<std::string> AssignDosNames(std::span<const std::string_view> host_names) {
   std::vector<std::string> dos_names(host_names.size());
-  std::set<std::string> claimed;
+  ClaimedNames claimed(dos_names);
   std::vector<size_t> need_alias;
 
   // Valid 8.3 names claim their own names first, in byte order of the host
@@ -236,10 +275,7 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_nam
     auto cp437 = Utf8ToCp437(host_names[i]);
     if (cp437 && IsShortName(*cp437)) {
       std::string upper = DosUpper(*cp437);
-      if (claimed.insert(upper).second) {
-        dos_names[i] = std::move(upper);
-        continue;
-      }
+      if (claimed.Claim(i, std::move(upper))) continue;
     }
     need_alias.push_back(i);
   }
@@ -253,12 +289,7 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_nam
   for (unsigned attempt = 0; attempt < kAliasTries && !need_alias.empty(); ++attempt) {
     std::vector<size_t> still_needed;
     for (size_t i : need_alias) {
-      std::string alias = MakeAlias(parts[i], AliasHash(host_names[i], attempt));
-      if (claimed.insert(alias).second) {
-        dos_names[i] = std::move(alias);
-      } else {
-        still_needed.push_back(i);
-      }
+      if (!claimed.Claim(i, MakeAlias(parts[i], AliasHash(host_names[i], attempt)))) still_needed.push_back(i);
     }
     need_alias = std::move(still_needed);
   }

@@ -61,13 +61,23 @@ PathResolver::PathResolver(const DriveMap& drives)
 DosError PathResolver::List(const std::string& host_dir, std::vector<DosName>& out) {
   std::shared_ptr<const DirectoryListing> listing;
   if (DosError error = cache_->Get(host_dir, listing); error != DosError::None) return error;
-  out = listing->entries;
+  out.clear();
+  out.reserve(listing->count());
+  for (size_t i = 0; i < listing->count(); ++i) {
+    out.push_back({std::string(listing->DosNameAt(i)), std::string(listing->HostNameAt(i)), listing->IsDirectoryAt(i)});
+  }
   return DosError::None;
 }
 
 void PathResolver::Invalidate(const std::string& host_dir) { cache_->Invalidate(host_dir); }
 
+void PathResolver::BeginPass() { cache_->BeginPass(); }
+
+void PathResolver::EndPass() { cache_->EndPass(); }
+
 size_t PathResolver::listings_read() const { return cache_->listings_read(); }
+
+size_t PathResolver::status_checks() const { return cache_->status_checks(); }
 
 // Found once, at the first path that needs it: the drives are all mapped by
 // then, and DOS's current drive does not change during a run.
@@ -157,31 +167,32 @@ DosError PathResolver::Walk(int drive, FolderChain folders, std::string_view res
     std::shared_ptr<const DirectoryListing> listing;
     if (DosError error = cache_->Get(dir, listing); error != DosError::None) return missing_folder(error);
     looked = true;
-    const DosName* entry = listing->FindDosName(LookupKey(part));
-    // DOS cuts a long name to 8.3 before it looks: "LONGFILENAME.TXT" finds
-    // the LONGFILE.TXT it created.
-    const std::optional<std::string> short_name = ShortNameForCreate(part);
-    if (entry == nullptr && short_name) entry = listing->FindDosName(*short_name);
-
-    if (entry == nullptr) {
-      if (!last) return DosError::PathNotFound;
-      out.host_dir = dir;
-      // A name DOS would refuse to create names no host file at all.
-      if (short_name) {
-        out.can_create = true;
-        out.host_path = JoinHostPath(dir, Cp437ToUtf8(*short_name));
+    size_t entry = listing->Find(LookupKey(part));
+    if (entry == DirectoryListing::kNotFound) {
+      // DOS cuts a long name to 8.3 before it looks: "LONGFILENAME.TXT"
+      // finds the LONGFILE.TXT it created.
+      const std::optional<std::string> short_name = ShortNameForCreate(part);
+      if (short_name) entry = listing->Find(*short_name);
+      if (entry == DirectoryListing::kNotFound) {
+        if (!last) return DosError::PathNotFound;
+        out.host_dir = dir;
+        // A name DOS would refuse to create names no host file at all.
+        if (short_name) {
+          out.can_create = true;
+          out.host_path = JoinHostPath(dir, Cp437ToUtf8(*short_name));
+        }
+        return DosError::None;
       }
-      return DosError::None;
     }
     if (!last) {
-      if (!entry->is_directory) return DosError::PathNotFound;
-      folders.push_back(JoinHostPath(dir, entry->host_name));
+      if (!listing->IsDirectoryAt(entry)) return DosError::PathNotFound;
+      folders.push_back(JoinHostPath(dir, listing->HostNameAt(entry)));
       continue;
     }
     out.host_dir = dir;
-    out.host_path = JoinHostPath(dir, entry->host_name);
+    out.host_path = JoinHostPath(dir, listing->HostNameAt(entry));
     out.exists = true;
-    out.is_directory = entry->is_directory;
+    out.is_directory = listing->IsDirectoryAt(entry);
     return DosError::None;
   }
 

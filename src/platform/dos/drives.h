@@ -97,9 +97,16 @@ class PathResolver {
   // directory's own and those of the directories below it.
   void Invalidate(const std::string& host_dir);
 
+  // A pass over many paths (see Dos::BeginPass): each directory is checked
+  // against the host at most once until it ends.
+  void BeginPass();
+  void EndPass();
+
   // How many times a host directory was read rather than taken from the
-  // cache (a walk over many files must not read every directory each time).
+  // cache (a walk over many files must not read every directory each time),
+  // and how many times a cached listing was checked against its directory.
   size_t listings_read() const;
+  size_t status_checks() const;
 
  private:
   // A drive's folders from its root down to its current directory.

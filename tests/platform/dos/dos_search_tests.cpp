@@ -58,7 +58,7 @@ class DosSearchTest : public DosOnTempDrive {
     if (first_error) *first_error = error;
     if (error != DosError::None) return found;
     while (error == DosError::None) {
-      found.push_back({rec.name, rec.attributes});
+      found.push_back({rec.name, rec.attributes()});
       error = dos_->FindNext(rec);
     }
     EXPECT_EQ(error, DosError::NoMoreFiles) << pattern;
@@ -138,7 +138,7 @@ TEST_F(DosSearchTest, AFileReplacedByADirectoryDuringASearchForFilesIsPassedOver
   ASSERT_EQ(unlink(Host("PUB/b.txt").c_str()), 0);
   ASSERT_EQ(mkdir(Host("PUB/b.txt").c_str(), 0755), 0);
   std::vector<Entry> rest;
-  while (dos_->FindNext(rec) == DosError::None) rest.push_back({rec.name, rec.attributes});
+  while (dos_->FindNext(rec) == DosError::None) rest.push_back({rec.name, rec.attributes()});
   const std::vector<Entry> files = {
       {"LON~04ZC.TXT", kAttrArchive}, {"_X.TXT", kAttrArchive}, {"\x90T\x90.TXT", kAttrArchive}};
   EXPECT_EQ(rest, files);
@@ -199,8 +199,8 @@ TEST_F(DosSearchTest, SizeAndDateAsTheEntryHoldsThem) {
     ASSERT_EQ(utimensat(AT_FDCWD, Host("PUB/b.txt").c_str(), times, 0), 0);
     SearchRec rec;
     ASSERT_EQ(dos_->FindFirst("C:\\PUB\\B.TXT", 0, rec), DosError::None);
-    EXPECT_EQ(rec.size, 2u);
-    const DosDateTime& t = rec.time;
+    EXPECT_EQ(rec.size(), 2u);
+    const DosDateTime t = rec.time();
     EXPECT_EQ(std::vector<int>({t.year, t.month, t.day, t.hour, t.minute, t.second}),
               std::vector<int>({c.expected.year, c.expected.month, c.expected.day, c.expected.hour, c.expected.minute,
                                 c.expected.second}))
@@ -215,14 +215,14 @@ TEST_F(DosSearchTest, FilesBeyond4GbShowTheLargestSize) {
   close(fd);
   SearchRec rec;
   ASSERT_EQ(dos_->FindFirst("C:\\PUB\\HUGE.DAT", 0, rec), DosError::None);
-  EXPECT_EQ(rec.size, 0xFFFFFFFFu);
+  EXPECT_EQ(rec.size(), 0xFFFFFFFFu);
 }
 
 TEST_F(DosSearchTest, FileOpenForWritingShowsItsSizeAtOpening) {
   auto shown_size = [&](const char* pattern) {
     SearchRec rec;
     EXPECT_EQ(dos_->FindFirst(pattern, 0, rec), DosError::None) << pattern;
-    return rec.size;
+    return rec.size();
   };
   // Created: the entry says 0 until the file is closed.
   int list = -1;
