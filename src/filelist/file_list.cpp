@@ -38,6 +38,9 @@ std::string PaddedTo(std::string text, size_t width) {
 
 // A line of the index window, in its colours, at a 1-based console position.
 void IndexWindowLine(Run& run, uint8_t colour, int row, const std::string& text) {
+  // The window is closed before anything could show what it held: a line
+  // that nobody sees as it is written is never seen, and costs nothing.
+  if (!run.machine.display().ScreenSeen()) return;
   Crt& crt = run.machine.crt();
   crt.TextColor(colour);
   crt.TextBackground(1);

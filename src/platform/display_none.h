@@ -9,7 +9,7 @@ namespace vorlane {
 
 class NoneDisplay : public Display {
  public:
-  NoneDisplay(const VideoHardware& vga, int in_fd, int out_fd) : vga_(vga), in_fd_(in_fd), out_fd_(out_fd) {}
+  NoneDisplay(const VideoHardware& vga, int in_fd, int out_fd);
 
   void VideoChanged(bool) override {}
   // Every 64th look falls into a retrace: a writer that waits for one gets
@@ -23,11 +23,13 @@ class NoneDisplay : public Display {
   int WaitKey() override;
   void Release() override {}
   DisplayKind kind() const override { return DisplayKind::None; }
+  bool ScreenSeen() const override { return output_kept_; }
   void AddGlyphLookAlike(std::array<uint8_t, 16>, char32_t) override {}
 
  private:
   const VideoHardware& vga_;
   int in_fd_, out_fd_;
+  bool output_kept_;  // standard output is not the null device
   unsigned retrace_looks_ = 0;
 };
 

@@ -130,6 +130,25 @@ TEST_F(NoneDisplayTest, NothingWaitsAndEverySixtyFourthLookIsARetrace) {
   EXPECT_EQ(out.Text(), "");
 }
 
+// With its output thrown away (>/dev/null), nothing a run draws reaches
+// anyone; to a file, a pipe or a terminal it does.
+TEST_F(NoneDisplayTest, TheScreenIsSeenUnlessTheOutputIsThrownAway) {
+  const int null = open("/dev/null", O_WRONLY);
+  ASSERT_GE(null, 0);
+  EXPECT_FALSE(NoneDisplay(vga, -1, null).ScreenSeen());
+  close(null);
+  EXPECT_TRUE(NoneDisplay(vga, -1, out.fd()).ScreenSeen());
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  EXPECT_TRUE(NoneDisplay(vga, -1, fds[1]).ScreenSeen());
+  close(fds[0]);
+  close(fds[1]);
+  const int zero = open("/dev/zero", O_WRONLY);  // another device is no place that throws away
+  ASSERT_GE(zero, 0);
+  EXPECT_TRUE(NoneDisplay(vga, -1, zero).ScreenSeen());
+  close(zero);
+}
+
 TEST_F(NoneDisplayTest, OnATerminalAKeyWaitTakesOneWholeKeyWithoutEcho) {
   vorlane::testing::PseudoTerminal pty;
   const termios before = pty.Modes();

@@ -427,7 +427,10 @@ DosError Dos::Rename(std::string_view from, std::string_view to) {
   }
   impl_->resolver.Invalidate(source.host_dir);
   impl_->resolver.Invalidate(target.host_dir);
-  if (source.is_directory) impl_->resolver.Invalidate(source.host_path);
+  if (source.is_directory) {
+    impl_->resolver.InvalidateTree(source.host_path);
+    impl_->resolver.InvalidateTree(target.host_path);
+  }
   return DosError::None;
 }
 

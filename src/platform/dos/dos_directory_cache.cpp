@@ -29,10 +29,11 @@ bool SameStatus(const DirectoryListing& listing, const struct stat& st) {
          listing.modified.tv_nsec == st.st_mtim.tv_nsec && listing.size == st.st_size;
 }
 
-// Whether a directory entry is one DOS may see, and whether it is a
-// directory. The entry's type from the directory saves a stat for plain
-// entries; links and unknown types are followed.
-bool VisibleEntry(int dir_fd, const char* name, unsigned char type, bool& is_directory) {
+}  // namespace
+
+// The entry's type from the directory saves a stat for plain entries;
+// links and unknown types are followed.
+bool VisibleHostEntry(int dir_fd, const char* name, unsigned char type, bool& is_directory) {
   switch (type) {
     case DT_REG:
       is_directory = false;
@@ -52,6 +53,8 @@ bool VisibleEntry(int dir_fd, const char* name, unsigned char type, bool& is_dir
       return false;  // FIFOs, sockets, devices: opening one could hang the run
   }
 }
+
+namespace {
 
 // A visible host entry while the directory is read: its name in the
 // reading's buffer.
@@ -77,7 +80,7 @@ int ReadVisibleEntries(int fd, std::string& names, std::vector<HostEntry>& entri
       at += entry->d_reclen;
       const std::string_view name(entry->d_name);
       bool is_directory = false;
-      if (IsHiddenHostName(name) || !VisibleEntry(fd, entry->d_name, entry->d_type, is_directory)) continue;
+      if (IsHiddenHostName(name) || !VisibleHostEntry(fd, entry->d_name, entry->d_type, is_directory)) continue;
       entries.push_back({static_cast<uint32_t>(names.size()), static_cast<uint16_t>(name.size()), is_directory});
       names += name;
     }
@@ -209,10 +212,7 @@ DosError DirectoryCache::Get(const std::string& host_dir, std::shared_ptr<const 
   auto listing = std::make_shared<DirectoryListing>();
   ++listings_read_;
   if (DosError error = ReadHostDirectory(host_dir, *listing); error != DosError::None) {
-    if (it != listings_.end()) {
-      bytes_ -= SlotBytes(it->first, it->second);
-      listings_.erase(it);
-    }
+    if (it != listings_.end()) Drop(it);
     return error;
   }
   if (it == listings_.end()) {
@@ -241,20 +241,24 @@ void DirectoryCache::DropBeyondBudget(const std::string& just_used) {
       if (oldest == listings_.end() || it->second.last_use < oldest->second.last_use) oldest = it;
     }
     if (oldest == listings_.end()) return;
-    bytes_ -= SlotBytes(oldest->first, oldest->second);
-    listings_.erase(oldest);
+    Drop(oldest);
   }
 }
 
+std::map<std::string, DirectoryCache::Slot>::iterator DirectoryCache::Drop(std::map<std::string, Slot>::iterator slot) {
+  bytes_ -= SlotBytes(slot->first, slot->second);
+  return listings_.erase(slot);
+}
+
 void DirectoryCache::Invalidate(const std::string& host_dir) {
-  const auto drop = [this](std::map<std::string, Slot>::iterator it) {
-    bytes_ -= SlotBytes(it->first, it->second);
-    return listings_.erase(it);
-  };
-  if (auto it = listings_.find(host_dir); it != listings_.end()) drop(it);
+  if (auto it = listings_.find(host_dir); it != listings_.end()) Drop(it);
+}
+
+void DirectoryCache::InvalidateTree(const std::string& host_dir) {
+  Invalidate(host_dir);
   const std::string below = host_dir == "/" ? host_dir : host_dir + "/";
   auto it = listings_.lower_bound(below);
-  while (it != listings_.end() && it->first.starts_with(below)) it = drop(it);
+  while (it != listings_.end() && it->first.starts_with(below)) it = Drop(it);
 }
 
 void DirectoryCache::BeginPass() { pass_ = ++passes_begun_; }

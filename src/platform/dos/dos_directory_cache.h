@@ -74,12 +74,21 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out);
 // True when a host name is never visible to DOS (hidden: it starts with ".").
 bool IsHiddenHostName(std::string_view host_name);
 
+// Whether the entry name of the open directory dir_fd is one DOS may see (a
+// regular file or a directory, a link followed), given the type the
+// directory gave for it (a DT_ value), and whether it is a directory. Only
+// a link or an entry of unknown type (DT_UNKNOWN: file systems that do not
+// say) is looked at.
+bool VisibleHostEntry(int dir_fd, const char* name, unsigned char type, bool& is_directory);
+
 class DirectoryCache {
  public:
   // The listing of a host directory (read when not cached or out of date).
   DosError Get(const std::string& host_dir, std::shared_ptr<const DirectoryListing>& out);
-  // Drops the directory's listing and those of the directories below it.
+  // Drops the directory's listing.
   void Invalidate(const std::string& host_dir);
+  // Drops the directory's listing and those of the directories below it.
+  void InvalidateTree(const std::string& host_dir);
 
   // A pass: from BeginPass to EndPass (or the next BeginPass) each listing
   // is checked against its directory's status at its first use only.
@@ -90,6 +99,13 @@ class DirectoryCache {
   size_t listings_read() const { return listings_read_; }
   // How many times a cached listing was checked against its directory.
   size_t status_checks() const { return status_checks_; }
+  // The memory the cached listings hold, at most about kBudgetBytes.
+  size_t bytes() const { return bytes_; }
+
+  // A walk goes folder by folder: a few listings at a time are all it uses
+  // again. The drive roots and YAPP roots it goes through on every path are
+  // always among the last used, so they stay.
+  static constexpr size_t kBudgetBytes = 1024 * 1024;
 
  private:
   struct Slot {
@@ -101,11 +117,7 @@ class DirectoryCache {
   // the one just used stays.
   void DropBeyondBudget(const std::string& just_used);
   static size_t SlotBytes(const std::string& host_dir, const Slot& slot);
-
-  // A walk goes folder by folder: a few listings at a time are all it uses
-  // again. The drive roots and YAPP roots it goes through on every path are
-  // always among the last used, so they stay.
-  static constexpr size_t kBudgetBytes = 192 * 1024;
+  std::map<std::string, Slot>::iterator Drop(std::map<std::string, Slot>::iterator slot);
 
   std::map<std::string, Slot> listings_;
   size_t bytes_ = 0;

@@ -71,6 +71,8 @@ DosError PathResolver::List(const std::string& host_dir, std::vector<DosName>& o
 
 void PathResolver::Invalidate(const std::string& host_dir) { cache_->Invalidate(host_dir); }
 
+void PathResolver::InvalidateTree(const std::string& host_dir) { cache_->InvalidateTree(host_dir); }
+
 void PathResolver::BeginPass() { cache_->BeginPass(); }
 
 void PathResolver::EndPass() { cache_->EndPass(); }
@@ -78,6 +80,8 @@ void PathResolver::EndPass() { cache_->EndPass(); }
 size_t PathResolver::listings_read() const { return cache_->listings_read(); }
 
 size_t PathResolver::status_checks() const { return cache_->status_checks(); }
+
+size_t PathResolver::cached_bytes() const { return cache_->bytes(); }
 
 // Found once, at the first path that needs it: the drives are all mapped by
 // then, and DOS's current drive does not change during a run.

@@ -93,9 +93,12 @@ class PathResolver {
   // starting with "." are left out.
   DosError List(const std::string& host_dir, std::vector<DosName>& out);
 
-  // Forgets cached listings (after the program changed a directory): the
-  // directory's own and those of the directories below it.
+  // Forgets a directory's cached listing (after the program made, removed
+  // or renamed an entry in it).
   void Invalidate(const std::string& host_dir);
+  // Forgets the listings of a directory and of every directory below it
+  // (after the program renamed that directory: its paths name other ones).
+  void InvalidateTree(const std::string& host_dir);
 
   // A pass over many paths (see Dos::BeginPass): each directory is checked
   // against the host at most once until it ends.
@@ -107,6 +110,7 @@ class PathResolver {
   // and how many times a cached listing was checked against its directory.
   size_t listings_read() const;
   size_t status_checks() const;
+  size_t cached_bytes() const;  // the memory the cached listings hold
 
  private:
   // A drive's folders from its root down to its current directory.

@@ -144,6 +144,53 @@ TEST_F(DosSearchTest, AFileReplacedByADirectoryDuringASearchForFilesIsPassedOver
   EXPECT_EQ(rest, files);
 }
 
+// A search that takes directories says what each entry is from the
+// folder's listing; a file's size, date and attributes are read from the
+// host only when asked for, so a caller that wants the folders alone costs
+// no look at any file.
+TEST_F(DosSearchTest, ASearchForFoldersReadsAFilesDetailsWhenTheyAreAskedFor) {
+  SearchRec rec;
+  ASSERT_EQ(dos_->FindFirst("C:\\PUB\\*.*", kAttrDirectory, rec), DosError::None);
+  while (rec.name != "A.TXT") ASSERT_EQ(dos_->FindNext(rec), DosError::None);
+  EXPECT_FALSE(rec.IsDirectory());
+  ASSERT_EQ(chmod(Host("PUB/A.TXT").c_str(), 0444), 0);  // after the entry was handed out
+  ASSERT_EQ(truncate(Host("PUB/A.TXT").c_str(), 7), 0);
+  EXPECT_EQ(rec.attributes(), kAttrArchive | kAttrReadOnly);
+  EXPECT_EQ(rec.size(), 7u);
+
+  // The next entry is a folder: known as one without a look.
+  ASSERT_EQ(dos_->FindNext(rec), DosError::None);
+  EXPECT_EQ(rec.name, "AREA.OLD");
+  EXPECT_TRUE(rec.IsDirectory());
+  ASSERT_EQ(rmdir(Host("PUB/AREA.OLD").c_str()), 0);
+  EXPECT_EQ(rec.attributes(), kAttrDirectory);
+
+  // A file gone before anyone asked shows nothing of itself.
+  ASSERT_EQ(dos_->FindNext(rec), DosError::None);
+  EXPECT_EQ(rec.name, "B.TXT");
+  ASSERT_EQ(unlink(Host("PUB/b.txt").c_str()), 0);
+  EXPECT_EQ(rec.size(), 0u);
+  EXPECT_EQ(rec.attributes(), kAttrArchive);
+  EXPECT_EQ(rec.time().year, 1980);
+}
+
+// Links are followed: a link to a folder is a folder, one to a file a file
+// (with the file's size), a broken one is not there, in searches for files
+// and for folders alike.
+TEST_F(DosSearchTest, LinksAreSearchedAsWhatTheyLeadTo) {
+  std::filesystem::create_symlink("SUB", Host("PUB/TOSUB"));
+  std::filesystem::create_symlink("README", Host("PUB/TOREAD.ME"));
+  const std::vector<Entry> files = {{"TOREAD.ME", kAttrArchive}};
+  EXPECT_EQ(Search("C:\\PUB\\TO*.*", kAttrDirectory),
+            (std::vector<Entry>{{"TOREAD.ME", kAttrArchive}, {"TOSUB", kAttrDirectory}}));
+  EXPECT_EQ(Search("C:\\PUB\\TO*.*", 0), files);
+  SearchRec rec;
+  ASSERT_EQ(dos_->FindFirst("C:\\PUB\\TOREAD.ME", kAttrDirectory, rec), DosError::None);
+  EXPECT_EQ(rec.size(), 6u);
+  EXPECT_EQ(Search("C:\\PUB\\TOSUB\\*.*", kAttrDirectory),
+            (std::vector<Entry>{{".", kAttrDirectory}, {"..", kAttrDirectory}}));
+}
+
 TEST_F(DosSearchTest, Errors) {
   struct Case {
     std::string pattern;
