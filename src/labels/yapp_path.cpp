@@ -4,7 +4,7 @@
 
 namespace vorlane {
 
-std::string YappItem(std::string_view yapp_drives, int j) {
+std::string_view YappItem(std::string_view yapp_drives, int j) {
   if (j < 1) return {};
   size_t start = 0;
   for (int k = 1; k < j; ++k) {
@@ -14,7 +14,7 @@ std::string YappItem(std::string_view yapp_drives, int j) {
   }
   const size_t comma = yapp_drives.find(',', start);
   if (comma == std::string_view::npos) return {};
-  return std::string(yapp_drives.substr(start, comma - start));
+  return yapp_drives.substr(start, comma - start);
 }
 
 std::string ResolveYappPath(Run& run, std::string_view yapp_path) {
@@ -24,7 +24,7 @@ std::string ResolveYappPath(Run& run, std::string_view yapp_path) {
   }
   // Index 0 (nothing chosen yet) takes the first item, as index 1 does.
   const int index = run.state.YappDriveIndex == 0 ? 1 : run.state.YappDriveIndex;
-  std::string path = YappItem(run.state.YappDrives, index);
+  std::string path(YappItem(run.state.YappDrives, index));
   path += rest;
   return path;
 }

@@ -56,8 +56,8 @@ bool VisibleHostEntry(int dir_fd, const char* name, unsigned char type, bool& is
 
 namespace {
 
-// A visible host entry while the directory is read: its name in the
-// reading's buffer.
+// A visible host entry while the directory is read: where its name lies in
+// the reading's buffer.
 struct HostEntry {
   uint32_t at;
   uint16_t length;
@@ -135,20 +135,25 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out) {
   if (error != 0) return DosErrorFromHost(error, HostOperation::Query);
   if (host_names.size() > std::numeric_limits<uint32_t>::max()) return DosError::InsufficientMemory;
 
-  const auto name_of = [&host_names](const HostEntry& entry) {
-    return std::string_view(host_names).substr(entry.at, entry.length);
+  // The names as views into the buffer, which stays as it is from here on.
+  struct Named {
+    std::string_view name;
+    bool is_directory;
   };
+  std::vector<Named> named;
+  named.reserve(host_entries.size());
+  for (const HostEntry& entry : host_entries) {
+    named.push_back({std::string_view(host_names).substr(entry.at, entry.length), entry.is_directory});
+  }
   // Where two names meet on one alias, the one first in byte order of the
   // host names keeps it, whatever order the file system lists them in.
-  std::sort(host_entries.begin(), host_entries.end(),
-            [&](const HostEntry& a, const HostEntry& b) { return name_of(a) < name_of(b); });
+  std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.name < b.name; });
   // A name removed and made again while the directory was read can come twice.
-  host_entries.erase(std::unique(host_entries.begin(), host_entries.end(),
-                                 [&](const HostEntry& a, const HostEntry& b) { return name_of(a) == name_of(b); }),
-                     host_entries.end());
+  named.erase(std::unique(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.name == b.name; }),
+              named.end());
   std::vector<std::string_view> names;
-  names.reserve(host_entries.size());
-  for (const HostEntry& entry : host_entries) names.push_back(name_of(entry));
+  names.reserve(named.size());
+  for (const Named& entry : named) names.push_back(entry.name);
   const std::vector<std::string> dos_names = AssignDosNames(names);
 
   out = DirectoryListing{};
@@ -175,14 +180,18 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out) {
       out.names_ += dos_names[i];
     }
     entry.dos_length = static_cast<uint8_t>(dos_names[i].size());
-    entry.is_directory = host_entries[i].is_directory ? 1 : 0;
+    entry.is_directory = named[i].is_directory ? 1 : 0;
     out.entries_.push_back(entry);
   }
-  std::sort(out.entries_.begin(), out.entries_.end(),
-            [&out](const DirectoryListing::Entry& a, const DirectoryListing::Entry& b) {
-              return std::string_view(out.names_).substr(a.dos_at, a.dos_length) <
-                     std::string_view(out.names_).substr(b.dos_at, b.dos_length);
-            });
+  // In byte order of the DOS names: where those are the host names (plain
+  // upper-case names), they are in that order already.
+  const char* const text = out.names_.data();
+  const auto dos_less = [text](const DirectoryListing::Entry& a, const DirectoryListing::Entry& b) {
+    return std::string_view(text + a.dos_at, a.dos_length) < std::string_view(text + b.dos_at, b.dos_length);
+  };
+  if (!std::is_sorted(out.entries_.begin(), out.entries_.end(), dos_less)) {
+    std::sort(out.entries_.begin(), out.entries_.end(), dos_less);
+  }
 
   out.device = st.st_dev;
   out.inode = st.st_ino;

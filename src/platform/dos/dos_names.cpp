@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,11 @@ std::string Cp437Remains(std::string_view utf8) {
   size_t i = 0;
   while (i < utf8.size()) {
     const auto lead = static_cast<uint8_t>(utf8[i]);
+    if (lead < 0x80) {  // ASCII is itself in CP437
+      out += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
     size_t length = 1;
     if ((lead & 0xE0) == 0xC0) {
       length = 2;
@@ -272,11 +278,13 @@ std::vector<std::string> AssignDosNames(std::span<const std::string_view> host_n
   // Valid 8.3 names claim their own names first, in byte order of the host
   // names, so an alias can never take the name of a plain file.
   for (size_t i = 0; i < host_names.size(); ++i) {
-    auto cp437 = Utf8ToCp437(host_names[i]);
-    if (cp437 && IsShortName(*cp437)) {
-      std::string upper = DosUpper(*cp437);
-      if (claimed.Claim(i, std::move(upper))) continue;
-    }
+    const std::string_view host = host_names[i];
+    // A name of ASCII bytes is its own CP437 text (most names are).
+    const bool ascii = std::all_of(host.begin(), host.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+    std::optional<std::string> cp437;
+    if (!ascii) cp437 = Utf8ToCp437(host);
+    const std::string_view text = ascii ? host : cp437 ? std::string_view(*cp437) : std::string_view();
+    if ((ascii || cp437) && IsShortName(text) && claimed.Claim(i, DosUpper(text))) continue;
     need_alias.push_back(i);
   }
 

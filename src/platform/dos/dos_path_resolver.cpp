@@ -30,8 +30,8 @@ int DriveOfLetter(char c) {
   return 0;
 }
 
-std::vector<std::string_view> SplitParts(std::string_view path) {
-  std::vector<std::string_view> parts;
+void SplitParts(std::string_view path, std::vector<std::string_view>& parts) {
+  parts.clear();
   size_t start = 0;
   for (size_t i = 0; i <= path.size(); ++i) {
     if (i == path.size() || IsSeparator(path[i])) {
@@ -39,7 +39,6 @@ std::vector<std::string_view> SplitParts(std::string_view path) {
       start = i + 1;
     }
   }
-  return parts;
 }
 
 // DOS ignores trailing dots of a name ("README." is "README").
@@ -123,31 +122,51 @@ DosError PathResolver::Resolve(std::string_view dos_path, ResolvedPath& out) {
 
   int current = 0;
   const FolderChain* current_folders = CurrentDrive(current);
-  FolderChain folders;
   int drive = 0;
+  const FolderChain* start = nullptr;
+  const std::string* root = nullptr;
   if (rest.size() >= 2 && rest[1] == ':' && DriveOfLetter(rest[0]) != 0) {
     drive = DriveOfLetter(rest[0]);
     rest.remove_prefix(2);
-    const std::string* root = drives_.Root(drive);
+    root = drives_.Root(drive);
     // A drive whose host directory is gone is as absent as an unmapped one;
     // the walk finds that out at its first look into the drive.
     if (root == nullptr) return DosError::InvalidDrive;
     // Only the current drive has a current directory below its root.
-    if (current_folders != nullptr && current == drive) {
-      folders = *current_folders;
-    } else {
-      folders = {*root};
-    }
+    if (current_folders != nullptr && current == drive) start = current_folders;
   } else {
     if (current_folders == nullptr) return DosError::InvalidDrive;
     drive = current;
-    folders = *current_folders;
+    start = current_folders;
   }
-  if (!rest.empty() && IsSeparator(rest.front())) folders.resize(1);
-  return Walk(drive, std::move(folders), rest, out);
+  // The walk's folders live from one path to the next: a path costs no
+  // allocation for them once they have grown to its depth.
+  FolderStack& folders = walk_folders_;
+  folders.Clear();
+  const bool from_root = !rest.empty() && IsSeparator(rest.front());
+  if (start == nullptr) {
+    folders.Push(*root);
+  } else {
+    for (size_t i = 0; i < (from_root ? 1 : start->size()); ++i) folders.Push((*start)[i]);
+  }
+  return Walk(drive, folders, rest, out);
 }
 
-DosError PathResolver::Walk(int drive, FolderChain folders, std::string_view rest, ResolvedPath& out) {
+void PathResolver::FolderStack::Push(std::string_view folder) {
+  if (depth_ == folders_.size()) folders_.emplace_back();
+  folders_[depth_++].assign(folder);
+}
+
+void PathResolver::FolderStack::PushBelow(std::string_view name) {
+  if (depth_ == folders_.size()) folders_.emplace_back();
+  std::string& below = folders_[depth_];
+  below.assign(folders_[depth_ - 1]);
+  if (below.empty() || below.back() != '/') below += '/';
+  below += name;
+  ++depth_;
+}
+
+DosError PathResolver::Walk(int drive, FolderStack& folders, std::string_view rest, ResolvedPath& out) {
   out.drive = drive;
   // Every listing taken from the cache has just been checked against its
   // folder's status, so the folders on the way need no look of their own;
@@ -157,13 +176,14 @@ DosError PathResolver::Walk(int drive, FolderChain folders, std::string_view res
     return error == DosError::FileNotFound ? DosError::PathNotFound : error;
   };
   bool looked = false;
-  const std::vector<std::string_view> parts = SplitParts(rest);
+  std::vector<std::string_view>& parts = walk_parts_;
+  SplitParts(rest, parts);
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string_view part = parts[i];
     const bool last = i + 1 == parts.size();
     if (part == ".") continue;
     if (part == "..") {
-      if (folders.size() > 1) folders.pop_back();
+      if (folders.size() > 1) folders.Pop();
       continue;
     }
 
@@ -190,7 +210,7 @@ DosError PathResolver::Walk(int drive, FolderChain folders, std::string_view res
     }
     if (!last) {
       if (!listing->IsDirectoryAt(entry)) return DosError::PathNotFound;
-      folders.push_back(JoinHostPath(dir, listing->HostNameAt(entry)));
+      folders.PushBelow(listing->HostNameAt(entry));
       continue;
     }
     out.host_dir = dir;
@@ -207,7 +227,7 @@ DosError PathResolver::Walk(int drive, FolderChain folders, std::string_view res
   out.is_directory = true;
   out.is_root = folders.size() == 1;
   out.host_path = folders.back();
-  out.host_dir = out.is_root ? folders.back() : folders[folders.size() - 2];
+  out.host_dir = out.is_root ? folders.back() : folders.BelowBack();
   return DosError::None;
 }
 

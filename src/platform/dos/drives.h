@@ -115,8 +115,24 @@ class PathResolver {
  private:
   // A drive's folders from its root down to its current directory.
   using FolderChain = std::vector<std::string>;
+  // The folders of one walk from a drive's root down; their strings are
+  // kept for the next walk.
+  class FolderStack {
+   public:
+    void Clear() { depth_ = 0; }
+    void Push(std::string_view folder);
+    void PushBelow(std::string_view name);  // the last folder's entry name
+    void Pop() { --depth_; }
+    size_t size() const { return depth_; }
+    const std::string& back() const { return folders_[depth_ - 1]; }
+    const std::string& BelowBack() const { return folders_[depth_ - 2]; }
+
+   private:
+    std::vector<std::string> folders_;
+    size_t depth_ = 0;
+  };
   const FolderChain* CurrentDrive(int& drive);
-  DosError Walk(int drive, FolderChain folders, std::string_view rest, ResolvedPath& out);
+  DosError Walk(int drive, FolderStack& folders, std::string_view rest, ResolvedPath& out);
 
   const DriveMap& drives_;
   std::shared_ptr<DirectoryCache> cache_;
@@ -124,6 +140,8 @@ class PathResolver {
   bool current_known_ = false;
   int current_drive_ = 0;
   FolderChain current_folders_;  // empty: no current drive
+  FolderStack walk_folders_;
+  std::vector<std::string_view> walk_parts_;
 };
 
 // DOS 8.3 wildcard match of an upper-cased pattern ("*.*", "FOO?.TXT") against
