@@ -19,11 +19,12 @@
 //
 //   run_bench [--pairs N] [--sizes 2000,20000] [--churn-pairs N]
 //             [--binary PATH] [--no-phases] [--no-scaling] [--no-churn]
-//             [--make-installation DIR [FILES]] [benchmark flags]
+//             [--make-installation DIR [FILES|churn]] [benchmark flags]
 //
 // --binary measures another build of the program (an older one, for figures
 // before and after a change). --make-installation leaves an installation in
-// DIR (which must not exist) and prints how to run the program on it.
+// DIR (which must not exist; of FILES files, or the churn case's) and prints
+// how to run the program on it.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -84,6 +85,7 @@ struct Options {
   bool phases = true, scaling = true, churn = true;
   std::string make_installation;
   int make_files = kStandardShape.files;
+  bool make_churn_shape = false;
 };
 
 fs::path AreaFolder(std::string_view what) {
@@ -433,7 +435,12 @@ Options TakeOptions(int& argc, char** argv) {
       options.churn = false;
     } else if (arg == "--make-installation" && has_value) {
       options.make_installation = argv[++i];
-      if (i + 1 < argc && argv[i + 1][0] != '-') options.make_files = std::atoi(argv[++i]);
+      if (i + 1 < argc && std::string_view(argv[i + 1]) == "churn") {
+        options.make_churn_shape = true;
+        ++i;
+      } else if (i + 1 < argc && argv[i + 1][0] != '-') {
+        options.make_files = std::atoi(argv[++i]);
+      }
     } else {
       argv[kept++] = argv[i];
     }
@@ -445,6 +452,7 @@ Options TakeOptions(int& argc, char** argv) {
 int MakeInstallation(const Options& options) {
   AreaShape shape = kStandardShape;
   shape.files = options.make_files;
+  if (options.make_churn_shape) shape = kChurnShape;
   Area area(shape, fs::absolute(options.make_installation));
   area.Keep();
   std::printf("FBB='C:\\FBB' VORLANE_DRIVE_C=%s VORLANE_DRIVE_D=%s VORLANE_DISPLAY=none %s\n",
@@ -452,6 +460,7 @@ int MakeInstallation(const Options& options) {
   std::printf("labels: %s (a copy of the generated file: %s)\n", area.Dat().c_str(),
               (area.root() / "YAPPLBL.GEN").c_str());
   fs::copy_file(area.Dat(), area.root() / "YAPPLBL.GEN");
+  std::printf("the churn case changes %s\n", area.FirstFolder().c_str());
   return 0;
 }
 

@@ -20,7 +20,7 @@ void ChooseDriveLetter(Run& run, std::string_view real_path, LabelRecord& record
   RunState& state = run.state;
   state.YappDriveIndex = 0;
   for (int j = 1; j <= kYappItemsSearched; ++j) {
-    std::string_view item = YappItem(state.YappDrives, j);
+    std::string_view item = YappItemView(state.YappDrives, j);
     if (!item.empty() && item.back() == '\\') item.remove_suffix(1);
     if (!item.empty() && real_path.find(item) != std::string_view::npos) {
       state.YappDriveIndex = static_cast<uint8_t>(j);

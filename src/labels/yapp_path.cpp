@@ -4,7 +4,9 @@
 
 namespace vorlane {
 
-std::string_view YappItem(std::string_view yapp_drives, int j) {
+std::string YappItem(std::string_view yapp_drives, int j) { return std::string(YappItemView(yapp_drives, j)); }
+
+std::string_view YappItemView(std::string_view yapp_drives, int j) {
   if (j < 1) return {};
   size_t start = 0;
   for (int k = 1; k < j; ++k) {
@@ -24,7 +26,7 @@ std::string ResolveYappPath(Run& run, std::string_view yapp_path) {
   }
   // Index 0 (nothing chosen yet) takes the first item, as index 1 does.
   const int index = run.state.YappDriveIndex == 0 ? 1 : run.state.YappDriveIndex;
-  std::string path(YappItem(run.state.YappDrives, index));
+  std::string path = YappItem(run.state.YappDrives, index);
   path += rest;
   return path;
 }
