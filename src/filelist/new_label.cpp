@@ -32,12 +32,17 @@ void ChooseDriveLetter(Run& run, std::string_view real_path, LabelRecord& record
   }
 }
 
+// Leap years from year 1 to year (none before 1).
+int64_t LeapYearsThrough(int64_t year) { return year < 1 ? 0 : year / 4 - year / 100 + year / 400; }
+
 }  // namespace
 
 uint32_t ClockSeconds(int year, int month, int day, int hour, int minute) {
   static constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  // The whole years since 1970, counted at once (a label is made for every
+  // file without one).
   int64_t days = 0;
-  for (int y = 1970; y < year; ++y) days += IsLeapYear(y) ? 366 : 365;
+  if (year > 1970) days = int64_t{365} * (year - 1970) + LeapYearsThrough(year - 1) - LeapYearsThrough(1969);
   for (int m = 1; m < month && m <= 12; ++m) days += kMonthDays[m - 1] + (m == 2 && IsLeapYear(year) ? 1 : 0);
   days += day - 1;
   return static_cast<uint32_t>(days * 86400 + int64_t{hour} * 3600 + int64_t{minute} * 60);

@@ -20,7 +20,7 @@ namespace {
 // modification time.
 constexpr long long kTimestampStepNs = 50'000'000;
 // What one getdents64 call fills: a folder of a few hundred entries in one.
-constexpr size_t kDirentBufferSize = 32 * 1024;
+constexpr size_t kDirentBufferSize = size_t{32} * 1024;
 
 long long Nanoseconds(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
 

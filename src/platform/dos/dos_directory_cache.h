@@ -105,7 +105,7 @@ class DirectoryCache {
   // A walk goes folder by folder: a few listings at a time are all it uses
   // again. The drive roots and YAPP roots it goes through on every path are
   // always among the last used, so they stay.
-  static constexpr size_t kBudgetBytes = 1024 * 1024;
+  static constexpr size_t kBudgetBytes = size_t{1024} * 1024;
 
  private:
   struct Slot {
