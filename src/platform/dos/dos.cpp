@@ -454,19 +454,19 @@ int64_t Dos::FreeSpace(uint8_t drive) {
   std::optional<int64_t>* asked = drive < impl_->free_space.size() ? &impl_->free_space[drive] : nullptr;
   if (asked != nullptr && asked->has_value()) return **asked;
   const int64_t bytes = HostFreeSpace(drive);
-  if (asked != nullptr && impl_->in_pass) *asked = bytes;
+  if (asked != nullptr && impl_->passes > 0) *asked = bytes;
   return bytes;
 }
 
 void Dos::BeginPass() {
+  if (impl_->passes++ > 0) return;
   impl_->resolver.BeginPass();
-  impl_->in_pass = true;
   impl_->free_space.fill(std::nullopt);
 }
 
 void Dos::EndPass() {
+  if (impl_->passes == 0 || --impl_->passes > 0) return;
   impl_->resolver.EndPass();
-  impl_->in_pass = false;
   impl_->free_space.fill(std::nullopt);
 }
 

@@ -166,11 +166,12 @@ class Dos {
   // A pass: one walk over many paths (the sort's look at every label, the
   // listing of every directory) that decides from the state the host's
   // directories were in when it first looked at them. From BeginPass to
-  // EndPass (or the next BeginPass) each directory's listing is checked
-  // against the host at most once and each drive's free space is asked
-  // once; a change another program makes to a directory meanwhile may go
-  // unseen until the next pass. What the program itself creates, deletes
-  // or renames is seen at once. Outside a pass every call looks afresh.
+  // EndPass each directory's listing is checked against the host at most
+  // once and each drive's free space is asked once; a change another
+  // program makes to a directory meanwhile may go unseen until the next
+  // pass. What the program itself creates, deletes or renames is seen at
+  // once. Outside a pass every call looks afresh. A pass begun within
+  // another is part of it, and the outer one's end ends it.
   void BeginPass();
   void EndPass();
 

@@ -90,9 +90,9 @@ class DirectoryCache {
   // Drops the directory's listing and those of the directories below it.
   void InvalidateTree(const std::string& host_dir);
 
-  // A pass: from BeginPass to EndPass (or the next BeginPass) each listing
-  // is checked against its directory's status at its first use only.
-  // Outside a pass every use checks.
+  // A pass: from BeginPass to EndPass (or the next BeginPass, which starts
+  // another) each listing is checked against its directory's status at its
+  // first use only. Outside a pass every use checks.
   void BeginPass();
   void EndPass();
 

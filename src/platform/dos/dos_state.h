@@ -43,9 +43,9 @@ struct Dos::Impl {
   size_t memory_size = 0;
   size_t memory_used = 0;
 
-  // The free space of each drive (0 = the current one) as asked in this
-  // pass; nothing outside a pass.
-  bool in_pass = false;
+  // How many passes are under way (within one another), and the free
+  // space of each drive (0 = the current one) as asked in the pass.
+  int passes = 0;
   std::array<std::optional<int64_t>, 27> free_space;
 };
 

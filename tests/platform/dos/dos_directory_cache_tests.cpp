@@ -152,6 +152,26 @@ TEST_F(DirectoryCacheTest, WithinAPassEachFolderIsCheckedOnce) {
   EXPECT_EQ(resolver().listings_read(), read);
 }
 
+// A phase that begins a pass of its own inside a longer one joins it: the
+// folders it looks at are those the longer one saw.
+TEST_F(DirectoryCacheTest, APassWithinAPassIsPartOfIt) {
+  AgedFolder("AREA", 3);
+  ASSERT_TRUE(Exists("C:\\AREA\\F1.TXT"));  // the root and AREA cached
+  const size_t checks = resolver().status_checks();
+  {
+    const DosPass outer(*dos_);
+    ASSERT_TRUE(Exists("C:\\AREA\\F0.TXT"));
+    Write("AREA/LATE.TXT", "");
+    {
+      const DosPass inner(*dos_);
+      EXPECT_FALSE(Exists("C:\\AREA\\LATE.TXT"));
+    }
+    EXPECT_FALSE(Exists("C:\\AREA\\LATE.TXT")) << "the inner pass's end is not the outer's";
+    EXPECT_EQ(resolver().status_checks(), checks + 2);
+  }
+  EXPECT_TRUE(Exists("C:\\AREA\\LATE.TXT"));
+}
+
 // Another program that keeps changing a folder: the pass reads it once
 // and decides from what it held then; the next pass sees what is there.
 TEST_F(DirectoryCacheTest, AFolderThatKeepsChangingIsReadOncePerPass) {
