@@ -104,8 +104,9 @@ class DirectoryCache {
 
   // A walk goes folder by folder: a few listings at a time are all it uses
   // again. The drive roots and YAPP roots it goes through on every path are
-  // always among the last used, so they stay.
-  static constexpr size_t kBudgetBytes = size_t{1024} * 1024;
+  // always among the last used, so they stay. The benchmark's 20,000 files
+  // fit whole; past that the budget is what the cache costs.
+  static constexpr size_t kBudgetBytes = size_t{640} * 1024;
 
  private:
   struct Slot {
