@@ -194,7 +194,7 @@ void ExtraLists::PatchAndCommit() {
   for (const Extra* extra : written) {
     SearchRec entry;
     if (extra->listed && dos.FindFirst(extra->path, kAttrArchive | kAttrReadOnly, entry) == DosError::None) {
-      sizes.push_back({extra->path, entry.size});
+      sizes.push_back({extra->path, entry.size()});
     }
   }
   // The main list is the run's: a failure there ends it, as its own patch

@@ -20,8 +20,8 @@ constexpr uint8_t kFirstPrintable = 32;
 uint32_t ListSize(Run& run) {
   SearchRec entry;
   CheckIo(run.machine.dos().FindFirst(run.state.ListPath, kAttrArchive | kAttrReadOnly, entry));
-  run.state.ListBytes = entry.size;
-  return entry.size;
+  run.state.ListBytes = entry.size();
+  return entry.size();
 }
 
 // For each pattern, the position of the first line (a run of bytes of 32

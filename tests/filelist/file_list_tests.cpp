@@ -1,12 +1,18 @@
 #include "filelist/file_list.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "driver/driver.h"
 #include "filelist/list_writer.h"
 #include "platform/exit.h"
 #include "support/installation.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_machine.h"
 
@@ -157,6 +163,51 @@ TEST_F(FileListTest, AFailedDirectoryLogLineStopsWithListError) {
                      "\xE2\x96\xA0 Maybe CD-ROM not on line\n"),
             std::string::npos)
       << out;
+}
+
+// A whole run of the sample with no display draws none of the index
+// window's lines (nobody could see them); everything else is as in a run on
+// a terminal, which draws them: the list, the labels and the screen the
+// work ends on.
+TEST(IndexWindowTest, LinesNobodySeesChangeNothingElse) {
+  struct Outcome {
+    std::string list, labels, screen;
+  };
+  const auto run_sample = [](bool on_terminal) {
+    TempDir dir;
+    std::filesystem::copy(std::string(VORLANE_SOURCE_DIR) + "/examples/bbs", dir.path(),
+                          std::filesystem::copy_options::recursive);
+    testing::ScopedEnv fbb("FBB", "C:\\FBB");
+    MachineOptions options;
+    options.drives.Map('C', dir.Path("c"));
+    options.drives.Map('D', dir.Path("d"));
+    options.program_host_path = dir.Path("VORLANE");
+    options.fixed_time = MakeLocalTime(1997, 7, 15, 9, 5, 3);
+    options.in_fd = open("/dev/null", O_RDONLY);
+    options.display = on_terminal ? DisplayKind::Terminal : DisplayKind::None;
+    options.args = {"--no-show"};  // the screen the work ends on, not the show's
+    options.out_fd = memfd_create("run-out", 0);
+    options.err_fd = options.out_fd;
+    Outcome outcome;
+    {
+      Machine machine(options);
+      EXPECT_EQ(machine.display().ScreenSeen(), on_terminal);
+      EXPECT_EQ(RunVorlane(machine), 0);
+      for (size_t cell = 0; cell < 80 * 25 * 2; ++cell)
+        outcome.screen += static_cast<char>(machine.vga().TextByte(cell));
+    }
+    close(options.in_fd);
+    close(options.out_fd);
+    outcome.list = testing::MaskList(dir.ReadFile("c/YAPP/ALLFILES.TXT"));
+    outcome.labels = dir.ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT");
+    return outcome;
+  };
+  const Outcome seen = run_sample(true);
+  const Outcome unseen = run_sample(false);
+  EXPECT_EQ(unseen.list, seen.list);
+  EXPECT_TRUE(unseen.labels == seen.labels);
+  EXPECT_TRUE(unseen.screen == seen.screen);
+  EXPECT_GT(seen.list.size(), 1000u);
 }
 
 }  // namespace
