@@ -72,8 +72,10 @@ std::optional<std::string> PartDescription(const std::vector<std::string_view>& 
   const std::string numbers = std::to_string(*part) + "/" + std::to_string(*count);
   const std::string of = std::string(words[4]) + ", " + std::to_string(*size) + " bytes";
   std::string text = "7plus part " + numbers + " of " + of;
-  // A long name first loses the words around the numbers.
+  // A long name first loses the words around the numbers, then the size
+  // (a size cut short would tell a wrong one).
   if (text.size() > kLabelWidth) text = "7plus " + numbers + " " + of;
+  if (text.size() > kLabelWidth) text = "7plus " + numbers + " " + std::string(words[4]);
   return Fitted(std::move(text));
 }
 
