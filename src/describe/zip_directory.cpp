@@ -67,6 +67,40 @@ std::optional<EndRecord> FindEndRecord(ArchiveBytes& bytes, uint32_t size) {
   return std::nullopt;
 }
 
+// Headers read a window at a time, going forward: a central directory entry
+// is a few dozen bytes, as is a small member with its local header, and a
+// read through DOS for each would cost more than the entry.
+class ForwardWindow {
+ public:
+  ForwardWindow(ArchiveBytes& bytes, uint32_t end) : bytes_(bytes), end_(end) {}
+
+  // The bytes of [position, position + length), fewer where the directory
+  // ends; empty when a read fails or the bytes cap is reached.
+  std::span<const uint8_t> At(uint32_t position, size_t length) {
+    if (position >= end_) return {};
+    length = std::min<size_t>(length, end_ - position);
+    if (position < start_ || position + length > start_ + window_.size()) {
+      if (bytes_read_ >= kMostBytesWalked) return {};
+      window_.resize(std::min<size_t>(kWindow, end_ - position));
+      size_t read = 0;
+      if (bytes_.ReadAt(position, window_, read) != DosError::None) return {};
+      window_.resize(read);
+      start_ = position;
+      bytes_read_ += static_cast<uint32_t>(read);
+      length = std::min(length, read);
+    }
+    return std::span<const uint8_t>(window_.data() + (position - start_), length);
+  }
+
+ private:
+  static constexpr size_t kWindow = 32 * 1024;
+  ArchiveBytes& bytes_;
+  uint32_t end_;
+  std::vector<uint8_t> window_;
+  uint32_t start_ = 0;
+  uint32_t bytes_read_ = 0;
+};
+
 std::optional<ZipMember> FromCentralDirectory(ArchiveBytes& bytes, const EndRecord& end) {
   if (end.directory_size > end.position) return std::nullopt;
   // Bytes in front of the archive (a self-extracting program) move every
@@ -76,24 +110,19 @@ std::optional<ZipMember> FromCentralDirectory(ArchiveBytes& bytes, const EndReco
   const int64_t shift = int64_t{start} - end.directory_offset;
   std::optional<ZipMember> best;
   int best_rank = 0;
-  uint32_t bytes_read = 0;
-  std::array<uint8_t, kCentralEntrySize + kLongestDizName> entry{};
+  ForwardWindow directory(bytes, end.position);
   uint32_t position = start;
-  for (uint32_t entries = 0; entries < kMostHeadersWalked && bytes_read < kMostBytesWalked; ++entries) {
-    if (position + kCentralEntrySize > end.position) break;
-    size_t read = 0;
-    if (bytes.ReadAt(position, entry, read) != DosError::None || read < kCentralEntrySize) break;
-    bytes_read += static_cast<uint32_t>(entry.size());
-    const std::span<const uint8_t> fields(entry.data(), read);
-    if (!Signed(fields, kCentralEntry)) break;
+  for (uint32_t entries = 0; entries < kMostHeadersWalked; ++entries) {
+    const std::span<const uint8_t> fields = directory.At(position, kCentralEntrySize + kLongestDizName);
+    if (fields.size() < kCentralEntrySize || !Signed(fields, kCentralEntry)) break;
     const uint16_t name_length = Word(fields, 28);
     ZipMember member{Word(fields, 8),        Word(fields, 10),       DoubleWord(fields, 16),
                      DoubleWord(fields, 20), DoubleWord(fields, 24), 0};
     const int64_t local = int64_t{DoubleWord(fields, 42)} + shift;
-    if (name_length <= kLongestDizName && kCentralEntrySize + name_length <= read && local >= 0 &&
+    if (name_length <= kLongestDizName && kCentralEntrySize + name_length <= fields.size() && local >= 0 &&
         local <= UINT32_MAX) {
       member.local_header = static_cast<uint32_t>(local);
-      const std::string_view name(reinterpret_cast<const char*>(entry.data()) + kCentralEntrySize, name_length);
+      const std::string_view name(reinterpret_cast<const char*>(fields.data()) + kCentralEntrySize, name_length);
       Consider(best, best_rank, member, DizMemberRank(name));
       if (best_rank == 1) break;
     }
@@ -106,22 +135,20 @@ std::optional<ZipMember> FromCentralDirectory(ArchiveBytes& bytes, const EndReco
 
 // The local headers from the start, while each one's sizes say where the
 // next one lies (a member written to a pipe ends the walk).
-std::optional<ZipMember> FromLocalHeaders(ArchiveBytes& bytes) {
+std::optional<ZipMember> FromLocalHeaders(ArchiveBytes& bytes, uint32_t size) {
   std::optional<ZipMember> best;
   int best_rank = 0;
-  std::array<uint8_t, kLocalHeaderSize + kLongestDizName> header{};
+  ForwardWindow file(bytes, size);
   uint32_t position = 0;
   for (uint32_t headers = 0; headers < kMostHeadersWalked; ++headers) {
-    size_t read = 0;
-    if (bytes.ReadAt(position, header, read) != DosError::None || read < kLocalHeaderSize) break;
-    const std::span<const uint8_t> fields(header.data(), read);
-    if (!Signed(fields, kLocalHeader)) break;
+    const std::span<const uint8_t> fields = file.At(position, kLocalHeaderSize + kLongestDizName);
+    if (fields.size() < kLocalHeaderSize || !Signed(fields, kLocalHeader)) break;
     const ZipMember member{Word(fields, 6),        Word(fields, 8),        DoubleWord(fields, 14),
                            DoubleWord(fields, 18), DoubleWord(fields, 22), position};
     const uint16_t name_length = Word(fields, 26);
     const bool sizes_known = (member.flags & 0x8) == 0;
-    if (sizes_known && name_length <= kLongestDizName && kLocalHeaderSize + name_length <= read) {
-      const std::string_view name(reinterpret_cast<const char*>(header.data()) + kLocalHeaderSize, name_length);
+    if (sizes_known && name_length <= kLongestDizName && kLocalHeaderSize + name_length <= fields.size()) {
+      const std::string_view name(reinterpret_cast<const char*>(fields.data()) + kLocalHeaderSize, name_length);
       Consider(best, best_rank, member, DizMemberRank(name));
       if (best_rank == 1) break;
     }
@@ -138,10 +165,9 @@ std::optional<ZipMember> FromLocalHeaders(ArchiveBytes& bytes) {
 
 std::optional<ZipMember> FindZipDescriptionMember(ArchiveBytes& bytes) {
   uint32_t size = 0;
-  if (bytes.Size(size) == DosError::None) {
-    if (std::optional<EndRecord> end = FindEndRecord(bytes, size)) return FromCentralDirectory(bytes, *end);
-  }
-  return FromLocalHeaders(bytes);
+  if (bytes.Size(size) != DosError::None) return std::nullopt;
+  if (std::optional<EndRecord> end = FindEndRecord(bytes, size)) return FromCentralDirectory(bytes, *end);
+  return FromLocalHeaders(bytes, size);
 }
 
 std::optional<uint32_t> ZipMemberData(ArchiveBytes& bytes, const ZipMember& member) {
