@@ -13,7 +13,8 @@
 // Counters: find_ms and cp_ms, the floor measured in the same iterations;
 // x_floor, the run's time over the floor's; in the phases, each phase's time
 // (AddEntries_ms is AddRootEntries and AddUnlabeledEntries), sort_x_cp and
-// list_x_find; for the binary, peak_MB beside find_peak_MB.
+// list_x_find; for the binary, peak_MB beside find_peak_MB, with the
+// classic four-line VORLANE.CFG and with the description settings on.
 //
 // Peak memory is the ru_maxrss of the real binary. A child inherits its
 // parent's high-water mark through fork and exec, so every child is started
@@ -291,14 +292,16 @@ struct Area {
   }
   ~Area() { fs::remove_all(root); }
 
-  void WriteConfiguration() const {
+  // settings: lines "Name = value" after the four values.
+  void WriteConfiguration(std::string_view settings = "") const {
     WriteHostFile(root / "c/FBB/INIT.SRV",
                   "# FBB 7.00\r\nPI8BNC\r\n1\r\nPI8BNC-1\r\nPI8BNC.#ZH.NLD.EU\r\nC:\\FBB\\\r\nC:\\FBB\\MAIL\r\n"
                   "C:\\FBB\\BINMAIL\r\nC:\\YAPP\\,D:\\PUB\\\r\nC:\\FBB\\DOCS\r\nC:\\FBB\\LANG\r\n50\r\nPA3SYS\r\n",
                   0, 867000000);
     WriteHostFile(root / "c/FBB/VORLANE.CFG",
-                  "# Vorlane\r\nC:\\YAPP\\ALLFILES.TXT\r\nC:\\FBB\\FOOTER.TXT\r\nNo description available\r\nY\r\n", 0,
-                  867000000);
+                  "# Vorlane\r\nC:\\YAPP\\ALLFILES.TXT\r\nC:\\FBB\\FOOTER.TXT\r\nNo description available\r\nY\r\n" +
+                      std::string(settings),
+                  0, 867000000);
     WriteHostFile(root / "c/FBB/FOOTER.TXT", "73 de PA3SYS\r\nUpload your files to PI8BNC!\r\n", 0, 867000000);
   }
 
@@ -607,7 +610,7 @@ BENCHMARK(BM_HeadlessRunPhases)->UseManualTime()->MinTime(3)->Unit(benchmark::kM
 
 // The real binary, as cron would start it: its wall time (process start
 // included) and its peak resident memory, beside those of find.
-void BM_Binary(benchmark::State& state) {
+void MeasureBinary(benchmark::State& state) {
   const Area& area = TheArea();
   double run_seconds = 0, find = 0, copy = 0;
   long peak_kb = 0, find_peak_kb = 0;
@@ -628,7 +631,20 @@ void BM_Binary(benchmark::State& state) {
   state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024;
   state.counters["find_peak_MB"] = static_cast<double>(find_peak_kb) / 1024;
 }
+void BM_Binary(benchmark::State& state) { MeasureBinary(state); }
 BENCHMARK(BM_Binary)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
+
+// The same with the descriptions a sysop would write: every ZIP's and LZH's
+// FILE_ID.DIZ read (ArchiveText), and 7plus and today's archive kinds looked
+// at (the area has none of those: what they cost is their extension tests).
+// ImproveLabels is left off: it would change the label file the next
+// iteration starts from.
+void BM_BinaryWithDescriptionSettings(benchmark::State& state) {
+  TheArea().WriteConfiguration("ArchiveText = Y\r\nMoreArchives = Y\r\nSevenPlus = Y\r\n");
+  MeasureBinary(state);
+  TheArea().WriteConfiguration();
+}
+BENCHMARK(BM_BinaryWithDescriptionSettings)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorlane

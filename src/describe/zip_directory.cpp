@@ -50,19 +50,24 @@ struct EndRecord {
 };
 
 // The end-of-central-directory record: searched backwards over the last
-// 22 + 65535 bytes (the longest comment), in one read of them.
+// bytes of the file, first a few hundred (a ZIP without a comment, nearly
+// all of them), then all 22 + 65535 that the longest comment can take.
 std::optional<EndRecord> FindEndRecord(ArchiveBytes& bytes, uint32_t size) {
-  if (size < kEndRecordSize) return std::nullopt;
-  const uint32_t from = size - std::min(size, kEndRecordSize + kLongestComment);
-  std::vector<uint8_t> tail(size - from);
-  if (!ReadExactly(bytes, from, tail)) return std::nullopt;
-  for (size_t at = tail.size() - kEndRecordSize + 1; at-- > 0;) {
-    const std::span<const uint8_t> record(tail.data() + at, kEndRecordSize);
-    if (!Signed(record, kEndRecord)) continue;
-    // The comment it records must fit in the bytes after it, or this is
-    // some member's data that looks like a record.
-    if (at + kEndRecordSize + Word(record, 20) > tail.size()) continue;
-    return EndRecord{from + static_cast<uint32_t>(at), DoubleWord(record, 12), DoubleWord(record, 16)};
+  constexpr uint32_t kShortTail = 512;
+  for (const uint32_t reach : {kShortTail, kEndRecordSize + kLongestComment}) {
+    if (size < kEndRecordSize) return std::nullopt;
+    const uint32_t from = size - std::min(size, reach);
+    std::vector<uint8_t> tail(size - from);
+    if (!ReadExactly(bytes, from, tail)) return std::nullopt;
+    for (size_t at = tail.size() - kEndRecordSize + 1; at-- > 0;) {
+      const std::span<const uint8_t> record(tail.data() + at, kEndRecordSize);
+      if (!Signed(record, kEndRecord)) continue;
+      // The comment it records must fit in the bytes after it, or this is
+      // some member's data that looks like a record.
+      if (at + kEndRecordSize + Word(record, 20) > tail.size()) continue;
+      return EndRecord{from + static_cast<uint32_t>(at), DoubleWord(record, 12), DoubleWord(record, 16)};
+    }
+    if (from == 0) return std::nullopt;
   }
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "describe/archive_file.h"
+#include "describe/archive_walk.h"
 #include "describe/diz_text.h"
 #include "describe/library_archive.h"
 #include "describe/seven_plus.h"
@@ -35,6 +36,17 @@ std::optional<std::string> FirstLineDescription(ArchiveFile& file, SevenPlusKind
 
 std::optional<std::string> FromDiz(const std::optional<std::string>& diz) {
   return diz ? DizLabelText(*diz) : std::nullopt;
+}
+
+// Whether our own walk of an LZH finds a description member in its root:
+// libarchive is asked only then, which spares the many LZH files without
+// one its set-up.
+bool LzhHoldsDiz(ArchiveFile& file) {
+  ArchiveWalk walk(file);
+  for (int16_t error = walk.Start(ArchiveKind::Lzh, "*.*"); error == 0; walk.FindNextMember(error)) {
+    if (DizMemberRank(walk.CurrentMemberName()) != 0) return true;
+  }
+  return false;
 }
 
 std::optional<std::string> FromLibrary(ArchiveFile& file, const Settings& settings, bool more_archives) {
@@ -72,6 +84,8 @@ std::optional<std::string> BetterDescription(Run& run, std::string_view dos_path
     description = FirstLineDescription(file, seven_plus);
   } else if (zip) {
     description = FromDiz(ZipDescriptionText(file));
+  } else if (lzh) {
+    if (LzhHoldsDiz(file)) description = FromLibrary(file, settings, false);
   } else {
     description = FromLibrary(file, settings, library);
   }

@@ -7,12 +7,13 @@
 //
 // A label counts as made by this program and unchanged since when all hold:
 //  - its Creator is this program's, "SYSOP", two blanks and a NUL;
-//  - its Created stamp is a whole minute, as this program writes it (FBB
-//    stamps its labels to the second);
+//  - its Created stamp is a whole minute, as this program writes it (it
+//    keeps no seconds); a stamp with seconds was made by someone else;
 //  - its text is the very description the classic sources give that file
 //    now (the default text, an archive sentence, an extension text).
 // A label a person wrote or changed fails the last test, or one of the
-// others, and is never touched.
+// others, and is never touched. (One who typed the very text the program
+// would have made cannot be told apart, and loses nothing to the better one.)
 
 #include <cstdint>
 #include <string>
