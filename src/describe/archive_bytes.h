@@ -50,4 +50,26 @@ class ArchiveBytesInMemory final : public ArchiveBytes {
   std::span<const uint8_t> bytes_;
 };
 
+// Bytes in memory that count what is read of them: how the fuzzers and
+// tests see that a reader keeps to its caps.
+class CountedArchiveBytes final : public ArchiveBytes {
+ public:
+  explicit CountedArchiveBytes(std::span<const uint8_t> bytes) : inner_(bytes) {}
+
+  DosError ReadAt(uint32_t position, std::span<uint8_t> into, size_t& bytes_read) override {
+    ++reads;
+    const DosError error = inner_.ReadAt(position, into, bytes_read);
+    bytes += bytes_read;
+    return error;
+  }
+  DosError GoTo(uint32_t position) override { return inner_.GoTo(position); }
+  DosError Size(uint32_t& size) override { return inner_.Size(size); }
+
+  uint64_t reads = 0;
+  uint64_t bytes = 0;
+
+ private:
+  ArchiveBytesInMemory inner_;
+};
+
 }  // namespace vorlane

@@ -23,26 +23,12 @@ using testing::Packers;
 
 const std::string kDiz = "PACKED 2.0 - packed by a real packer\r\n";
 
-// Bytes in memory that count what is read of them.
-class CountedBytes final : public ArchiveBytes {
- public:
-  explicit CountedBytes(const std::string& bytes)
-      : inner_(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {}
-  DosError ReadAt(uint32_t position, std::span<uint8_t> into, size_t& bytes_read) override {
-    const DosError error = inner_.ReadAt(position, into, bytes_read);
-    read += bytes_read;
-    return error;
-  }
-  DosError GoTo(uint32_t position) override { return inner_.GoTo(position); }
-  DosError Size(uint32_t& size) override { return inner_.Size(size); }
-  uint64_t read = 0;
-
- private:
-  ArchiveBytesInMemory inner_;
-};
+std::span<const uint8_t> AsBytes(const std::string& bytes) {
+  return std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
 
 LibraryArchiveFindings Read(const std::string& bytes, bool want_diz = true) {
-  CountedBytes archive(bytes);
+  CountedArchiveBytes archive(AsBytes(bytes));
   return ReadLibraryArchive(archive, want_diz);
 }
 
@@ -132,11 +118,11 @@ TEST_F(LibraryArchiveTest, AHugeMemberInFrontOfTheDizIsNotUnpacked) {
   packers.Pack("head -c 8M /dev/zero > ZEROS.BIN && tar czf zeros.tgz ZEROS.BIN FILE_ID.DIZ && rm ZEROS.BIN");
   for (const char* name : {"sparse.tgz", "zeros.tgz"}) {
     const std::string bytes = packers.Bytes(name);
-    CountedBytes archive(bytes);
+    CountedArchiveBytes archive(AsBytes(bytes));
     const LibraryArchiveFindings findings = ReadLibraryArchive(archive, true);
     EXPECT_TRUE(findings.readable) << name;
     EXPECT_EQ(findings.diz, std::nullopt) << name;
-    EXPECT_LE(archive.read, kMostLibraryBytesRead + 64 * 1024) << name;
+    EXPECT_LE(archive.bytes, kMostLibraryBytesRead + 64 * 1024) << name;
   }
 }
 
@@ -146,7 +132,7 @@ TEST_F(LibraryArchiveTest, ManyMembersStopAtTheCap) {
       "mkdir -p many && cd many && seq 1 1500 | xargs touch && cp ../FILE_ID.DIZ . && "
       "(seq 1 1500; echo FILE_ID.DIZ) > ../list && tar czf ../many.tgz -T ../list");
   const std::string bytes = packers.Bytes("many.tgz");
-  CountedBytes archive(bytes);
+  CountedArchiveBytes archive(AsBytes(bytes));
   const LibraryArchiveFindings findings = ReadLibraryArchive(archive, true);
   EXPECT_TRUE(findings.readable);
   EXPECT_EQ(findings.diz, std::nullopt) << "behind the cap of members";

@@ -18,12 +18,12 @@
 
 #include "filelist/new_label.h"
 #include "labels/label_record.h"
-#include "platform/video/cp437.h"
 #include "support/installation.h"
 
 namespace vorlane {
 namespace {
 
+using testing::ExpectedList;
 using testing::Installation;
 using testing::LabelsOf;
 using testing::LabelSpec;
@@ -32,16 +32,6 @@ using namespace std::string_literals;
 
 constexpr std::string_view kSettingsOn =
     "ArchiveText = Y\r\nMoreArchives = Y\r\nSevenPlus = Y\r\nImproveLabels = Y\r\n";
-
-std::string ExpectedList(const std::string& name) {
-  std::ifstream in(std::string(VORLANE_SOURCE_DIR) + "/tests/e2e/fixtures/" + name + ".txt", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string out;
-  std::istringstream lines(text.str());
-  for (std::string line; std::getline(lines, line);) out += Utf8ToCp437(line).value_or("?") + "\r\n";
-  return out;
-}
 
 // The list with what the packers decide masked: the sizes of the files
 // (and so the byte totals), and the list's own line. Names, dates and
