@@ -12,6 +12,8 @@
 //   EMPTIES.ZIP  4 million empty ZIP members chained 31 bytes apart, no
 //                central directory: the local-header walk
 //   WIDE.ZIP     a central directory of 100000 entries, the DIZ the last
+//   ORDINARY.TGZ for comparison: a program and its DIZ, read (what the
+//                hostile ones cost beyond it is what they cost)
 //
 // Counters: rss_growth_KB, how much the resident memory grew while one
 // archive was described, measured in a child forked for it (a fork starts
@@ -108,6 +110,10 @@ struct HostileArchives {
                      "' > FILE_ID.DIZ && truncate -s 4G HOLE.BIN && "
                      "tar cSf SPARSE.TAR HOLE.BIN FILE_ID.DIZ && rm HOLE.BIN && head -c 64M /dev/zero > ZEROS.BIN && "
                      "tar cf - ZEROS.BIN FILE_ID.DIZ | bzip2 -9 > BOMB.TBZ && rm ZEROS.BIN FILE_ID.DIZ");
+    ok = ok && WriteGzip(root / "ORDINARY.TGZ", [&](gzFile out) {
+           return Put(out, TarHeader("PROG.EXE", 4)) && Put(out, std::string(512, 'p')) && Put(out, DizMember()) &&
+                  Put(out, std::string(1024, '\0'));
+         });
     ok = ok && testing::ChainedZip(4'000'000).WriteTo((root / "EMPTIES.ZIP").string());
     // A central directory of 100000 entries (of no members), the DIZ's last.
     std::string wide;
@@ -205,6 +211,9 @@ void BM_Bzip2BombInATar(benchmark::State& state) { Describe(state, "BOMB.TBZ"); 
 void BM_ZipOfFourMillionMembersForItsDiz(benchmark::State& state) { Describe(state, "EMPTIES.ZIP"); }
 void BM_ZipDirectoryOfAHundredThousand(benchmark::State& state) { Describe(state, "WIDE.ZIP"); }
 
+void BM_OrdinaryTgzForComparison(benchmark::State& state) { Describe(state, "ORDINARY.TGZ"); }
+
+BENCHMARK(BM_OrdinaryTgzForComparison)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TgzOfAMillionMembers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TgzWithA4GbMember)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TarWithA4GbSparseFile)->Unit(benchmark::kMillisecond);
