@@ -23,7 +23,7 @@ std::optional<std::string> DizLabelText(std::string_view diz);
 
 // A DIZ is read only up to this many bytes unpacked; a longer member is no
 // description.
-inline constexpr size_t kMostDizBytes = 64 * 1024;
+inline constexpr size_t kMostDizBytes = size_t{64} * 1024;
 
 // Whether a member name (directory parts kept) is a description file in the
 // archive's root: FILE_ID.DIZ or DESC.SDI in any letter case, a leading

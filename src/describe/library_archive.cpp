@@ -12,7 +12,7 @@
 namespace vorlane {
 namespace {
 
-constexpr size_t kChunk = 16 * 1024;
+constexpr size_t kChunk = size_t{16} * 1024;
 
 // What libarchive's callbacks read from: the archive's bytes, a position in
 // them, and the count of bytes handed over, which ends the file early at the

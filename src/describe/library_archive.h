@@ -18,8 +18,8 @@ namespace vorlane {
 // what lies in front of it: a tar packed by gzip, bzip2 or xz, a solid RAR
 // or 7Z) this many bytes of the members walked past, by their own sizes.
 inline constexpr uint32_t kMostLibraryMembers = 1024;
-inline constexpr uint32_t kMostLibraryBytesRead = 1024 * 1024;
-inline constexpr uint64_t kMostBytesUnpacked = 1024 * 1024;
+inline constexpr uint32_t kMostLibraryBytesRead = uint32_t{1024} * 1024;
+inline constexpr uint64_t kMostBytesUnpacked = uint64_t{1024} * 1024;
 
 struct LibraryArchiveFindings {
   bool readable = false;               // libarchive took it for an archive

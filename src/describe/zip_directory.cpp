@@ -98,7 +98,7 @@ class ForwardWindow {
   }
 
  private:
-  static constexpr size_t kWindow = 32 * 1024;
+  static constexpr size_t kWindow = size_t{32} * 1024;
   ArchiveBytes& bytes_;
   uint32_t end_;
   std::vector<uint8_t> window_;

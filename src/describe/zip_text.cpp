@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <string_view>
 #include <vector>
 
 #include "describe/diz_text.h"
@@ -31,6 +32,11 @@ std::optional<std::string> Inflated(std::vector<uint8_t>& packed, uint32_t size)
   return text;
 }
 
+uint32_t Crc32(std::string_view bytes) {
+  return static_cast<uint32_t>(
+      crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
 }  // namespace
 
 std::optional<std::string> ZipDescriptionText(ArchiveBytes& bytes) {
@@ -53,9 +59,7 @@ std::optional<std::string> ZipDescriptionText(ArchiveBytes& bytes) {
   } else if (member->method == kDeflated) {
     text = Inflated(packed, member->size);
   }
-  if (!text) return std::nullopt;
-  const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(text->data()), static_cast<uInt>(text->size()));
-  if (crc != member->crc) return std::nullopt;
+  if (!text || Crc32(*text) != member->crc) return std::nullopt;
   return text;
 }
 
