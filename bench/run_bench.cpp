@@ -16,13 +16,12 @@
 //   pairs' ratios run / floor;
 // - the churn case: the run while another process creates or deletes a file
 //   in a listed folder every 20 ms, beside the same run on a quiet folder;
-// - every list: the run with every list beside the main one (the new files,
-//   the UTF-8 twin, the web page, the JSON document, plain frames) beside
-//   the run with none, in interleaved pairs; lists / none is the median of
-//   the pairs' ratios.
+// - the settings cases: at 20000 files, the run with settings beyond the
+//   four values (the descriptions from inside files, ...) beside the
+//   classic run, in interleaved pairs, with the ratio each must stay within.
 //
 //   run_bench [--pairs N] [--sizes 2000,20000] [--churn-pairs N]
-//             [--binary PATH] [--no-phases] [--no-scaling] [--no-churn] [--no-lists]
+//             [--binary PATH] [--no-phases] [--no-scaling] [--no-churn] [--no-settings]
 //             [--make-installation DIR [FILES|churn]] [benchmark flags]
 //
 // --binary measures another build of the program (an older one, for figures
@@ -43,7 +42,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,7 +85,7 @@ struct Options {
   std::vector<int> sizes = {2000, 20000, 100000, 200000};
   int churn_pairs = 7;
   std::string binary = VORLANE_BINARY;
-  bool phases = true, scaling = true, churn = true, lists = true;
+  bool phases = true, scaling = true, churn = true, settings = true;
   std::string make_installation;
   int make_files = kStandardShape.files;
   bool make_churn_shape = false;
@@ -405,67 +403,65 @@ void ChurnCase(const Options& options) {
   std::fflush(stdout);
 }
 
-// ---- Every list ----
+// ---- The settings cases ----
 
-// The settings that turn every list on, written outside the listed folders
-// so that both runs list the same files.
-constexpr std::string_view kEveryList =
-    "NewFilesList = C:\\FBB\\NEWFILES.TXT\r\nNewFilesDays = 3650\r\nUtf8List = C:\\FBB\\ALLFILES.UTF\r\n"
-    "HtmlList = C:\\FBB\\ALLFILES.HTM\r\nJsonList = C:\\FBB\\ALLFILES.JSN\r\nAsciiFrames = Y\r\n";
-constexpr const char* kEveryListFile[] = {"NEWFILES.TXT", "ALLFILES.UTF", "ALLFILES.HTM", "ALLFILES.JSN"};
+// What a run with the settings beyond the four values costs beside the
+// classic run, on the standard installation: the setting lines, and the
+// ratio the case must stay within.
+struct SettingsCaseShape {
+  const char* name;
+  const char* settings;
+  double most;
+};
+constexpr SettingsCaseShape kSettingsCases[] = {
+    // ImproveLabels is left off: it would change the label file the next
+    // run starts from (Reset puts the generated one back anyway).
+    {"descriptions (ArchiveText, MoreArchives, SevenPlus)", "ArchiveText = Y\r\nMoreArchives = Y\r\nSevenPlus = Y\r\n",
+     1.5},
+    // Every list beside the main one, outside the listed folders so that
+    // both runs list the same files (each run replaces the last one's).
+    {"every list (NewFilesList, Utf8List, HtmlList, JsonList, AsciiFrames)",
+     "NewFilesList = C:\\FBB\\NEWFILES.TXT\r\nNewFilesDays = 3650\r\nUtf8List = C:\\FBB\\ALLFILES.UTF\r\n"
+     "HtmlList = C:\\FBB\\ALLFILES.HTM\r\nJsonList = C:\\FBB\\ALLFILES.JSN\r\nAsciiFrames = Y\r\n",
+     1.3},
+};
 
-void EveryListCase(const Options& options) {
-  std::printf("\nEvery list: %d files; the run with every list beside the main one, and with none\n",
-              kStandardShape.files);
+void SettingsCases(const Options& options) {
+  const AreaShape& shape = kStandardShape;
+  std::printf(
+      "\nSettings: %d files, %d labelled files; each case beside the classic four-line VORLANE.CFG, medians of %d "
+      "interleaved pairs\nload average at start: %s\n",
+      shape.files, shape.labelled_files(), options.pairs, LoadAverage().c_str());
   std::fflush(stdout);
-  Area area(kStandardShape, AreaFolder("lists"));
+  Area area(shape, AreaFolder("settings"));
   area.Activate();
-  const fs::path config = area.root() / "c/FBB/VORLANE.CFG";
-  std::string four_values;
-  if (std::FILE* file = std::fopen(config.c_str(), "rb")) {
-    char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) four_values.append(buffer, got);
-    std::fclose(file);
-  }
-  auto write_config = [&config](const std::string& text) {
-    std::ofstream(config, std::ios::binary | std::ios::trunc) << text;
-  };
-  auto run_with = [&](std::string_view settings) {
-    write_config(four_values + std::string(settings));
-    const ChildRun run = RunBinary(area, options.binary);
-    for (const char* list : kEveryListFile) {
-      const fs::path path = area.root() / "c/FBB" / list;
-      if (fs::exists(path) != !settings.empty()) {
-        std::fprintf(stderr, "run_bench: %s %s\n", list, settings.empty() ? "written with no list on" : "missing");
-        std::abort();
-      }
-      fs::remove(path);
+  for (const SettingsCaseShape& shape_of_case : kSettingsCases) {
+    std::vector<double> classic, with, ratio;
+    long classic_peak = 0, with_peak = 0;
+    auto measure = [&](bool on) {
+      area.Configure(on ? shape_of_case.settings : "");
+      const ChildRun run = RunBinary(area, options.binary);
+      (on ? with : classic).push_back(run.seconds);
+      (on ? with_peak : classic_peak) = std::max(on ? with_peak : classic_peak, run.peak_kb);
+      return run.seconds;
+    };
+    measure(true);  // unmeasured: the page cache holds what the case reads
+    for (int pair = 0; pair < options.pairs; ++pair) {
+      const bool first = pair % 2 == 0;
+      const double a = measure(first), b = measure(!first);
+      ratio.push_back(first ? a / b : b / a);
     }
-    return run;
-  };
-  run_with("");
-  run_with(kEveryList);
-  std::printf("load average at start: %s\n", LoadAverage().c_str());
-  std::vector<double> none, every, ratio;
-  for (int pair = 0; pair < options.pairs; ++pair) {
-    ChildRun plain, lists;
-    if (pair % 2 == 0) {
-      plain = run_with("");
-      lists = run_with(kEveryList);
-    } else {
-      lists = run_with(kEveryList);
-      plain = run_with("");
-    }
-    none.push_back(plain.seconds);
-    every.push_back(lists.seconds);
-    ratio.push_back(lists.seconds / plain.seconds);
+    area.Configure("");
+    const double x = Median(ratio);
+    std::printf(
+        "  %s: classic %.1f ms %.2f MiB, with %.1f ms %.2f MiB; with / classic %.2f (%.2f..%.2f), at most "
+        "%.2f: %s\n",
+        shape_of_case.name, Median(classic) * 1000, MiB(classic_peak), Median(with) * 1000, MiB(with_peak), x,
+        *std::min_element(ratio.begin(), ratio.end()), *std::max_element(ratio.begin(), ratio.end()),
+        shape_of_case.most, x <= shape_of_case.most ? "within" : "OVER");
+    std::fflush(stdout);
   }
-  write_config(four_values);
   std::printf("load average at end: %s\n", LoadAverage().c_str());
-  std::printf("none %.1f ms, every list %.1f ms (medians of %d pairs); lists / none %.2f (%.2f..%.2f)\n",
-              Median(none) * 1000, Median(every) * 1000, options.pairs, Median(ratio),
-              *std::min_element(ratio.begin(), ratio.end()), *std::max_element(ratio.begin(), ratio.end()));
-  std::fflush(stdout);
 }
 
 // ---- Options ----
@@ -502,8 +498,8 @@ Options TakeOptions(int& argc, char** argv) {
       options.scaling = false;
     } else if (arg == "--no-churn") {
       options.churn = false;
-    } else if (arg == "--no-lists") {
-      options.lists = false;
+    } else if (arg == "--no-settings") {
+      options.settings = false;
     } else if (arg == "--make-installation" && has_value) {
       options.make_installation = argv[++i];
       if (i + 1 < argc && std::string_view(argv[i + 1]) == "churn") {
@@ -555,6 +551,6 @@ int main(int argc, char** argv) {
   }
   if (options.scaling) ScalingTable(options);
   if (options.churn) ChurnCase(options);
-  if (options.lists) EveryListCase(options);
+  if (options.settings) SettingsCases(options);
   return 0;
 }

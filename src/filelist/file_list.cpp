@@ -7,6 +7,7 @@
 #include "filelist/describe_file.h"
 #include "filelist/extra_lists.h"
 #include "filelist/list_output.h"
+#include "filelist/improve_label.h"
 #include "filelist/list_writer.h"
 #include "filelist/new_label.h"
 #include "filelist/own_size.h"
@@ -177,12 +178,14 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   if (!yapp_name.empty()) yapp_name[0] = MapYappLetter(run, entry.RealPath, yapp_name[0]);
 
   LabelRecord record;
+  int32_t index = 0;
   std::string description;
   bool is_new = false;
-  const bool labelled = FindLabel(searched, yapp_name, record);
+  const bool labelled = FindLabel(searched, yapp_name, record, index);
   if (labelled) {
     is_new = extras.IsNew(record.Created);
     description = FieldText(record.LabelText, WithoutNul::WholeField);
+    ImproveOwnLabel(run, labels, yapp_name, Joined(entry.RealPath, file.name), record, index, description);
     FileLine(description);
     WriteDebugLine(run, {"---> Okay!"});
     if (progress_shown) ReportProgress(run, "  " + file.name + ": labelled");
