@@ -17,10 +17,24 @@ void ExtraText::Close() {
   if (failure_ == DosError::None) failure_ = closed;
 }
 
+void AppendListTextAsUtf8(std::string& out, std::string_view cp437) {
+  for (char c : cp437) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += c;  // the most of every text: ASCII is its own UTF-8
+    } else if (c == '\r' || c == '\n' || c == '\x1B') {
+      out += ' ';
+    } else {
+      AppendUtf8(out, Cp437ToUnicode(byte));
+    }
+  }
+}
+
 std::string ListTextAsUtf8(std::string_view cp437) {
-  // Most texts hold none of the three: no copy for them.
-  if (cp437.find_first_of("\r\n\x1B") == std::string_view::npos) return Cp437ToUtf8(cp437);
-  return Cp437ToUtf8(WithoutLineBreakers(cp437));
+  std::string out;
+  out.reserve(cp437.size());
+  AppendListTextAsUtf8(out, cp437);
+  return out;
 }
 
 std::string IsoDateTime(const DosDateTime& date) {

@@ -27,6 +27,8 @@ class ExtraText {
 // A list's CP437 text (a name, a label, a description) as UTF-8, each CR,
 // LF and ESC a blank as in the list itself.
 std::string ListTextAsUtf8(std::string_view cp437);
+// The same appended to out, without a string of its own.
+void AppendListTextAsUtf8(std::string& out, std::string_view cp437);
 // "1997-07-15T12:00:00": the DOS date and time as ISO 8601, without a zone
 // (DOS keeps the local time).
 std::string IsoDateTime(const DosDateTime& date);

@@ -1,5 +1,7 @@
 #include "filelist/html_list.h"
 
+#include <algorithm>
+
 #include "filelist/extra_text.h"
 #include "filelist/list_writer.h"
 #include "run/clock_text.h"
@@ -46,14 +48,27 @@ constexpr std::string_view kStyle =
     ".table{overflow-x:auto}"
     "table{border-collapse:collapse;width:100%}"
     "th,td{border-bottom:1px solid #8886;padding:.2rem .5rem;text-align:left;vertical-align:top}"
-    ".name{font-family:ui-monospace,monospace;white-space:nowrap;width:9rem}"
-    ".size{font-variant-numeric:tabular-nums;text-align:right;white-space:nowrap;width:6rem}"
-    ".date{white-space:nowrap;width:6.5rem}"
+    // The columns by their place: a row a file carries no attribute at all.
+    "td:nth-child(1),th:nth-child(1){font-family:ui-monospace,monospace;white-space:nowrap;width:9rem}"
+    "td:nth-child(2),th:nth-child(2){font-variant-numeric:tabular-nums;text-align:right;white-space:nowrap;"
+    "width:6rem}"
+    "td:nth-child(3),th:nth-child(3){white-space:nowrap;width:6.5rem}"
+    "tfoot td:nth-child(1){font-family:inherit}"
     "tfoot td{font-weight:bold}"
     "pre{overflow-x:auto;white-space:pre-wrap}"
-    "@media (max-width:36rem){th,td{padding:.2rem .3rem}.date{font-size:.85em}.name,.size,.date{width:auto}}";
+    "@media (max-width:36rem){th,td{padding:.2rem .3rem;width:auto!important}td:nth-child(3){font-size:.85em}}";
 
 std::string Text(std::string_view cp437) { return HtmlEscaped(ListTextAsUtf8(cp437)); }
+// The same appended: a name or a description holds no markup character
+// most of the time, and then needs no second string.
+void AppendText(std::string& out, std::string_view cp437) {
+  if (std::none_of(cp437.begin(), cp437.end(),
+                   [](char c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\''; })) {
+    AppendListTextAsUtf8(out, cp437);
+    return;
+  }
+  out += Text(cp437);
+}
 std::string Thousands(int64_t number) { return GroupThousands(std::to_string(number)); }
 
 class HtmlList final : public ListConsumer {
@@ -79,33 +94,30 @@ class HtmlList final : public ListConsumer {
     sections_ += "<section id=\"" + id + "\">\n<h2><a href=\"#" + id + "\">" + path + "</a></h2>\n";
     if (!directory.label.empty()) sections_ += "<p>" + Text(directory.label) + "</p>\n";
     sections_ +=
-        "<div class=\"table\"><table>\n<thead><tr><th scope=\"col\">File</th><th scope=\"col\" "
-        "class=\"size\">Bytes</th><th scope=\"col\" class=\"date\">Date</th><th scope=\"col\">Description</th>"
-        "</tr></thead>\n<tbody>\n";
+        "<div class=\"table\"><table>\n<thead><tr><th scope=\"col\">File</th><th scope=\"col\">Bytes</th>"
+        "<th scope=\"col\">Date</th><th scope=\"col\">Description</th></tr></thead>\n<tbody>\n";
   }
 
   void File(const ListedFile& file) override {
     // Appended piece by piece: the page is built in memory, a row a file.
-    sections_ += "<tr><td class=\"name\">";
-    sections_ += Text(file.name);
-    sections_ += "</td><td class=\"size\">";
+    sections_ += "<tr><td>";
+    AppendText(sections_, file.name);
+    sections_ += "</td><td>";
     sections_ += std::to_string(file.size);
-    sections_ += "</td><td class=\"date\"><time datetime=\"";
-    sections_ += IsoDateTime(file.date);
-    sections_ += "\">";
+    sections_ += "</td><td>";
     sections_ += TwoDigits(file.date.day);
     sections_ += '-';
     sections_ += TwoDigits(file.date.month);
     sections_ += '-';
     sections_ += std::to_string(file.date.year);
-    sections_ += "</time></td><td>";
-    sections_ += Text(file.description);
+    sections_ += "</td><td>";
+    AppendText(sections_, file.description);
     sections_ += "</td></tr>\n";
   }
 
   void DirectoryEnd(const DirectorySum& sum) override {
-    sections_ += "</tbody>\n<tfoot><tr><td>" + std::to_string(sum.files) + " file(s)</td><td class=\"size\">" +
-                 Thousands(sum.bytes) + "</td><td colspan=\"2\">DiskFree: " + Thousands(sum.free_bytes) +
+    sections_ += "</tbody>\n<tfoot><tr><td>" + std::to_string(sum.files) + " file(s)</td><td>" + Thousands(sum.bytes) +
+                 "</td><td colspan=\"2\">DiskFree: " + Thousands(sum.free_bytes) +
                  " bytes</td></tr></tfoot>\n</table></div>\n</section>\n";
   }
 
@@ -117,7 +129,9 @@ class HtmlList final : public ListConsumer {
   void Finish(const std::vector<std::string>& footer) override {
     out_.Write(head_);
     if (!nav_.empty()) out_.Write("<nav>\n<h2>Directories</h2>\n<ul>\n" + nav_ + "</ul>\n</nav>\n");
-    out_.Write("<main>\n" + sections_ + "</main>\n" + totals_ + "<footer>\n");
+    out_.Write("<main>\n");
+    out_.Write(sections_);
+    out_.Write("</main>\n" + totals_ + "<footer>\n");
     for (std::string_view line : kListTrailer) out_.Write("<p>" + Text(line) + "</p>\n");
     std::string copied;
     for (const std::string& line : footer) copied += Text(line) + "\n";

@@ -33,6 +33,19 @@ std::string TextField(std::string_view name, std::string_view cp437) {
 }
 std::string NumberField(std::string_view name, int64_t number) { return Field(name, std::to_string(number)); }
 
+// A list's CP437 text as a JSON string, appended. As UTF-8 it holds no
+// control character (each has its glyph, CR, LF and ESC are blanks), so
+// only a quote or a backslash needs its escape.
+void AppendJsonText(std::string& out, std::string_view cp437) {
+  if (cp437.find_first_of("\"\\") != std::string_view::npos) {
+    out += JsonString(ListTextAsUtf8(cp437));
+    return;
+  }
+  out += '"';
+  AppendListTextAsUtf8(out, cp437);
+  out += '"';
+}
+
 class JsonList final : public ListConsumer {
  public:
   explicit JsonList(TextFile& file) : out_(file) {}
@@ -54,10 +67,18 @@ class JsonList final : public ListConsumer {
   }
 
   void File(const ListedFile& file) override {
-    out_.Write(std::string(files_in_directory_ == 0 ? "\n" : ",\n") + "        {" + TextField("name", file.name) +
-               ", " + NumberField("size", file.size) + ", " + Field("date", JsonString(IsoDateTime(file.date))) + ", " +
-               TextField("description", file.description) + ", " +
-               Field("source", file.from_label ? "\"label\"" : "\"generated\"") + "}");
+    // A line a file, built in a buffer kept from file to file.
+    line_ = files_in_directory_ == 0 ? "\n" : ",\n";
+    line_ += "        {\"name\": ";
+    AppendJsonText(line_, file.name);
+    line_ += ", \"size\": ";
+    line_ += std::to_string(file.size);
+    line_ += ", \"date\": \"";
+    line_ += IsoDateTime(file.date);
+    line_ += "\", \"description\": ";
+    AppendJsonText(line_, file.description);
+    line_ += file.from_label ? ", \"source\": \"label\"}" : ", \"source\": \"generated\"}";
+    out_.Write(line_);
     ++files_in_directory_;
   }
 
@@ -81,6 +102,7 @@ class JsonList final : public ListConsumer {
   ExtraText out_;
   uint32_t directories_ = 0;
   uint32_t files_in_directory_ = 0;
+  std::string line_;
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "platform/dos/dos_files.h"
 #include "platform/exit.h"
-#include "platform/video/cp437.h"
+#include "filelist/extra_text.h"
 
 namespace vorlane {
 
@@ -22,7 +22,11 @@ DosError ListOutput::Write(Sink& sink, std::string_view text) {
   if (sink.failure != DosError::None) return sink.failure;
   DosError error;
   if (sink.encoding == LineEncoding::Utf8Lf) {
-    error = sink.file->Write(Cp437ToUtf8(text) + "\n");
+    // The line holds no CR, LF or ESC by now (the writers saw to that).
+    utf8_line_.clear();
+    AppendListTextAsUtf8(utf8_line_, text);
+    utf8_line_ += '\n';
+    error = sink.file->Write(utf8_line_);
   } else {
     error = sink.file->WriteLine(text);
   }

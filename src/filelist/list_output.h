@@ -49,6 +49,7 @@ class ListOutput {
 
   const ListFrames& frames_;
   std::vector<Sink> sinks_;
+  std::string utf8_line_;  // the UTF-8 twin's line, its buffer kept from line to line
 };
 
 }  // namespace vorlane

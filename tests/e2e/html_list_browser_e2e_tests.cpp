@@ -113,7 +113,7 @@ TEST(HtmlListInABrowser, EveryFileInItsTableAndNothingRuns) {
         << section.substr(0, 300);
     EXPECT_NE(dom.find("<li><a href=\"#" + id + "\">" + Escaped(blocks[i].first) + "</a></li>"), std::string::npos);
     for (const std::string& name : blocks[i].second) {
-      EXPECT_NE(section.find("<td class=\"name\">" + Escaped(name) + "</td>"), std::string::npos)
+      EXPECT_NE(section.find("<tr><td>" + Escaped(name) + "</td>"), std::string::npos)
           << name << " in " << blocks[i].first;
       ++files;
     }
