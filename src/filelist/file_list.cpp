@@ -198,6 +198,9 @@ void WriteFileList(Run& run) {
   }
 
   WriteListTotals(list, static_cast<uint32_t>(state.DirCount), pass.file_total, pass.byte_total);
+  // A pass shorter than a frame would close the index window before any
+  // frame had shown it.
+  ShowBeforeChange(run);
   for (int i = 0; i < 5; ++i) {
     CloseWindow(run);
     Delay(run, 300);

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "console/main_screen.h"
+#include "console/screen.h"
 #include "console/status_panel.h"
 #include "filelist/list_writer.h"
 #include "labels/label_record.h"
 #include "platform/exit.h"
 #include "support/installation.h"
+#include "support/recording_clock.h"
 #include "support/temp_dir.h"
 #include "support/test_machine.h"
 
@@ -21,13 +23,15 @@ namespace {
 
 using testing::LabelFileBytes;
 using testing::LabelSpec;
+using testing::RecordingClock;
 using testing::TempDir;
 using testing::TestRun;
 
 // A run over drive C: with four labels and the values the earlier phases set.
 class FileListTest : public ::testing::Test {
  protected:
-  FileListTest() : test_(Options()) {
+  // display: where the run shows its screens, waiting by clock_.
+  explicit FileListTest(DisplayKind display = DisplayKind::None) : test_(Options(display)) {
     RunState& state = run().state;
     state.ListPath = "C:\\ALLFILES.TXT";
     state.FooterPath = "C:\\FOOTER.TXT";
@@ -42,8 +46,10 @@ class FileListTest : public ::testing::Test {
     dir_.MakeDir("YAPP");
     AllocWindowStoreForTest();
   }
-  MachineOptions Options() {
+  MachineOptions Options(DisplayKind display) {
     MachineOptions options;
+    options.display = display;
+    options.monotonic = clock_.Source();
     options.drives.Map('C', dir_.path());
     options.fixed_time = MakeLocalTime(1997, 7, 15, 9, 5, 3);
     return options;
@@ -69,6 +75,7 @@ class FileListTest : public ::testing::Test {
   }
 
   TempDir dir_;
+  RecordingClock clock_;
   TestRun test_;
 };
 
@@ -163,6 +170,31 @@ TEST_F(FileListTest, AFailedDirectoryLogLineStopsWithListError) {
                      "\xE2\x96\xA0 Maybe CD-ROM not on line\n"),
             std::string::npos)
       << out;
+}
+
+// On a terminal, a pass that takes no time at all (the clock stands still
+// but for the display's own waits) still shows its index window for a frame
+// before the windows close.
+class FileListOnATerminalTest : public FileListTest {
+ protected:
+  FileListOnATerminalTest() : FileListTest(DisplayKind::Terminal) {}
+};
+
+TEST_F(FileListOnATerminalTest, TheIndexWindowIsShownBeforeItCloses) {
+  AddDirectory("C:\\YAPP", "A:", "ROOT");
+  dir_.WriteFile("YAPP/SMALL.TXT", "12345");
+  WriteAt(run(), 0, 0, 0x1F, "Before the pass");
+  const uint64_t start = clock_.now;
+  EXPECT_EQ(Pass(), -1);
+  const std::string shown = test_.test_machine.Output();
+  const size_t window = shown.find("[ Index-Info ]");
+  ASSERT_NE(window, std::string::npos) << "no frame showed the index window";
+  EXPECT_NE(shown.find("C:\\YAPP", window), std::string::npos) << "nor its directory line";
+  // It stood for a frame at least: the first close came one later, and
+  // the wait for it was one frame period at most.
+  ASSERT_FALSE(clock_.sleeps.empty());
+  EXPECT_LE(clock_.sleeps.front(), 16u);
+  EXPECT_EQ(clock_.now - start, 5 * 300u + clock_.sleeps.front());
 }
 
 // The index window's lines for a directory whose RealPath has the length
