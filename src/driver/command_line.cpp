@@ -30,6 +30,8 @@ constexpr std::array kOptions = {
               }},
     OptionRow{"", "--no-show", "the work and its screens, without the closing show",
               [](CommandLine& line) { line.no_show = true; }},
+    OptionRow{"", "--check", "say what a run would find and do, and write nothing",
+              [](CommandLine& line) { line.check = true; }},
     OptionRow{"", "--debug", "the debug log, as the word DEBUG", [](CommandLine& line) { line.debug = true; }},
 };
 
@@ -132,7 +134,13 @@ std::string HelpText() {
       "2 a bad option (nothing ran), or error 2 of a failed file operation; 3 to 216\n"
       "the DOS or run-time error of a failed file operation; 75 nothing changed, try\n"
       "again later (another run holds the lock, or FBB kept writing YAPPLBL.DAT);\n"
-      "255 stopped by Ctrl-C or a signal. See vorlane(1).\n";
+      "255 stopped by Ctrl-C or a signal. See vorlane(1).\n"
+      "\n"
+      "--check reads VORLANE.CFG, INIT.SRV and YAPPLBL.DAT (for reading only) and\n"
+      "prints the settings and where each came from, the YAPP drives, the labels a\n"
+      "run would keep and drop, and the directories it would list. It writes nothing\n"
+      "(no list, labels or logs; DEBUG is ignored) and holds no lock. Exit code 0\n"
+      "when a run would work; else the lines and exit code that run would end with.\n";
   return text;
 }
 

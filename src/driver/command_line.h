@@ -29,6 +29,7 @@ struct CommandLine {
   bool quiet = false;
   bool verbose = false;
   bool no_show = false;
+  bool check = false;      // --check: say what a run would do, writing nothing
   std::string bad_option;  // for BadOption
 };
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/init_srv.h"
@@ -13,6 +14,7 @@
 #include "console/status_panel.h"
 #include "console/text_services.h"
 #include "console/windows.h"
+#include "driver/check.h"
 #include "driver/closing_screen.h"
 #include "driver/command_line.h"
 #include "driver/installation_lock.h"
@@ -55,8 +57,10 @@ void ReadCommandLine(Run& run) {
   state.Quiet = line.quiet;
   state.Verbose = line.verbose;
   state.NoShow = line.no_show;
+  state.Check = line.check;
   state.DebugOn = false;
-  if (line.debug) {
+  // A check writes nothing: the debug log included.
+  if (line.debug && !line.check) {
     state.DebugOn = true;
     const std::string program = dos.ProgramPath();
     state.DebugLog = program.substr(0, program.size() >= 3 ? program.size() - 3 : 0) + "LOG";
@@ -77,6 +81,7 @@ namespace {
 // exception; the closing screen ends a normal run with exit code 0.
 void RunSteps(Run& run) {
   ReadCommandLine(run);
+  if (run.state.Check) RunCheck(run);
   ReadFbbEnvironment(run);
   EnableBlink(run);
   AllocWindowStore(run);
@@ -149,7 +154,7 @@ int RunVorlane(Machine& machine) {
   try {
     // The run log first: a warning that it cannot be written must not stand
     // after the line that says what went wrong, the last of a failed run.
-    AppendRunLog(run, code, work_ms);
+    if (!run.state.Check) AppendRunLog(run, code, work_ms);
     SayHowItEnded(run, code);
   } catch (...) {
     // Neither changes the exit code either.
@@ -157,15 +162,27 @@ int RunVorlane(Machine& machine) {
   return code;
 }
 
-std::optional<int> AnswerWithoutRunning(int argc, char** argv) {
+namespace {
+
+CommandLine CommandLineOf(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return AnswerWithoutRunning(ParseCommandLine(args), 1, 2);
+  return ParseCommandLine(args);
+}
+
+bool AsksForCheck(int argc, char** argv) { return CommandLineOf(argc, argv).check; }
+
+}  // namespace
+
+std::optional<int> AnswerWithoutRunning(int argc, char** argv) {
+  return AnswerWithoutRunning(CommandLineOf(argc, argv), 1, 2);
 }
 
 int RunProgram(int argc, char** argv) {
   if (auto answered = AnswerWithoutRunning(argc, argv)) return *answered;
   InstallBreakHandlers();
-  Machine machine(MachineOptions::FromHost(argc, argv));
+  MachineOptions options = MachineOptions::FromHost(argc, argv);
+  if (AsksForCheck(argc, argv)) PrepareCheckMachine(options);
+  Machine machine(std::move(options));
   return RunVorlane(machine);
 }
 

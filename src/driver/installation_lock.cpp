@@ -27,6 +27,12 @@ void LockInstallation(Run& run) {
     return;
   }
 
+  EndLockHeldElsewhere(run);
+}
+
+void EndLockHeldElsewhere(Run& run) {
+  Dos& dos = run.machine.dos();
+  const std::string& folder = run.state.UserDirPath;
   NoteFailure(run, "locking the label folder", folder, "another Vorlane run holds its lock");
   Crt& crt = run.machine.crt();
   SetVideoMode(run, 3);

@@ -15,4 +15,7 @@ struct Run;
 // taken for another reason is a warning, and the run goes on unguarded.
 void LockInstallation(Run& run);
 
+// That end, for a run (or --check) that found the lock held elsewhere.
+[[noreturn]] void EndLockHeldElsewhere(Run& run);
+
 }  // namespace vorlane

@@ -69,7 +69,9 @@ void IndexWindowLine(Run& run, uint8_t colour, int row, const std::string& text)
   crt.WriteLineOnScreen(CutToIndexWindow(text));
 }
 
-[[noreturn]] void ListNotCreated(Run& run, DosError error) {
+}  // namespace
+
+void ListNotCreated(Run& run, DosError error) {
   NoteDosFailure(run, "creating the file list", run.state.ListPath);
   Crt& crt = run.machine.crt();
   WriteDebugLine(run, {"Unable to open ", run.state.ListPath, " for output. Check your VORLANE.CFG..."});
@@ -79,6 +81,8 @@ void IndexWindowLine(Run& run, uint8_t colour, int row, const std::string& text)
   crt.WriteLine("\xFE Please edit allfiles path in VORLANE.CFG.");
   EndRun(1);
 }
+
+namespace {
 
 [[noreturn]] void DirectoryLogFailed(Run& run, const std::string& real_path, DosError error) {
   Crt& crt = run.machine.crt();

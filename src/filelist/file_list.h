@@ -3,10 +3,17 @@
 // each file's label, describes the files without one (and may make them new
 // labels), and finishes the list with totals, footer and its own size.
 
+#include "platform/dos/dos_error.h"
+
 namespace vorlane {
 
 struct Run;
 
 void WriteFileList(Run& run);
+
+// The end of a run whose list cannot be created (error): "Error nr.N
+// creating file-list", "■ Please edit allfiles path in VORLANE.CFG.", exit
+// code 1. --check ends so too when it finds the list cannot be written.
+[[noreturn]] void ListNotCreated(Run& run, DosError error);
 
 }  // namespace vorlane

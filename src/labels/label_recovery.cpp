@@ -20,21 +20,27 @@ uint64_t CompleteRecords(Dos& dos, const std::string& path) {
 
 }  // namespace
 
+std::optional<LabelSource> LabelFileToRestore(Run& run) {
+  Dos& dos = run.machine.dos();
+  for (std::string_view name : {kOldLabelFileName, kNewLabelFileName}) {
+    const uint64_t records = CompleteRecords(dos, LabelFilePath(run.state.UserDirPath, name));
+    if (records != 0) return LabelSource{name, records};
+  }
+  return std::nullopt;
+}
+
 bool RestoreLabelFile(Run& run) {
+  const std::optional<LabelSource> found = LabelFileToRestore(run);
+  if (!found) return false;
   Dos& dos = run.machine.dos();
   const std::string dat = LabelFilePath(run.state.UserDirPath);
-  for (std::string_view name : {kOldLabelFileName, kNewLabelFileName}) {
-    const std::string source = LabelFilePath(run.state.UserDirPath, name);
-    const uint64_t records = CompleteRecords(dos, source);
-    if (records == 0) continue;
-    // YAPPLBL.NEW is made afresh by the sort: it must not stay a second
-    // name of the label file. YAPPLBL.OLD is only ever deleted.
-    CheckIo(name == kNewLabelFileName ? dos.Rename(source, dat) : dos.KeepAs(source, dat));
-    WarnAndLog(run, "YAPPLBL.DAT was missing: put back from " + std::string(name) + " (" + std::to_string(records) +
-                        " labels)");
-    return true;
-  }
-  return false;
+  const std::string source = LabelFilePath(run.state.UserDirPath, found->name);
+  // YAPPLBL.NEW is made afresh by the sort: it must not stay a second
+  // name of the label file. YAPPLBL.OLD is only ever deleted.
+  CheckIo(found->name == kNewLabelFileName ? dos.Rename(source, dat) : dos.KeepAs(source, dat));
+  WarnAndLog(run, "YAPPLBL.DAT was missing: put back from " + std::string(found->name) + " (" +
+                      std::to_string(found->records) + " labels)");
+  return true;
 }
 
 }  // namespace vorlane

@@ -4,6 +4,10 @@
 // does, and so may a sysop's slip; the next run then finds the labels in
 // YAPPLBL.OLD or YAPPLBL.NEW and puts them back by itself.
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 namespace vorlane {
 
 struct Run;
@@ -16,5 +20,13 @@ struct Run;
 // sort that follows makes of it what NEW held. The warning names the file
 // it came from. False when neither is there and complete.
 bool RestoreLabelFile(Run& run);
+
+// Where RestoreLabelFile would take the labels from, asked without putting
+// anything back: the name (YAPPLBL.OLD or YAPPLBL.NEW) and its records.
+struct LabelSource {
+  std::string_view name;
+  uint64_t records = 0;
+};
+std::optional<LabelSource> LabelFileToRestore(Run& run);
 
 }  // namespace vorlane

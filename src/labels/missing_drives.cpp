@@ -17,18 +17,19 @@ bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 
 }  // namespace
 
-std::string MissingDriveWarning(Run& run, const std::string& item, int count) {
+std::string MissingDriveText(Run& run, const std::string& item) {
   Dos& dos = run.machine.dos();
-  if (item.size() < 2 || item[1] != ':' || !IsDriveLetter(item[0])) {
-    return item + " is not there: " + Labels(count);
-  }
+  if (item.size() < 2 || item[1] != ':' || !IsDriveLetter(item[0])) return item + " is not there";
   const char letter = static_cast<char>(item[0] & ~0x20);
   const std::string drive = std::string(1, letter) + ":";
   const std::string folder = dos.DriveFolderText(static_cast<uint8_t>(letter - 'A' + 1));
-  if (folder.empty())
-    return "drive " + drive + " (VORLANE_DRIVE_" + letter + " is not set) is not there: " + Labels(count);
-  if (!DirExists(run, drive + "\\")) return "drive " + drive + " (" + folder + ") is not there: " + Labels(count);
-  return item + " (" + HostTextToDos(dos.HostPathOf(item)) + ") is not there: " + Labels(count);
+  if (folder.empty()) return "drive " + drive + " (VORLANE_DRIVE_" + letter + " is not set) is not there";
+  if (!DirExists(run, drive + "\\")) return "drive " + drive + " (" + folder + ") is not there";
+  return item + " (" + HostTextToDos(dos.HostPathOf(item)) + ") is not there";
+}
+
+std::string MissingDriveWarning(Run& run, const std::string& item, int count) {
+  return MissingDriveText(run, item) + ": " + Labels(count);
 }
 
 bool MissingDrives::KeepsLabel(DosError lookup) {

@@ -44,5 +44,7 @@ class MissingDrives {
 // The warning for a YAPP directory item (such as "D:\PUB\") that is not
 // there, and whose labels, count of them, are kept.
 std::string MissingDriveWarning(Run& run, const std::string& item, int count);
+// The same without the labels: "drive D: (/srv/bbs/d) is not there".
+std::string MissingDriveText(Run& run, const std::string& item);
 
 }  // namespace vorlane

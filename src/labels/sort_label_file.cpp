@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ void ShowTooLarge(Run& run, int32_t count) {
   ShowCount(run, PanelCount::Records, count, PanelShade::Final);
 }
 
+}  // namespace
+
 // Binary insertion sort over record indices: SortIndex[k] (k from 1) is the
 // index of the record that comes k-th in Path order. A record goes behind
 // every record with an equal key, so equal paths keep their file order.
@@ -84,19 +87,21 @@ std::vector<uint16_t> SortRecords(Run& run, const LabelSet& records) {
   return SortIndex;
 }
 
+namespace {
+
 // The new file, written in blocks of records as they are kept.
-class NewFileWriter {
+class NewFileWriter final : public CompactionOutput {
  public:
   NewFileWriter(LabelFile& file, const LabelSet& read) : file_(file), read_(read) {
     pending_.reserve(kRecordsPerWrite * kLabelRecordSize);
   }
 
-  int32_t written() const { return written_; }
+  int32_t kept() const override { return written_; }
   // Whether the new file holds other records than the file read, so that
   // the run changes the labels (and keeps a backup of them).
   bool Differs() const { return differs_ || written_ != read_.count(); }
 
-  void Append(const LabelRecord& record) {
+  void Keep(const LabelRecord& record) override {
     const auto bytes = record.Bytes();
     if (!differs_ && !std::equal(bytes.begin(), bytes.end(), read_.Record(written_).begin())) differs_ = true;
     pending_.insert(pending_.end(), bytes.begin(), bytes.end());
@@ -120,9 +125,20 @@ class NewFileWriter {
   bool differs_ = false;
 };
 
-// The records in Path order, without the deleted entries, renumbered; the
-// labelled directories into DirTable.
-void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_t>& SortIndex, NewFileWriter& out,
+// Why a label is dropped without asking the disk, if it is: a drive's own
+// root, a duplicate of the record before, a step up or a broken path.
+std::optional<DropReason> DroppedUnseen(const std::string& yapp, const std::string& real,
+                                        const std::string& PrevRealPath) {
+  if (yapp.size() <= 3) return DropReason::DriveRoot;
+  if (real == PrevRealPath) return DropReason::Duplicate;
+  if (real.find("\\.") != std::string::npos) return DropReason::StepsUp;
+  if (!real.empty() && real.front() == '\0') return DropReason::Broken;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_t>& SortIndex, CompactionOutput& out,
                     MissingDrives& missing) {
   RunState& state = run.state;
   const int32_t count = records.count();
@@ -135,15 +151,12 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
     const int32_t index = SortIndex[static_cast<size_t>(i)];
     LabelRecord record = LabelRecord::FromBytes(records.Record(index));
     const std::string yapp(records.PathKey(index, kPathAsName));
-    const bool no_rest = yapp.size() <= 3;
     std::string real = ResolveYappPath(run, yapp);
 
-    // A drive's own root, a duplicate of the record before, a step up or a
-    // broken path: dropped without asking the disk.
-    if (no_rest || real == PrevRealPath || real.find("\\.") != std::string::npos ||
-        (!real.empty() && real.front() == '\0')) {
+    if (const std::optional<DropReason> dropped = DroppedUnseen(yapp, real, PrevRealPath)) {
       ++state.DeletedCount;
       ShowCount(run, PanelCount::Deleted, state.DeletedCount, PanelShade::Counting);
+      out.Drop(yapp, real, *dropped);
       PrevRealPath = std::move(real);
       continue;
     }
@@ -152,6 +165,7 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
     if (const DosError looked = dos.GetAttributes(real, attributes); looked != DosError::None) {
       if (!missing.KeepsLabel(looked)) {
         ++state.DeletedCount;  // nothing of that name: not shown until the end
+        out.Drop(yapp, real, DropReason::Gone);
         PrevRealPath = std::move(real);
         continue;
       }
@@ -171,13 +185,14 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
       ++state.FilesCount;
       ShowCount(run, PanelCount::Files, state.FilesCount, PanelShade::Counting);
     }
-    record.Number = out.written() + 1;
+    record.Number = out.kept() + 1;
     state.LastLabelNumber = record.Number;
-    out.Append(record);
+    out.Keep(record);
     PrevRealPath = std::move(real);
   }
-  out.Flush();
 }
+
+namespace {
 
 // What one sort of the file came to.
 enum class SortOutcome { Replaced, TooLarge, ChangedMeanwhile };
@@ -231,6 +246,7 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
   NewFileWriter out(fresh, records);
   MissingDrives missing(run);
   CompactRecords(run, records, SortIndex, out, missing);
+  out.Flush();
 
   CheckIo(labels.Close());
   // On the disk before it takes the old file's place, so that a power cut

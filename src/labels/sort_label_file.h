@@ -6,10 +6,16 @@
 // YAPPLBL.OLD.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace vorlane {
 
 struct Run;
+struct LabelRecord;
+class LabelSet;
+class MissingDrives;
 
 // The largest file the sort handles.
 inline constexpr int32_t kMaxSortedRecords = 15000;
@@ -21,5 +27,37 @@ inline constexpr int kLabelledDirLimit = 129;
 // cannot be opened or holds fewer than 4 records, and with the error's number
 // on any I/O failure after that.
 void SortLabelFile(Run& run);
+
+// The sort's two passes over the records in memory, which --check runs too
+// (writing nothing), so that it judges the labels as a run would.
+
+// Why the compaction drops a label.
+enum class DropReason {
+  DriveRoot,  // the Path is a YAPP drive's own root (A:\), or shorter
+  Duplicate,  // it resolves to the path of the label before it
+  StepsUp,    // its path holds "\." (a step up or out)
+  Broken,     // it resolves to no path
+  Gone,       // nothing of that name is there, on a YAPP directory that is
+};
+
+// Where the compaction puts the labels it keeps (numbered already), and
+// hears of the ones it drops.
+class CompactionOutput {
+ public:
+  virtual ~CompactionOutput() = default;
+  virtual int32_t kept() const = 0;
+  virtual void Keep(const LabelRecord& record) = 0;
+  virtual void Drop(std::string_view /*yapp_path*/, const std::string& /*real_path*/, DropReason /*reason*/) {}
+};
+
+// The binary insertion sort: entry k (from 1) is the index of the record
+// that comes k-th in Path order; equal paths keep their file order. Sets
+// LastLabelNumber to the largest Number met.
+std::vector<uint16_t> SortRecords(Run& run, const LabelSet& records);
+// The records in that order, without the deleted entries, renumbered, into
+// out; the labelled directories into DirTable; FilesCount and DeletedCount
+// counted; a label whose YAPP directory is missing kept (missing tells).
+void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_t>& SortIndex, CompactionOutput& out,
+                    MissingDrives& missing);
 
 }  // namespace vorlane

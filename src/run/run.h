@@ -30,6 +30,7 @@ struct RunState {
   bool Quiet = false;    // --quiet: no warnings on standard error, no closing line
   bool Verbose = false;  // --verbose: progress lines on standard output with no display
   bool NoShow = false;   // --no-show: the run ends after the list, without its closing show
+  bool Check = false;    // --check: reads and judges, writes nothing, lists nothing
   std::string DebugLog;
   std::string FbbDir;    // empty, or ending in one backslash
   std::string DateText;  // dd-mm-yyyy

@@ -65,6 +65,13 @@ TEST(CommandLineTest, OptionsTheWordAndWhatEndsThem) {
     EXPECT_EQ(line.no_show, c.no_show) << shown;
   }
   EXPECT_EQ(ParseCommandLine(std::vector<std::string>{"ok", "--no-debug"}).bad_option, "--no-debug");
+  // --check is an option among the others; the word still counts as read
+  // (the check is what writes no log).
+  const CommandLine check = ParseCommandLine(std::vector<std::string>{"DEBUG", "--check"});
+  EXPECT_EQ(check.action, Action::Run);
+  EXPECT_TRUE(check.check);
+  EXPECT_TRUE(check.debug);
+  EXPECT_FALSE(ParseCommandLine(std::vector<std::string>{"--", "--check"}).check);
 }
 
 // What a test reads back of a descriptor.

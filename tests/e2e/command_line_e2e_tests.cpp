@@ -17,7 +17,7 @@ namespace {
 using testing::Installation;
 using testing::LabelSpec;
 
-enum class Out { Nothing, Help, Version, Progress };
+enum class Out { Nothing, Help, Version, Progress, Check };
 enum class Err { Nothing, UnknownOption };
 
 struct ArgumentCase {
@@ -66,6 +66,10 @@ TEST_P(CommandLineEndToEnd, ExitCodeStreamsLogAndFiles) {
       break;
     case Out::Version:
       EXPECT_EQ(result.out, "Vorlane 2.0\xC3\x9F (FBB 7.00 file lister for Linux)\n");
+      break;
+    case Out::Check:
+      EXPECT_TRUE(result.out.starts_with("VORLANE.CFG: C:\\FBB\\VORLANE.CFG (")) << result.out;
+      EXPECT_TRUE(result.out.ends_with("\nA run would work.\n")) << result.out;
       break;
     case Out::Progress:
       EXPECT_TRUE(result.out.starts_with("listing C:\\YAPP\n")) << result.out;
@@ -128,7 +132,12 @@ INSTANTIATE_TEST_SUITE_P(EveryArgument, CommandLineEndToEnd,
                              ArgumentCase{{"--verbose", "DEBUG"}, 0, Out::Progress, Err::Nothing, true, true},
                              ArgumentCase{{"--no-show"}, 0, Out::Nothing, Err::Nothing, false, true},
                              ArgumentCase{{"-q", "DEBUG"}, 0, Out::Nothing, Err::Nothing, true, true},
-                             ArgumentCase{{"DEBUG", "--no-show", "-q"}, 0, Out::Nothing, Err::Nothing, true, true}));
+                             ArgumentCase{{"DEBUG", "--no-show", "-q"}, 0, Out::Nothing, Err::Nothing, true, true},
+                             // A check reads and says, and writes nothing: no log, whatever the word.
+                             ArgumentCase{{"--check"}, 0, Out::Check, Err::Nothing, false, false},
+                             ArgumentCase{{"--check", "DEBUG"}, 0, Out::Check, Err::Nothing, false, false},
+                             ArgumentCase{{"-v", "--check", "--no-show"}, 0, Out::Check, Err::Nothing, false, false},
+                             ArgumentCase{{"--Check"}, 2, Out::Nothing, Err::UnknownOption, false, false}));
 
 }  // namespace
 }  // namespace vorlane

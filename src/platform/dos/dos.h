@@ -72,6 +72,9 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+// How a file would be written, for Dos::CheckWritable.
+enum class WritableAs { InPlace, Replaced };
+
 // Taking the lock of a run on a folder: taken, or held by another run.
 enum class FolderLock { Taken, HeldElsewhere };
 
@@ -160,6 +163,14 @@ class Dos {
   // AccessDenied for a folder the user may not write, WriteProtected on a
   // read-only file system).
   virtual DosError CheckFolderWritable(std::string_view path);
+  // Whether the file at path could be written, asked without changing
+  // anything (for --check): InPlace, an existing file opened for writing;
+  // Replaced, a file made beside it that takes its place (CreateReplacement),
+  // which needs its folder too. What DOS's rules answer (a directory, a link
+  // or a read-only file in its place: AccessDenied; a file not there for
+  // InPlace: FileNotFound; a folder not there: PathNotFound), then the host
+  // (for this user; a read-only mount).
+  virtual DosError CheckWritable(std::string_view path, WritableAs how);
 
   // Files replaced whole, so that a failed or killed run leaves the previous
   // file as it was (dos_replace.cpp).
@@ -205,6 +216,10 @@ class Dos {
   // that asks for the same lock is told it is held elsewhere. Nothing is
   // created for it (dos_folder_lock.cpp).
   virtual DosError LockFolder(std::string_view path, FolderLock& outcome);
+  // Whether another program holds that lock now, asked by taking the lock
+  // shared for a moment and letting it go: HeldElsewhere or Taken (free).
+  // Holds nothing afterwards and creates nothing.
+  DosError ProbeFolderLock(std::string_view path, FolderLock& outcome);
   // The host folder a drive (1 = A) is mapped to, as CP437 text for
   // messages, whether or not it exists; empty when the drive is not mapped
   // (dos_host_text.cpp).

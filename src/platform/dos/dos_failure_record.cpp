@@ -223,4 +223,9 @@ DosError FailureRecordingDos::LockFolder(std::string_view path, FolderLock& outc
   return Noted(Dos::LockFolder(path, outcome), DosOperation::Lock, path);
 }
 
+DosError FailureRecordingDos::CheckWritable(std::string_view path, WritableAs how) {
+  ForgetHostErrno();
+  return Noted(Dos::CheckWritable(path, how), DosOperation::Access, path);
+}
+
 }  // namespace vorlane

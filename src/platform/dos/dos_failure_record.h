@@ -44,6 +44,7 @@ class FailureRecordingDos final : public Dos {
   DosError HiddenNames(std::string_view folder, std::vector<std::string>& names) override;
   DosError DeleteHidden(std::string_view folder, std::string_view name) override;
   DosError LockFolder(std::string_view path, FolderLock& outcome) override;
+  DosError CheckWritable(std::string_view path, WritableAs how) override;
 
  private:
   // What a handle was opened by.

@@ -225,12 +225,14 @@ DosError TextFile::Close() {
 
 RecordFile::~RecordFile() { CloseUnbuffered(dos_, handle_); }
 
-DosError RecordFile::Open(std::string_view path) {
+DosError RecordFile::Open(std::string_view path) { return OpenFor(path, FileAccess::ReadWrite); }
+
+DosError RecordFile::OpenRead(std::string_view path) { return OpenFor(path, FileAccess::Read); }
+
+DosError RecordFile::OpenFor(std::string_view path, FileAccess access) {
   CloseUnbuffered(dos_, handle_);
   int handle;
-  if (DosError error = dos_.Open(path, FileAccess::ReadWrite, handle); error != DosError::None) {
-    return error;
-  }
+  if (DosError error = dos_.Open(path, access, handle); error != DosError::None) return error;
   handle_ = handle;
   return DosError::None;
 }

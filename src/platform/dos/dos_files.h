@@ -69,8 +69,9 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  DosError Open(std::string_view path);    // existing file, reading and writing
-  DosError Create(std::string_view path);  // created empty, reading and writing
+  DosError Open(std::string_view path);      // existing file, reading and writing
+  DosError OpenRead(std::string_view path);  // existing file, reading only
+  DosError Create(std::string_view path);    // created empty, reading and writing
   bool IsOpen() const { return handle_ >= 0; }
   DosError RecordCount(int32_t& count);  // file size div record size
   DosError Seek(int32_t record);
@@ -89,6 +90,8 @@ class RecordFile {
   DosError Close();
 
  private:
+  DosError OpenFor(std::string_view path, FileAccess access);
+
   Dos& dos_;
   size_t record_size_;
   int handle_ = -1;

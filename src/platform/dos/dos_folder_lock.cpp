@@ -40,6 +40,34 @@ int HostFolderLock::Take(const std::string& folder) {
   return 0;
 }
 
+int HostFolderLock::Probe(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = 0;
+  while (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    error = errno;
+    break;
+  }
+  close(fd);  // lets the shared lock go with it
+  return error;
+}
+
+DosError Dos::ProbeFolderLock(std::string_view path, FolderLock& outcome) {
+  outcome = FolderLock::Taken;
+  ResolvedPath resolved;
+  if (DosError error = Enter(DosOperation::Lock, {path}, resolved); error != DosError::None) return error;
+  if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
+  if (const int error = HostFolderLock::Probe(resolved.host_path); error != 0) {
+    if (error == EWOULDBLOCK) {
+      outcome = FolderLock::HeldElsewhere;
+      return DosError::None;
+    }
+    return DosErrorFromHost(error, HostOperation::Open);
+  }
+  return DosError::None;
+}
+
 DosError Dos::LockFolder(std::string_view path, FolderLock& outcome) {
   outcome = FolderLock::Taken;
   ResolvedPath resolved;

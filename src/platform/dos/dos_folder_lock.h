@@ -21,6 +21,10 @@ class HostFolderLock {
   // now on), EWOULDBLOCK when another process holds it, or the host's errno
   // of a failure.
   int Take(const std::string& folder);
+  // Whether another process holds the lock on folder now: 0 when it is
+  // free, EWOULDBLOCK when it is held, else the host's errno. Takes the
+  // lock shared for that moment only; this object holds nothing after it.
+  static int Probe(const std::string& folder);
   bool held() const { return fd_ >= 0; }
 
  private:

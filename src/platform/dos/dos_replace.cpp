@@ -88,6 +88,27 @@ DosError Dos::RenameOver(std::string_view from, std::string_view to) {
   return DosError::None;
 }
 
+DosError Dos::CheckWritable(std::string_view path, WritableAs how) {
+  ResolvedPath target;
+  if (DosError refused = Enter(DosOperation::Access, {path}, target); refused != DosError::None) return refused;
+  if (target.exists) {
+    struct stat st;
+    if (DosError refused = RefusedInPlace(target, st); refused != DosError::None) return refused;
+    if (faccessat(AT_FDCWD, target.host_path.c_str(), W_OK, AT_EACCESS) != 0) {
+      return DosErrorFromHost(errno, HostOperation::Open);
+    }
+  } else if (how == WritableAs::InPlace) {
+    return DosError::FileNotFound;
+  } else if (!target.can_create) {
+    return DosError::PathNotFound;
+  }
+  // A replacement is made beside the file and renamed over it.
+  if (how == WritableAs::Replaced && faccessat(AT_FDCWD, target.host_dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return DosErrorFromHost(errno, HostOperation::Create);
+  }
+  return DosError::None;
+}
+
 DosError Dos::CreateReplacement(std::string_view path, int& handle) {
   handle = -1;
   if (DosError refused = Enter(DosOperation::Create, path); refused != DosError::None) return refused;

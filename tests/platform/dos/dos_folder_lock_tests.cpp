@@ -47,6 +47,25 @@ TEST_F(FolderLockTest, OneRunAtATimeAndTheLockGoesWithItsHolder) {
   EXPECT_EQ(second->LockFolder("Q:\\FBB\\", outcome), DosError::InvalidDrive);
 }
 
+// --check asks whether a run holds the lock, and holds nothing after it.
+TEST_F(FolderLockTest, AProbeTellsAHeldLockAndKeepsNone) {
+  temp_.MakeDir("c/FBB/SYSTEM");
+  FolderLock outcome = FolderLock::HeldElsewhere;
+  ASSERT_EQ(dos_->ProbeFolderLock("C:\\FBB\\SYSTEM\\", outcome), DosError::None);
+  EXPECT_EQ(outcome, FolderLock::Taken);
+  auto run = AnotherRun();
+  ASSERT_EQ(run->LockFolder("C:\\FBB\\SYSTEM\\", outcome), DosError::None);
+  EXPECT_EQ(outcome, FolderLock::Taken) << "the probe kept a lock";
+  ASSERT_EQ(dos_->ProbeFolderLock("C:\\FBB\\SYSTEM", outcome), DosError::None);
+  EXPECT_EQ(outcome, FolderLock::HeldElsewhere);
+  run.reset();
+  ASSERT_EQ(dos_->ProbeFolderLock("C:\\FBB\\SYSTEM\\", outcome), DosError::None);
+  EXPECT_EQ(outcome, FolderLock::Taken);
+  EXPECT_TRUE(std::filesystem::is_empty(Host("FBB/SYSTEM")));
+  EXPECT_EQ(dos_->ProbeFolderLock("C:\\FBB\\NONE\\", outcome), DosError::PathNotFound);
+  EXPECT_EQ(dos_->ProbeFolderLock("Q:\\FBB\\", outcome), DosError::InvalidDrive);
+}
+
 using FileStampTest = DosOnTempDrive;
 
 TEST_F(FileStampTest, AStampTellsAnAppendAndAnotherFileUnderTheName) {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 
 #include "dos_test_drive.h"
@@ -120,6 +121,42 @@ TEST_F(ReplacementTest, TheRulesOfCreateHoldForTheTarget) {
   EXPECT_EQ(dos_->CreateReplacement("C:\\YAPP\\BAD|NAME.TXT", handle), DosError::PathNotFound);
   EXPECT_EQ(dos_->CommitReplacement("C:\\YAPP\\READONLY.TXT"), DosError::FileNotFound) << "none was made";
   EXPECT_EQ(Read("elsewhere.txt"), "not to be touched");
+}
+
+// The question --check asks answers as the write would: for a list
+// replaced whole, what CreateReplacement meets; for a file written in
+// place, what an open for writing meets. Nothing is made by asking.
+TEST_F(ReplacementTest, CheckWritableAnswersAsTheWriteWould) {
+  Write("YAPP/READONLY.TXT", "keep");
+  chmod(Host("YAPP/READONLY.TXT").c_str(), 0444);
+  Write("YAPP/ALLFILES.TXT", "old");
+  temp_.MakeDir("c/YAPP/FOLDER");
+  Write("elsewhere.txt", "not to be touched");
+  ASSERT_EQ(symlink(Host("elsewhere.txt").c_str(), Host("YAPP/LINK.TXT").c_str()), 0);
+  for (const char* path : {"C:\\YAPP\\READONLY.TXT", "C:\\YAPP\\FOLDER", "C:\\YAPP\\LINK.TXT", "C:\\NOWHERE\\LIST.TXT",
+                           "C:\\YAPP\\BAD|NAME.TXT", "C:\\YAPP\\ALLFILES.TXT", "C:\\YAPP\\NEW.TXT", "Q:\\LIST.TXT"}) {
+    const auto names_before = HostNames(temp_, "YAPP");
+    const DosError replaced = dos_->CheckWritable(path, WritableAs::Replaced);
+    const DosError in_place = dos_->CheckWritable(path, WritableAs::InPlace);
+    EXPECT_EQ(HostNames(temp_, "YAPP"), names_before) << path << ": the question made something";
+    RecordFile opened(*dos_, 160);
+    EXPECT_EQ(in_place, opened.Open(path)) << path;
+    IgnoreDosError(opened.Close());
+    int handle = -1;
+    EXPECT_EQ(replaced, dos_->CreateReplacement(path, handle)) << path;
+    if (handle >= 0) {
+      EXPECT_EQ(dos_->Close(handle), DosError::None);
+    }
+  }
+  EXPECT_EQ(Read("elsewhere.txt"), "not to be touched");
+  EXPECT_EQ(Read("YAPP/ALLFILES.TXT"), "old");
+  // A file opened for reading only is read, and never written through.
+  RecordFile read_only(*dos_, 4);
+  ASSERT_EQ(read_only.OpenRead("C:\\YAPP\\READONLY.TXT"), DosError::None);
+  std::array<uint8_t, 4> record{};
+  EXPECT_EQ(read_only.Read(record), DosError::None);
+  EXPECT_EQ(read_only.Write(record), DosError::AccessDenied);
+  EXPECT_EQ(Read("YAPP/READONLY.TXT"), "keep");
 }
 
 TEST_F(ReplacementTest, TheListKeepsItsPermissions) {

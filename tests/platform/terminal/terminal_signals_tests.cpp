@@ -102,6 +102,11 @@ using ChildWork = std::function<void(VideoHardware& vga, TerminalDisplay& displa
 pid_t StartChild(int terminal, const ChildWork& work = {}) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  // A group of its own, whose parent (this test) is in another group of the
+  // session: a stop signal is discarded for an orphaned group, as this test's
+  // own group is when it was started in the background of a shell that has
+  // ended (setsid, nohup, a CI runner).
+  setpgid(0, 0);
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
   InstallBreakHandlers();

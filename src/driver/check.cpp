@@ -1,0 +1,155 @@
+#include "driver/check.h"
+
+#include <algorithm>
+#include <string>
+
+#include "config/init_srv.h"
+#include "config/own_config.h"
+#include "config/setting_text.h"
+#include "console/screen.h"
+#include "console/windows.h"
+#include "driver/check_labels.h"
+#include "driver/check_lines.h"
+#include "driver/driver.h"
+#include "driver/installation_lock.h"
+#include "filelist/file_list.h"
+#include "filelist/yapp_letter.h"
+#include "labels/dir_exists.h"
+#include "labels/dir_table_completion.h"
+#include "labels/missing_drives.h"
+#include "labels/yapp_path.h"
+#include "platform/dos/dos_files.h"
+#include "platform/exit.h"
+#include "platform/machine.h"
+#include "run/host_text.h"
+#include "run/run.h"
+
+namespace vorlane {
+namespace {
+
+// FBB's letters for the YAPP directories: A to H, in the list's order.
+constexpr int kLetteredItems = 8;
+
+void SayConfiguration(Run& run, size_t& warnings_shown) {
+  const RunState& state = run.state;
+  SayLine(run, "VORLANE.CFG: " + DosAndHost(run, state.FbbDir + "VORLANE.CFG"));
+  SayLine(run, "  list: " + DosAndHost(run, state.ListPath));
+  SayLine(run, "  footer: " + DosAndHost(run, state.FooterPath));
+  SayLine(run, "  default description: " + DosTextForHost(state.DefaultDescription));
+  SayLine(run, "  new labels: " + std::string(state.NewLabelsFlag == "Y" ? "Y (written)" : "N (none written)"));
+  SayLine(run, "Settings:");
+  const std::span<const SettingRow> rows = SettingRows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int line = i < state.SettingLines.size() ? state.SettingLines[i] : 0;
+    SayLine(run, "  " + std::string(rows[i].name) + " = " + DosTextForHost(SettingValueText(rows[i], state.Setting)) +
+                     (line == 0 ? " (default)" : " (line " + std::to_string(line) + ")"));
+  }
+  SayNewWarnings(run, warnings_shown);
+}
+
+// The items of YappDrives, each ending in its comma: as many as commas.
+int YappItemCount(const std::string& yapp_drives) {
+  return static_cast<int>(std::count(yapp_drives.begin(), yapp_drives.end(), ','));
+}
+
+void SayInitSrv(Run& run) {
+  const RunState& state = run.state;
+  SayLine(run, "INIT.SRV: " + DosAndHost(run, state.FbbDir + "INIT.SRV"));
+  SayLine(run, "  BBS: " + DosTextForHost(state.BbsCall));
+  SayLine(run, "  sysop: " + DosTextForHost(state.SysopCall));
+  SayLine(run, "  label folder: " + DosAndHost(run, state.UserDirPath));
+  SayLine(run, "YAPP drives:");
+  const int items = YappItemCount(state.YappDrives);
+  for (int j = 1; j <= items; ++j) {
+    const std::string item = YappItem(state.YappDrives, j);
+    const std::string letter = j <= kLetteredItems ? std::string(1, static_cast<char>('A' + j - 1)) + ":" : "-:";
+    if (item.empty()) {
+      SayLine(run, "  " + letter + " (empty)");
+    } else if (DirExists(run, item)) {
+      SayLine(run, "  " + letter + " " + DosAndHost(run, item));
+    } else {
+      // "drive D: (...) is not there" names no item; "D:\PUB\ (...) is not there" does.
+      const std::string missing = MissingDriveText(run, item);
+      SayLine(run, "  " + letter + " " + DosTextForHost(missing.starts_with(item) ? missing : item + ": " + missing) +
+                       ": its labels are kept");
+    }
+  }
+}
+
+// Asked, not taken: a check holds nothing that could stop a run.
+void CheckLock(Run& run) {
+  FolderLock outcome = FolderLock::Taken;
+  const DosError error = run.machine.dos().ProbeFolderLock(run.state.UserDirPath, outcome);
+  if (error == DosError::PathNotFound || error == DosError::InvalidDrive) return;  // the labels' look says it
+  if (error != DosError::None) {
+    SayLine(run, "Lock: cannot be asked (error " + std::to_string(ErrorNumber(error)) + "): a run goes on without it");
+    return;
+  }
+  if (outcome == FolderLock::HeldElsewhere) EndLockHeldElsewhere(run);
+  SayLine(run, "Lock: free (no run at work on this installation)");
+}
+
+// The table as the listing pass walks it, each directory under the FBB
+// path its block in the list shows.
+void SayDirectories(Run& run) {
+  RunState& state = run.state;
+  SayLine(run, "Directories to list: " + std::to_string(state.DirCount));
+  for (int k = 1; k <= state.DirCount; ++k) {
+    const DirTableEntry& entry = state.DirTable[static_cast<size_t>(k)];
+    std::string fbb_path = entry.YappPath;
+    const char letter = MapYappLetter(run, entry.RealPath, fbb_path.empty() ? '\0' : fbb_path[0]);
+    if (!fbb_path.empty()) fbb_path[0] = letter;
+    SayLine(run, "  " + DosTextForHost(fbb_path) + "  " + DosAndHost(run, entry.RealPath) + "  " +
+                     DosTextForHost(entry.DirLabel));
+  }
+}
+
+// The list and its footer, as the listing pass would meet them.
+void CheckList(Run& run) {
+  Dos& dos = run.machine.dos();
+  const RunState& state = run.state;
+  if (const DosError error = dos.CheckWritable(state.ListPath, WritableAs::Replaced); error != DosError::None) {
+    ListNotCreated(run, error);
+  }
+  SayLine(run, "List: " + DosAndHost(run, state.ListPath) + ": can be written");
+  TextFile footer(dos);
+  const bool readable = footer.OpenRead(state.FooterPath) == DosError::None;
+  IgnoreDosError(footer.Close());  // only read from: nothing to lose
+  SayLine(run, "Footer: " + DosAndHost(run, state.FooterPath) +
+                   (readable ? ": copied into the list" : ": cannot be read: the list gets the standard footer"));
+}
+
+}  // namespace
+
+void PrepareCheckMachine(MachineOptions& options) {
+  options.display = DisplayKind::None;
+  options.screenshot_folder.clear();
+  options.in_fd = -1;
+}
+
+void RunCheck(Run& run) {
+  size_t warnings_shown = 0;
+  ReadFbbEnvironment(run);
+  EnableBlink(run);
+  AllocWindowStore(run);
+  run.state.DirCount = 0;
+  ReadOwnConfig(run);
+  SayConfiguration(run, warnings_shown);
+  ReadInitSrv(run);
+  SayInitSrv(run);
+  CheckLock(run);
+  CheckLabels(run);
+  SayNewWarnings(run, warnings_shown);
+  AddRootEntries(run);
+  AddUnlabeledEntries(run);
+  SayDirectories(run);
+  CheckList(run);
+  SayNewWarnings(run, warnings_shown);
+  const size_t warnings = run.state.Warnings.size();
+  SayLine(run, warnings == 0 ? "A run would work."
+                             : "A run would work, with " + std::to_string(warnings) +
+                                   (warnings == 1 ? " warning." : " warnings."));
+  EndRun(0);
+}
+
+}  // namespace vorlane
