@@ -102,18 +102,62 @@ struct ListingPass {
   LabelFile& labels;
   TextFile& list;
   const LabelSet& searched;
+  int32_t records_in_file;  // the label file's record count, new labels included
+  // The index window is closed before anything could show what it held: a
+  // line that nobody sees as it is written is never seen, and costs nothing,
+  // not even its text. Only the last one is drawn, when the pass is done, so
+  // that the console's colour and cursor are where every line would have
+  // left them (each line sets both anew). The same for the progress lines
+  // of a run without --verbose.
+  bool index_window_seen = run.machine.display().ScreenSeen();
+  const bool progress_shown = ProgressShown(run);
+  enum class IndexLine : uint8_t { None, Directory, File };
+  IndexLine last_unseen_line = IndexLine::None;
+  const std::string* last_unseen_directory = nullptr;
+  std::string last_unseen_description{};
   int64_t byte_total = 0;
   int64_t file_total = 0;
   uint8_t drive_number = 0;  // 0: the current drive, until a path names one
 
+  void DirectoryLine(const std::string& real_path);
+  void FileLine(const std::string& description);
+  // The last line the window would have shown, drawn when it was not seen.
+  // Drawing from then on.
+  void DrawLastUnseenLine();
   void Directory(const DirTableEntry& entry);
   void File(const DirTableEntry& entry, const SearchRec& file, int64_t& bytes, uint32_t& files);
 };
 
+void ListingPass::DirectoryLine(const std::string& real_path) {
+  if (!index_window_seen) {
+    last_unseen_line = IndexLine::Directory;
+    last_unseen_directory = &real_path;
+    return;
+  }
+  IndexWindowLine(run, 14, 19, real_path.size() > 60 ? real_path.substr(0, 57) + "..." : PaddedTo(" " + real_path, 53));
+}
+
+void ListingPass::FileLine(const std::string& description) {
+  if (!index_window_seen) {
+    last_unseen_line = IndexLine::File;
+    last_unseen_description = description;  // its buffer kept from file to file
+    return;
+  }
+  IndexWindowLine(run, 13, 20, PaddedTo(" " + description, 54));
+}
+
+void ListingPass::DrawLastUnseenLine() {
+  const IndexLine last = last_unseen_line;
+  last_unseen_line = IndexLine::None;
+  index_window_seen = true;
+  if (last == IndexLine::Directory) DirectoryLine(*last_unseen_directory);
+  if (last == IndexLine::File) FileLine(last_unseen_description);
+}
+
 void ListingPass::Directory(const DirTableEntry& entry) {
   const std::string& real_path = entry.RealPath;
-  IndexWindowLine(run, 14, 19, real_path.size() > 60 ? real_path.substr(0, 57) + "..." : PaddedTo(" " + real_path, 53));
-  ReportProgress(run, "listing " + real_path);
+  DirectoryLine(real_path);
+  if (progress_shown) ReportProgress(run, "listing " + real_path);
   ++run.state.DirsListed;
 
   int64_t bytes = 0;
@@ -151,19 +195,22 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   std::string description;
   if (FindLabel(searched, yapp_name, record)) {
     description = FieldText(record.LabelText, WithoutNul::WholeField);
-    IndexWindowLine(run, 13, 20, PaddedTo(" " + description, 54));
+    FileLine(description);
     WriteDebugLine(run, {"---> Okay!"});
-    ReportProgress(run, "  " + file.name + ": labelled");
+    if (progress_shown) ReportProgress(run, "  " + file.name + ": labelled");
   } else {
     WriteDebugLine(run, {"-----> NOT found!"});
     description = DescribeFile(run, yapp_name, Joined(entry.RealPath, file.name));
     const uint32_t added = run.state.LabelsAdded;
-    MakeNewLabel(run, labels, yapp_name, entry.RealPath, description, record);
-    ReportProgress(run, "  " + file.name + (run.state.LabelsAdded != added ? ": described, new label" : ": described"));
+    MakeNewLabel(run, labels, records_in_file, yapp_name, entry.RealPath, description, record);
+    if (progress_shown) {
+      ReportProgress(run,
+                     "  " + file.name + (run.state.LabelsAdded != added ? ": described, new label" : ": described"));
+    }
   }
   description.resize(std::min(description.find('\0'), description.size()));
-  WriteFileLine(list, file.name, file.size, file.time, description);
-  bytes += file.size;
+  WriteFileLine(list, file.name, file.size(), file.time(), description);
+  bytes += file.size();
   ++files;
 }
 
@@ -171,6 +218,9 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
 
 void WriteFileList(Run& run) {
   RunState& state = run.state;
+  // One walk over every directory: each is looked at as it stands when the
+  // pass comes to it, and each drive's free space asked once.
+  const DosPass dos_pass(run.machine.dos());
   LabelFile labels(run.machine.dos());
   CheckIo(labels.Open(LabelFilePath(state.UserDirPath)));
   int32_t count = 0;
@@ -194,13 +244,14 @@ void WriteFileList(Run& run) {
   // and reads.
   LabelSet searched(static_cast<uint16_t>(count));
   CheckIo(labels.Read(searched));
-  ListingPass pass{run, labels, list, searched};
+  ListingPass pass{run, labels, list, searched, count};
   for (int k = 1; k <= state.DirCount; ++k) {
     WaitRetrace(run);
     ShowBar(run, PanelBar::Index, static_cast<uint16_t>(k), static_cast<uint16_t>(state.DirCount));
     pass.Directory(state.DirTable[k]);
   }
 
+  pass.DrawLastUnseenLine();
   WriteListTotals(list, static_cast<uint32_t>(state.DirCount), pass.file_total, pass.byte_total);
   // A pass shorter than a frame would close the index window before any
   // frame had shown it.

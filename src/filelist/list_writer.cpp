@@ -25,12 +25,13 @@ constexpr size_t kTextColumn = 20;  // where the path and the label begin (from 
 // A label's text and path are the BBS users' and its uploaders' bytes, and
 // listed as stored; but a CR or LF in them would forge lines of the list,
 // and an ESC would act on every terminal that shows it. Each is a blank.
-constexpr std::string_view kListBreakers = "\r\n\x1B";
-bool BreaksTheList(char c) { return kListBreakers.find(c) != std::string_view::npos; }
+// Compared byte by byte: a search for any of the three (a library call for
+// every byte of the list) was a measurable part of a large listing.
+bool BreaksTheList(char c) { return c == '\r' || c == '\n' || c == '\x1B'; }
 
 // Writes one whole line under I/O checking; its text can end no line.
 void Line(TextFile& list, std::string_view text) {
-  if (text.find_first_of(kListBreakers) == std::string_view::npos) {
+  if (std::none_of(text.begin(), text.end(), BreaksTheList)) {
     CheckIo(list.WriteLine(text));
     return;
   }

@@ -20,8 +20,8 @@ void ChooseDriveLetter(Run& run, std::string_view real_path, LabelRecord& record
   RunState& state = run.state;
   state.YappDriveIndex = 0;
   for (int j = 1; j <= kYappItemsSearched; ++j) {
-    std::string item = YappItem(state.YappDrives, j);
-    if (!item.empty() && item.back() == '\\') item.pop_back();
+    std::string_view item = YappItemView(state.YappDrives, j);
+    if (!item.empty() && item.back() == '\\') item.remove_suffix(1);
     if (!item.empty() && real_path.find(item) != std::string_view::npos) {
       state.YappDriveIndex = static_cast<uint8_t>(j);
       break;
@@ -32,12 +32,17 @@ void ChooseDriveLetter(Run& run, std::string_view real_path, LabelRecord& record
   }
 }
 
+// Leap years from year 1 to year (none before 1).
+int64_t LeapYearsThrough(int64_t year) { return year < 1 ? 0 : year / 4 - year / 100 + year / 400; }
+
 }  // namespace
 
 uint32_t ClockSeconds(int year, int month, int day, int hour, int minute) {
   static constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  // The whole years since 1970, counted at once (a label is made for every
+  // file without one).
   int64_t days = 0;
-  for (int y = 1970; y < year; ++y) days += IsLeapYear(y) ? 366 : 365;
+  if (year > 1970) days = int64_t{365} * (year - 1970) + LeapYearsThrough(year - 1) - LeapYearsThrough(1969);
   for (int m = 1; m < month && m <= 12; ++m) days += kMonthDays[m - 1] + (m == 2 && IsLeapYear(year) ? 1 : 0);
   days += day - 1;
   return static_cast<uint32_t>(days * 86400 + int64_t{hour} * 3600 + int64_t{minute} * 60);
@@ -45,6 +50,12 @@ uint32_t ClockSeconds(int year, int month, int day, int hour, int minute) {
 
 void MakeNewLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::string_view real_path,
                   std::string_view description, const LabelRecord& base) {
+  int32_t records_in_file = -1;  // not known: the file is asked
+  MakeNewLabel(run, labels, records_in_file, yapp_name, real_path, description, base);
+}
+
+void MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std::string_view yapp_name,
+                  std::string_view real_path, std::string_view description, const LabelRecord& base) {
   RunState& state = run.state;
   WriteDebugLine(run, {"Nieuw label voor ", yapp_name, " maken!"});
   LabelRecord record = base;
@@ -63,9 +74,15 @@ void MakeNewLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::
   record.Number = state.LastLabelNumber;
 
   if (state.NewLabelsFlag != "Y") return;
+  // A file only grows, so a count that has reached the limit is the
+  // answer; below it, the file itself says how many records it holds now
+  // (another program may have appended one since the count was taken).
+  if (records_in_file >= kNewLabelLimit || !fits) return;
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
-  if (count >= kNewLabelLimit || !fits) return;
+  records_in_file = count;
+  if (count >= kNewLabelLimit) return;
+  records_in_file = count + 1;  // the label written below; a failed write ends the run
   CheckIo(labels.Seek(count));
   WriteDebugLine(run, {"Writing new label for ", yapp_name, std::string_view("\0", 1)});
   CheckIo(labels.Append(record, count));

@@ -16,8 +16,8 @@ constexpr uint8_t kFirstPrintable = 32;
 std::string ListSize(Run& run) {
   SearchRec entry;
   CheckIo(run.machine.dos().FindFirst(run.state.ListPath, kAttrArchive | kAttrReadOnly, entry));
-  run.state.ListBytes = entry.size;
-  return std::to_string(entry.size);
+  run.state.ListBytes = entry.size();
+  return std::to_string(entry.size());
 }
 
 // The position of the first line (a run of bytes of 32 and above) that

@@ -15,7 +15,7 @@ constexpr int kYappItemsSearched = 9;
 char MapYappLetter(Run& run, std::string_view real_path, char letter) {
   RunState& state = run.state;
   for (int j = 1; j <= kYappItemsSearched; ++j) {
-    if (YappItem(state.YappDrives, j).find(real_path) != std::string::npos) {
+    if (YappItemView(state.YappDrives, j).find(real_path) != std::string_view::npos) {
       state.YappDriveIndex = static_cast<uint8_t>(j);
     }
   }

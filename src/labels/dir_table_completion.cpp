@@ -70,6 +70,7 @@ void AddRootEntries(Run& run) {
 void AddUnlabeledEntries(Run& run) {
   RunState& state = run.state;
   Dos& dos = run.machine.dos();
+  const DosPass pass(dos);  // each folder is read once, whatever looks into it
   const int searched = state.DirCount;
   for (int i = 1; i <= searched; ++i) {
     // Copies: adding entries below must not touch what is being searched.
@@ -83,7 +84,9 @@ void AddUnlabeledEntries(Run& run) {
     SearchRec match;
     for (DosError found = dos.FindFirst(pattern, kAttrDirectory, match); found == DosError::None;
          found = dos.FindNext(match)) {
-      if ((match.attributes & kAttrDirectory) == 0 || match.name.find("..") != std::string::npos || match.name == ".") {
+      // The kind comes from the folder's listing: the files this search
+      // hands out too are never looked at.
+      if (!match.IsDirectory() || match.name.find("..") != std::string::npos || match.name == ".") {
         continue;
       }
       std::string child = parent_real + "\\" + match.name;

@@ -143,6 +143,10 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
   RunState& state = run.state;
   const int32_t count = records.count();
   Dos& dos = run.machine.dos();
+  // The labels are judged by the folders as they stand when the pass first
+  // looks into each: a folder is checked against the host once, not once
+  // per label, and what changes meanwhile is seen by the next run.
+  const DosPass pass(dos);
   std::string PrevRealPath;
   state.DirCount = 0;
   for (int32_t i = 1; i <= count; ++i) {
@@ -162,7 +166,8 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
     }
     uint8_t attributes = 0;
     bool unseen = false;  // kept although it could not be looked at
-    if (const DosError looked = dos.GetAttributes(real, attributes); looked != DosError::None) {
+    if (const DosError looked = dos.GetAttributes(real, attributes, AttributeDetail::KindOnly);
+        looked != DosError::None) {
       if (!missing.KeepsLabel(looked)) {
         ++state.DeletedCount;  // nothing of that name: not shown until the end
         out.Drop(yapp, real, DropReason::Gone);

@@ -4,7 +4,9 @@
 
 namespace vorlane {
 
-std::string YappItem(std::string_view yapp_drives, int j) {
+std::string YappItem(std::string_view yapp_drives, int j) { return std::string(YappItemView(yapp_drives, j)); }
+
+std::string_view YappItemView(std::string_view yapp_drives, int j) {
   if (j < 1) return {};
   size_t start = 0;
   for (int k = 1; k < j; ++k) {
@@ -14,7 +16,7 @@ std::string YappItem(std::string_view yapp_drives, int j) {
   }
   const size_t comma = yapp_drives.find(',', start);
   if (comma == std::string_view::npos) return {};
-  return std::string(yapp_drives.substr(start, comma - start));
+  return yapp_drives.substr(start, comma - start);
 }
 
 std::string ResolveYappPath(Run& run, std::string_view yapp_path) {

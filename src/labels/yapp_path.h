@@ -12,6 +12,9 @@ struct Run;
 // Item j (from 1) of a YAPP directory list: the text before its j-th comma;
 // empty beyond the last comma (and for j 0).
 std::string YappItem(std::string_view yapp_drives, int j);
+// The same as a view into yapp_drives, for the loops that look at every item
+// for every file.
+std::string_view YappItemView(std::string_view yapp_drives, int j);
 
 // The DOS path of a YAPP path: the YAPP directory of its drive letter followed
 // by the rest after "X:\". A letter A to H sets YappDriveIndex (A is 1); any

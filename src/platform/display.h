@@ -76,6 +76,12 @@ class Display : public VideoListener {
   // Safe to call more than once.
   virtual void Release() = 0;
   virtual DisplayKind kind() const = 0;
+  // Whether what is written on the emulated screen reaches anyone as it is
+  // written: a terminal or a window shows it; no display shows only its
+  // console lines (the screen is printed only as it stands at a key wait).
+  // A drawing that is gone again before anything could show it (a line in
+  // a window that is closed later) may then be left out.
+  virtual bool ScreenSeen() const { return true; }
   // A glyph of the program's own font and the Unicode character a display
   // without a loadable font shows for it.
   virtual void AddGlyphLookAlike(std::array<uint8_t, 16> scan_lines, char32_t look_alike) = 0;

@@ -32,6 +32,9 @@ class NoneDisplay : public Display {
   int WaitKey(int prompt_row) override;
   void Release() override {}
   DisplayKind kind() const override { return DisplayKind::None; }
+  // Only the console lines go out as they are written; the screen itself
+  // is printed only as it stands when a key is waited for.
+  bool ScreenSeen() const override { return false; }
   void AddGlyphLookAlike(std::array<uint8_t, 16>, char32_t) override {}
 
  private:

@@ -5,11 +5,11 @@
 
 namespace vorlane {
 
+bool ProgressShown(Run& run) { return run.state.Verbose && run.machine.display().kind() == DisplayKind::None; }
+
 void ReportProgress(Run& run, std::string_view cp437) {
-  if (!run.state.Verbose) return;
-  Display& display = run.machine.display();
-  if (display.kind() != DisplayKind::None) return;
-  display.HostLine(HostStream::Out, DosTextForHost(cp437));
+  if (!ProgressShown(run)) return;
+  run.machine.display().HostLine(HostStream::Out, DosTextForHost(cp437));
 }
 
 }  // namespace vorlane

@@ -10,5 +10,8 @@ namespace vorlane {
 struct Run;
 
 void ReportProgress(Run& run, std::string_view cp437);
+// Whether ReportProgress prints anything in this run: a caller may then
+// leave out the making of its lines.
+bool ProgressShown(Run& run);
 
 }  // namespace vorlane

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "describe/extension_table.h"
 #include "describe_test.h"
@@ -172,6 +174,43 @@ TEST_F(ExtensionDescriptionTest, TableRowsInTheirOrder) {
   }
   EXPECT_EQ(keys.size(), 344u);
   EXPECT_EQ(short_keys, 36u);
+}
+
+// Looked up rather than compared row by row, every path gets the text of
+// the last row that matches it, as testing every row in turn gives: the
+// path rows stand first, so any extension row that matches comes later.
+TEST_F(ExtensionDescriptionTest, EveryPathGetsTheLastRowThatMatchesIt) {
+  bool extension_rows_began = false;
+  for (const ExtensionRow& row : ExtensionTable) {
+    if (row.kind == TestKind::ExtensionTest) extension_rows_began = true;
+    EXPECT_FALSE(row.kind == TestKind::PathTest && extension_rows_began) << row.key << ": a path row among the rest";
+  }
+  std::vector<std::string> paths = {"C:\\NONE", "C:\\A.QQQ", "C:\\FBB.V7\\X.DOC", "C:\\A.", " ", ""};
+  for (const ExtensionRow& row : ExtensionTable) {
+    const std::string key(row.key);
+    if (row.kind == TestKind::PathTest) {
+      paths.push_back("C:\\X" + key);              // the path row alone
+      paths.push_back("C:\\X" + key + "\\Y.ZIP");  // and an extension row after it
+      paths.push_back("C:\\X" + key + "\\Y.QQQ");  // and no extension row
+      paths.push_back("C:\\X" + key + "\\Y" + key + "." + key.substr(1));
+    } else {
+      paths.push_back("C:\\FILES\\F." + key);
+      paths.push_back("C:\\FILES\\F.TXT." + key);  // the first dot decides the extension
+      paths.push_back("C:\\FILES.BMP\\F." + key);
+    }
+  }
+  for (const std::string& path : paths) {
+    const std::string extension = TableExtension(path);
+    std::string expected = std::string(kDefault) + '\0';
+    for (const ExtensionRow& row : ExtensionTable) {
+      const bool matches =
+          row.kind == TestKind::PathTest ? path.find(row.key) != std::string::npos : extension == row.key;
+      if (matches) expected.assign(row.text);
+    }
+    if (expected.size() > 40) expected.resize(40);
+    if (expected.back() != '\0') expected.push_back('\0');
+    EXPECT_EQ(Describe(path), expected) << path;
+  }
 }
 
 TEST(TableExtensionTest, FromTheFirstDot) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "support/installation.h"
+#include "support/list_reader.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -78,6 +79,58 @@ TEST(SecondRunEndToEnd, FindsTheFirstRunsLabelsSortedIntoPlaceAndWritesNone) {
   const std::string second_list = dir.ReadFile(list_path);
   EXPECT_EQ(testing::MaskList(second_list), testing::MaskList(first_list));
   EXPECT_EQ(second_list.size(), first_list.size());
+}
+
+// Folders another program makes, removes and renames between two runs:
+// the second run sees each as it now stands, whatever the first looked at.
+TEST(SecondRunEndToEnd, FoldersMadeRemovedOrRenamedSinceTheFirstRunAreSeen) {
+  testing::Installation bbs;
+  bbs.InitSrv("PI8ZEB", "C:\\FBB\\SYSTEM", "C:\\YAPP\\,", "PA3SYS");
+  bbs.Config("C:\\FBB\\ALLFILES.TXT", "C:\\FBB\\FOOTER.TXT", "No description", "N");
+  bbs.Labels("c/FBB/SYSTEM", {{"A:\\KEPT", "Kept folder"},
+                              {"A:\\KEPT\\K.TXT", "kept file"},
+                              {"A:\\GOES", "Folder that goes"},
+                              {"A:\\GOES\\G.TXT", "file that goes"},
+                              {"A:\\OLDNAME", "Folder renamed"},
+                              {"A:\\OLDNAME\\R.TXT", "file renamed with it"},
+                              {"A:\\MADE\\M.TXT", "file of a folder made later"}});
+  for (const char* file : {"c/YAPP/KEPT/K.TXT", "c/YAPP/GOES/G.TXT", "c/YAPP/OLDNAME/R.TXT"}) bbs.File(file, "x");
+  const auto folders_listed = [&bbs] {
+    std::vector<std::string> paths;
+    const auto list = testing::ReadFileList(bbs.dir().ReadFile("c/FBB/ALLFILES.TXT"));
+    EXPECT_TRUE(list.has_value());
+    if (list) {
+      for (const testing::ListedDirectory& directory : list->directories) {
+        paths.push_back(directory.fbb_path + " " + directory.label + " " + std::to_string(directory.files.size()));
+      }
+    }
+    return paths;
+  };
+
+  ASSERT_EQ(bbs.Run().exit_code, 0);
+  EXPECT_EQ(folders_listed(), (std::vector<std::string>{"A:\\ ROOT 0", "A:\\GOES Folder that goes 1",
+                                                        "A:\\KEPT Kept folder 1", "A:\\OLDNAME Folder renamed 1"}));
+  EXPECT_EQ(testing::LabelsOf(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT")).size(), 6u) << "M.TXT's label dropped";
+
+  std::filesystem::remove_all(bbs.Host("c/YAPP/GOES"));
+  std::filesystem::rename(bbs.Host("c/YAPP/OLDNAME"), bbs.Host("c/YAPP/NEWNAME"));
+  bbs.File("c/YAPP/MADE/M.TXT", "x");
+  bbs.Labels("c/FBB/SYSTEM", {{"A:\\KEPT", "Kept folder"},
+                              {"A:\\KEPT\\K.TXT", "kept file"},
+                              {"A:\\GOES", "Folder that goes"},
+                              {"A:\\GOES\\G.TXT", "file that goes"},
+                              {"A:\\OLDNAME", "Folder renamed"},
+                              {"A:\\NEWNAME\\R.TXT", "file renamed with it"},
+                              {"A:\\MADE\\M.TXT", "file of a folder made later"}});
+  ASSERT_EQ(bbs.Run().exit_code, 0);
+  EXPECT_EQ(folders_listed(),
+            (std::vector<std::string>{"A:\\ ROOT 0", "A:\\KEPT Kept folder 1", "A:\\MADE Unlabeled directory 1",
+                                      "A:\\NEWNAME Unlabeled directory 1"}));
+  std::vector<std::string> kept;
+  for (const LabelSpec& label : testing::LabelsOf(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT"))) {
+    kept.push_back(label.path);
+  }
+  EXPECT_EQ(kept, (std::vector<std::string>{"A:\\KEPT", "A:\\KEPT\\K.TXT", "A:\\MADE\\M.TXT", "A:\\NEWNAME\\R.TXT"}));
 }
 
 }  // namespace

@@ -1,20 +1,25 @@
 #include "filelist/file_list.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "console/main_screen.h"
 #include "console/screen.h"
 #include "console/status_panel.h"
+#include "driver/driver.h"
 #include "filelist/list_writer.h"
 #include "labels/label_record.h"
 #include "platform/exit.h"
 #include "support/installation.h"
 #include "support/recording_clock.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_machine.h"
 
@@ -198,11 +203,13 @@ TEST_F(FileListOnATerminalTest, TheIndexWindowIsShownBeforeItCloses) {
 }
 
 // The index window's lines for a directory whose RealPath has the length
-// of the parameter, holding one labelled file (named F, so that its YAPP name
-// fits a label record even beside a path of 80 characters): whatever their length, the
-// five windows leave the main screen as they found it when they close.
+// of the parameter, holding one labelled file (named F, so that its YAPP
+// name fits a label record even beside a path of 80 characters), on a
+// terminal, where every line is drawn: whatever their length, the five
+// windows leave the main screen as they found it when they close.
 class IndexWindowLinesTest : public FileListTest, public ::testing::WithParamInterface<size_t> {
  protected:
+  IndexWindowLinesTest() : FileListTest(DisplayKind::Terminal) {}
   // A folder below C:\YAPP whose DOS path has exactly `length` characters
   // (at least 12): 8-letter folders, the last one's name long enough to fit.
   // The names start with Z, so that its label sorts after the fixture's.
@@ -223,15 +230,17 @@ class IndexWindowLinesTest : public FileListTest, public ::testing::WithParamInt
 
   // Rows 19 and 20 of the screen as the index window's close begins: its
   // top row's first cell is restored first.
+  // The display is told of every change as before.
   struct IndexRowsWatch : VideoListener {
     IndexRowsWatch(testing::TestMachine& m, const RunState& s) : machine(m), state(s) {}
-    void VideoChanged(bool) override {
+    void VideoChanged(bool line_output) override {
+      machine.machine().display().VideoChanged(line_output);
       if (state.WindowCount == 5) opened = true;
       if (!opened || state.WindowCount != 4 || !rows[0].empty()) return;
       rows[0] = machine.ScreenRow(18);
       rows[1] = machine.ScreenRow(19);
     }
-    bool InRetrace() override { return false; }
+    bool InRetrace() override { return machine.machine().display().InRetrace(); }
     testing::TestMachine& machine;
     const RunState& state;
     bool opened = false;
@@ -299,6 +308,51 @@ TEST_P(IndexWindowLinesTest, LeaveTheMainScreenAsItWasWhenTheWindowsClose) {
 
 INSTANTIATE_TEST_SUITE_P(RealPathLengths, IndexWindowLinesTest,
                          ::testing::Values(52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 80));
+
+// A whole run of the sample with no display draws none of the index
+// window's lines (nobody could see them); everything else is as in a run on
+// a terminal, which draws them: the list, the labels and the screen the
+// work ends on.
+TEST(IndexWindowTest, LinesNobodySeesChangeNothingElse) {
+  struct Outcome {
+    std::string list, labels, screen;
+  };
+  const auto run_sample = [](bool on_terminal) {
+    TempDir dir;
+    std::filesystem::copy(std::string(VORLANE_SOURCE_DIR) + "/examples/bbs", dir.path(),
+                          std::filesystem::copy_options::recursive);
+    testing::ScopedEnv fbb("FBB", "C:\\FBB");
+    MachineOptions options;
+    options.drives.Map('C', dir.Path("c"));
+    options.drives.Map('D', dir.Path("d"));
+    options.program_host_path = dir.Path("VORLANE");
+    options.fixed_time = MakeLocalTime(1997, 7, 15, 9, 5, 3);
+    options.in_fd = open("/dev/null", O_RDONLY);
+    options.display = on_terminal ? DisplayKind::Terminal : DisplayKind::None;
+    options.args = {"--no-show"};  // the screen the work ends on, not the show's
+    options.out_fd = memfd_create("run-out", 0);
+    options.err_fd = options.out_fd;
+    Outcome outcome;
+    {
+      Machine machine(options);
+      EXPECT_EQ(machine.display().ScreenSeen(), on_terminal);
+      EXPECT_EQ(RunVorlane(machine), 0);
+      for (size_t cell = 0; cell < 80 * 25 * 2; ++cell)
+        outcome.screen += static_cast<char>(machine.vga().TextByte(cell));
+    }
+    close(options.in_fd);
+    close(options.out_fd);
+    outcome.list = testing::MaskList(dir.ReadFile("c/YAPP/ALLFILES.TXT"));
+    outcome.labels = dir.ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT");
+    return outcome;
+  };
+  const Outcome seen = run_sample(true);
+  const Outcome unseen = run_sample(false);
+  EXPECT_EQ(unseen.list, seen.list);
+  EXPECT_TRUE(unseen.labels == seen.labels);
+  EXPECT_TRUE(unseen.screen == seen.screen);
+  EXPECT_GT(seen.list.size(), 1000u);
+}
 
 }  // namespace
 }  // namespace vorlane

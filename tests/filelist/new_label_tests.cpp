@@ -158,6 +158,32 @@ TEST_F(NewLabelTest, A14899RecordFileTakesExactlyOne) {
   EXPECT_EQ(run().state.LastLabelNumber, 6);
 }
 
+// The listing pass keeps the file's record count: once it says the file is
+// full the file is not asked again; below the limit the file says how many
+// records it holds now, so a label another program appended meanwhile is
+// written behind, never over.
+TEST_F(NewLabelTest, TheCountKeptByThePassDecidesOnlyAtTheLimit) {
+  int32_t records_in_file = 4;
+  MakeNewLabel(run(), labels_, records_in_file, "A:\\X", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  EXPECT_EQ(records_in_file, 5);
+  EXPECT_EQ(Count(), 5);
+
+  // FBB appends a label of its own; the count kept is behind the file now.
+  const std::string fbb = ToString(Label("A:\\FBB.ZIP", "from FBB"));
+  dir_.WriteFile("YAPPLBL.DAT", dir_.ReadFile("YAPPLBL.DAT") + fbb);
+  MakeNewLabel(run(), labels_, records_in_file, "A:\\Y", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  EXPECT_EQ(records_in_file, 7);
+  EXPECT_EQ(FieldText(Record(5).Path, WithoutNul::Empty), "A:\\FBB.ZIP");
+  EXPECT_EQ(FieldText(Record(6).Path, WithoutNul::Empty), "A:\\Y");
+
+  // At the limit nothing is written, and nothing asked.
+  records_in_file = kNewLabelLimit;
+  MakeNewLabel(run(), labels_, records_in_file, "A:\\Z", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  EXPECT_EQ(Count(), 7);
+  EXPECT_EQ(records_in_file, kNewLabelLimit);
+  EXPECT_EQ(run().state.LastLabelNumber, 7) << "the number advances all the same";
+}
+
 TEST_F(NewLabelTest, DebugLinesWithTheirNulCharacters) {
   run().state.DebugOn = true;
   run().state.DebugLog = "C:\\VORLANE.LOG";

@@ -202,6 +202,60 @@ TEST(SortLabelFileTest, LargestFileIsSortedStablyAndOneMoreIsLeftAlone) {
   EXPECT_EQ(larger.run.state.LastLabelNumber, 0);
 }
 
+// A folder's labels are answered from its listing, read when the first of
+// them comes: which of them comes first, and whether labels of other
+// folders come between, changes nothing of the result.
+TEST(SortLabelFileTest, TheOrderOfAFoldersLabelsChangesNothing) {
+  const std::vector<std::string> records = {
+      LabelBytes("A:\\UTIL", "Utilities", 1, 1),        // the folder itself
+      LabelBytes("A:\\UTIL\\PKZ.EXE", "packer", 2, 2),  // a file in it
+      LabelBytes("A:\\UTIL\\pkz.exe", "same file, lower", 3, 3),
+      LabelBytes("A:\\UTIL\\GONE.ZIP", "missing", 4, 4),
+      LabelBytes("A:\\UTIL\\DISK1", "a folder below", 5, 5),
+      LabelBytes("A:\\UTIL\\DISK1\\X.TXT", "below", 6, 6),
+      LabelBytes("A:\\UTIL\\DISK1\\GONE", "missing below", 7, 7),
+      LabelBytes("A:\\UTIL\\PKZ.EXE\\X", "a file is no folder", 8, 8),
+      LabelBytes("A:\\UTIL\\README", "no extension", 9, 9),
+      LabelBytes("A:\\UTIL\\DISK2", "a file, not a folder", 10, 10),
+      LabelBytes("B:\\OTHER\\Y.TXT", "another drive", 11, 11),
+      LabelBytes("B:\\OTHER", "its folder", 12, 12),
+  };
+  struct Result {
+    std::optional<std::string> dat;
+    int dirs;
+    int files;
+    int deleted;
+    bool operator==(const Result&) const = default;
+  };
+  const auto sorted_from = [](const std::vector<std::string>& order) {
+    LabelArea area;
+    area.MakeFile("c/YAPP/UTIL/PKZ.EXE");
+    area.MakeFile("c/YAPP/UTIL/README");
+    area.MakeFile("c/YAPP/UTIL/DISK2");
+    area.MakeFile("c/YAPP/UTIL/DISK1/X.TXT");
+    area.MakeFile("d/PUB/OTHER/Y.TXT");
+    std::string file;
+    for (const std::string& record : order) file += record;
+    area.WriteDat(file);
+    EXPECT_EQ(area.Sort(), std::nullopt);
+    const RunState& state = area.run.state;
+    return Result{area.Dat(), state.DirCount, state.FilesCount, state.DeletedCount};
+  };
+
+  const Result first = sorted_from(records);
+  EXPECT_EQ(first.dirs, 3);
+  EXPECT_EQ(first.files, 6);
+  EXPECT_EQ(first.deleted, 3);
+  std::vector<std::string> order = records;
+  std::reverse(order.begin(), order.end());
+  EXPECT_TRUE(sorted_from(order) == first) << "reversed";
+  std::mt19937 shuffle(20);
+  for (int round = 0; round < 6; ++round) {
+    std::shuffle(order.begin(), order.end(), shuffle);
+    EXPECT_TRUE(sorted_from(order) == first) << "shuffle " << round;
+  }
+}
+
 TEST(SortLabelFileTest, DirectoriesBeyondTheTablesPlacesCountAsFiles) {
   LabelArea area;
   std::string file;

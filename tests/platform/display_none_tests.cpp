@@ -142,6 +142,31 @@ TEST_F(NoneDisplayTest, NothingWaitsAndEverySixtyFourthLookIsARetrace) {
   EXPECT_EQ(out.Text(), "");
 }
 
+// What is written on the screen goes nowhere as it is written, wherever
+// standard output and error go (a file, a pipe, /dev/null): only console
+// lines and host lines do, and a key wait prints the screen as it stands.
+// A drawing that is gone before then is never seen.
+TEST_F(NoneDisplayTest, TheScreenIsNeverSeenAsItIsWritten) {
+  const int null = open("/dev/null", O_WRONLY);
+  ASSERT_GE(null, 0);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  CapturedOutput err;
+  for (const int fd : {null, out.fd(), fds[1]}) {
+    EXPECT_FALSE(NoneDisplay(vga, -1, fd, fd).ScreenSeen()) << fd;
+    EXPECT_FALSE(NoneDisplay(vga, -1, out.fd(), fd).ScreenSeen()) << fd;
+  }
+  bios.SetVideoMode(3);
+  NoneDisplay display(vga, -1, out.fd(), err.fd());
+  Put(5, 0, "drawn on the screen");
+  display.VideoChanged(false);
+  EXPECT_EQ(out.Text(), "");
+  EXPECT_EQ(err.Text(), "");
+  close(fds[0]);
+  close(fds[1]);
+  close(null);
+}
+
 // vorlane | tee log at a terminal: the keys come from it, one key press at a
 // time, and the whole screen, prompt included, is printed first.
 TEST_F(NoneDisplayTest, OnATerminalAKeyWaitTakesOneWholeKeyWithoutEcho) {

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -80,6 +81,7 @@ Dos::~Dos() {
   // Whatever ended the run before a replacement was committed: the file it
   // was to replace stays as it was.
   impl_->replacements.DiscardAll();
+  ReleaseMemory();
 }
 
 PathResolver& Dos::resolver() { return impl_->resolver; }
@@ -261,14 +263,17 @@ DosError Dos::Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read) {
   if (file == nullptr) return DosError::InvalidHandle;
   if (file->access == FileAccess::Write) return DosError::AccessDenied;
   while (bytes_read < buffer.size()) {
-    const ssize_t n = read(file->fd, buffer.data() + bytes_read, buffer.size() - bytes_read);
+    const ssize_t n = pread(file->fd, buffer.data() + bytes_read, buffer.size() - bytes_read,
+                            static_cast<off_t>(file->position + bytes_read));
     if (n < 0) {
       if (errno == EINTR) continue;
+      file->position += bytes_read;
       return DosErrorFromHost(errno, HostOperation::Read);
     }
     if (n == 0) break;  // the end of the file: a short read is no error
     bytes_read += static_cast<size_t>(n);
   }
+  file->position += bytes_read;
   return DosError::None;
 }
 
@@ -279,21 +284,25 @@ DosError Dos::Write(int handle, std::span<const uint8_t> data) {
   if (file->access == FileAccess::Read) return DosError::AccessDenied;
   // DOS writes a zero-length block to cut the file at the position; nothing
   // here asks for that, so an empty write writes nothing.
-  const off_t position = lseek(file->fd, 0, SEEK_CUR);
-  if (position < 0) return DosErrorFromHost(errno, HostOperation::Write);
-  if (static_cast<uint64_t>(position) + data.size() > kLargestDosPosition) {
-    return DosError::DiskWrite;
-  }
+  if (file->position + data.size() > kLargestDosPosition) return DosError::DiskWrite;
   size_t written = 0;
+  // What was written stays written, as with a seek and a write.
+  const auto advance = [&] { file->position += written; };
   while (written < data.size()) {
-    const ssize_t n = write(file->fd, data.data() + written, data.size() - written);
+    const ssize_t n =
+        pwrite(file->fd, data.data() + written, data.size() - written, static_cast<off_t>(file->position + written));
     if (n < 0) {
       if (errno == EINTR) continue;
+      advance();
       return DosErrorFromHost(errno, HostOperation::Write);
     }
-    if (n == 0) return DosError::DiskWrite;
+    if (n == 0) {
+      advance();
+      return DosError::DiskWrite;
+    }
     written += static_cast<size_t>(n);
   }
+  advance();
   return DosError::None;
 }
 
@@ -304,9 +313,7 @@ DosError Dos::Seek(int handle, uint32_t position) {
     return fault;
   }
   if (file == nullptr) return DosError::InvalidHandle;
-  if (lseek(file->fd, static_cast<off_t>(position), SEEK_SET) < 0) {
-    return DosErrorFromHost(errno, HostOperation::Seek);
-  }
+  file->position = position;
   return DosError::None;
 }
 
@@ -314,9 +321,7 @@ DosError Dos::Position(int handle, uint32_t& position) {
   position = 0;
   OpenFile* file = impl_->handles.Get(handle);
   if (file == nullptr) return DosError::InvalidHandle;
-  const off_t at = lseek(file->fd, 0, SEEK_CUR);
-  if (at < 0) return DosErrorFromHost(errno, HostOperation::Seek);
-  position = DosSize(at);
+  position = DosSize(static_cast<off_t>(file->position));
   return DosError::None;
 }
 
@@ -353,13 +358,17 @@ DosError Dos::Close(int handle) {
 
 // ---- Names and directories ----
 
-DosError Dos::GetAttributes(std::string_view path, uint8_t& attributes) {
+DosError Dos::GetAttributes(std::string_view path, uint8_t& attributes, AttributeDetail detail) {
   attributes = 0;
   ResolvedPath resolved;
   if (DosError error = Enter(DosOperation::Attributes, {path}, resolved); error != DosError::None) return error;
   if (!resolved.exists) return DosError::FileNotFound;
   if (resolved.is_directory) {
     attributes = kAttrDirectory;
+    return DosError::None;
+  }
+  if (detail == AttributeDetail::KindOnly) {
+    attributes = kAttrArchive;
     return DosError::None;
   }
   struct stat st;
@@ -408,7 +417,10 @@ DosError Dos::Rename(std::string_view from, std::string_view to) {
   }
   impl_->resolver.Invalidate(source.host_dir);
   impl_->resolver.Invalidate(target.host_dir);
-  if (source.is_directory) impl_->resolver.Invalidate(source.host_path);
+  if (source.is_directory) {
+    impl_->resolver.InvalidateTree(source.host_path);
+    impl_->resolver.InvalidateTree(target.host_path);
+  }
   return DosError::None;
 }
 
@@ -437,6 +449,26 @@ DosError Dos::CheckFolderWritable(std::string_view path) {
 
 int64_t Dos::FreeSpace(uint8_t drive) {
   impl_->idle.Idle();
+  std::optional<int64_t>* asked = drive < impl_->free_space.size() ? &impl_->free_space[drive] : nullptr;
+  if (asked != nullptr && asked->has_value()) return **asked;
+  const int64_t bytes = HostFreeSpace(drive);
+  if (asked != nullptr && impl_->passes > 0) *asked = bytes;
+  return bytes;
+}
+
+void Dos::BeginPass() {
+  if (impl_->passes++ > 0) return;
+  impl_->resolver.BeginPass();
+  impl_->free_space.fill(std::nullopt);
+}
+
+void Dos::EndPass() {
+  if (impl_->passes == 0 || --impl_->passes > 0) return;
+  impl_->resolver.EndPass();
+  impl_->free_space.fill(std::nullopt);
+}
+
+int64_t Dos::HostFreeSpace(uint8_t drive) {
   std::string host_dir;
   if (drive == 0) {
     auto root = impl_->resolver.CurrentDriveRoot();
@@ -465,7 +497,21 @@ int64_t Dos::FreeSpace(uint8_t drive) {
 LocalTime Dos::Now() const { return impl_->clock.Now(); }
 
 void Dos::SetFreeMemory(size_t bytes) {
-  impl_->memory.assign(bytes, 0);
+  ReleaseMemory();
+  // Anonymous pages read as zeros until written: the free memory is all
+  // zeros, as before, without the host filling it up front.
+  void* memory =
+      bytes == 0 ? MAP_FAILED : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory != MAP_FAILED) {
+    impl_->memory = static_cast<uint8_t*>(memory);
+    impl_->memory_size = bytes;
+  }
+}
+
+void Dos::ReleaseMemory() {
+  if (impl_->memory != nullptr) munmap(impl_->memory, impl_->memory_size);
+  impl_->memory = nullptr;
+  impl_->memory_size = 0;
   impl_->memory_used = 0;
 }
 
@@ -473,8 +519,8 @@ DosError Dos::AllocateParagraphs(uint32_t paragraphs, uint8_t*& block) {
   block = nullptr;
   constexpr uint64_t kParagraphBytes = 16;
   const uint64_t bytes = static_cast<uint64_t>(paragraphs) * kParagraphBytes;
-  if (bytes > impl_->memory.size() - impl_->memory_used) return DosError::InsufficientMemory;
-  block = impl_->memory.data() + impl_->memory_used;
+  if (bytes > impl_->memory_size - impl_->memory_used) return DosError::InsufficientMemory;
+  block = impl_->memory + impl_->memory_used;
   impl_->memory_used += static_cast<size_t>(bytes);
   return DosError::None;
 }

@@ -26,6 +26,8 @@
 #include "platform/dos/drives.h"
 #include "platform/idle.h"
 
+struct stat;  // the host's status of a file (sys/stat.h)
+
 namespace vorlane {
 
 inline constexpr uint8_t kAttrReadOnly = 0x01;
@@ -52,10 +54,35 @@ struct SearchState;
 // The result of FindFirst / FindNext, and the state of that search.
 struct SearchRec {
   std::string name;  // CP437, upper case; "." and ".." in a subdirectory
-  uint8_t attributes = 0;
-  uint32_t size = 0;  // as DOS shows it (see Dos::FindFirst)
-  DosDateTime time;
+  // Whether the entry is a directory: known from the directory's listing.
+  bool IsDirectory() const { return directory_; }
+  // The entry's attributes, its size as DOS shows it (see Dos::FindFirst)
+  // and its date. A search for files reads them from the host with each
+  // entry; a search that takes directories too reads them when they are
+  // first asked for, so that a caller that only wants the folders costs no
+  // look at every file. An entry gone by then shows a size of 0 and the
+  // earliest date.
+  uint8_t attributes() const;
+  uint32_t size() const;
+  DosDateTime time() const;
   std::shared_ptr<SearchState> state;
+
+ private:
+  friend class Dos;
+  void TakeDetails() const;
+  void TakeDetails(const struct ::stat* st) const;  // nullptr: the entry cannot be looked at
+
+  bool directory_ = false;
+  mutable bool details_known_ = false;
+  mutable uint8_t attributes_ = 0;
+  mutable uint32_t size_ = 0;
+  mutable DosDateTime time_;
+};
+
+// How much GetAttributes tells of a file.
+enum class AttributeDetail {
+  Full,      // the directory bit, or the archive bit and the read-only bit
+  KindOnly,  // the directory bit or the archive bit: whether it exists and what it is
 };
 
 enum class FileAccess { Read, Write, ReadWrite };
@@ -130,6 +157,8 @@ class Dos {
   virtual DosError Create(std::string_view path, int& handle);  // truncates an existing file
   virtual DosError Open(const OwnFile& file, FileAccess access, int& handle);
   virtual DosError Create(const OwnFile& file, int& handle);
+  // Every handle keeps its own position, as DOS's file table does: a seek
+  // only moves it, and a read or write takes place there.
   virtual DosError Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read);
   virtual DosError Write(int handle, std::span<const uint8_t> data);  // short write: DiskWrite
   virtual DosError Seek(int handle, uint32_t position);
@@ -138,7 +167,9 @@ class Dos {
   virtual DosError Commit(int handle);  // flush the file to the disk
   virtual DosError Close(int handle);
   // Cuts the file to size bytes: a write that failed halfway is taken back.
-  // Works while the run ends (no break check), like Close.
+  // The handle's position moves to the new end, so that the next write
+  // follows what is left. Works while the run ends (no break check), like
+  // Close.
   virtual DosError Truncate(int handle, uint32_t size);
   // The stamp of an open file, and of the file a path names now; neither
   // waits, like Size, and neither is a failure a message names: the label
@@ -147,7 +178,12 @@ class Dos {
   DosError Stamp(std::string_view path, FileStamp& stamp);
 
   // Names and directories.
-  virtual DosError GetAttributes(std::string_view path, uint8_t& attributes);
+  // A file's read-only bit needs a look at the file itself; KindOnly is
+  // answered from its directory's listing alone.
+  DosError GetAttributes(std::string_view path, uint8_t& attributes) {
+    return GetAttributes(path, attributes, AttributeDetail::Full);
+  }
+  virtual DosError GetAttributes(std::string_view path, uint8_t& attributes, AttributeDetail detail);
   // Directory search. Normal files are always returned; directories only when
   // the search attributes hold kAttrDirectory. "." and ".." come first in a
   // subdirectory, then the entries in ascending byte order of their DOS names.
@@ -225,8 +261,20 @@ class Dos {
   // (dos_host_text.cpp).
   std::string DriveFolderText(uint8_t drive) const;
   // Free bytes of a drive (0 = the current drive, 1 = A); -1 when the drive
-  // does not exist.
+  // does not exist. Within a pass each drive is asked once.
   int64_t FreeSpace(uint8_t drive);
+
+  // A pass: one walk over many paths (the sort's look at every label, the
+  // listing of every directory) that decides from the state the host's
+  // directories were in when it first looked at them. From BeginPass to
+  // EndPass each directory's listing is checked against the host at most
+  // once and each drive's free space is asked once; a change another
+  // program makes to a directory meanwhile may go unseen until the next
+  // pass. What the program itself creates, deletes or renames is seen at
+  // once. Outside a pass every call looks afresh. A pass begun within
+  // another is part of it, and the outer one's end ends it.
+  void BeginPass();
+  void EndPass();
 
   // Date and time.
   LocalTime Now() const;
@@ -272,9 +320,24 @@ class Dos {
                  NeedsHandle needs_handle = NeedsHandle::No);
   DosError OpenNamed(const FileName& name, FileAccess access, int& handle);
   DosError CreateNamed(const FileName& name, int& handle);
+  int64_t HostFreeSpace(uint8_t drive);
+  void ReleaseMemory();
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
+};
+
+// A pass of the DOS services (Dos::BeginPass) for as long as it lives,
+// ended however the scope is left.
+class DosPass {
+ public:
+  explicit DosPass(Dos& dos) : dos_(dos) { dos_.BeginPass(); }
+  ~DosPass() { dos_.EndPass(); }
+  DosPass(const DosPass&) = delete;
+  DosPass& operator=(const DosPass&) = delete;
+
+ private:
+  Dos& dos_;
 };
 
 }  // namespace vorlane

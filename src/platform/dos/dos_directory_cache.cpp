@@ -1,10 +1,14 @@
 #include "platform/dos/dos_directory_cache.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <limits>
 
 #include "platform/dos/dos_names.h"
 
@@ -15,6 +19,8 @@ namespace {
 // changed less than this before it was read may change again without a new
 // modification time.
 constexpr long long kTimestampStepNs = 50'000'000;
+// What one getdents64 call fills: a folder of a few hundred entries in one.
+constexpr size_t kDirentBufferSize = size_t{32} * 1024;
 
 long long Nanoseconds(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
 
@@ -23,16 +29,12 @@ bool SameStatus(const DirectoryListing& listing, const struct stat& st) {
          listing.modified.tv_nsec == st.st_mtim.tv_nsec && listing.size == st.st_size;
 }
 
-struct HostEntry {
-  std::string name;
-  bool is_directory;
-};
+}  // namespace
 
-// Whether a directory entry is one DOS may see, and whether it is a
-// directory. The entry's type from readdir saves a stat for plain entries;
+// The entry's type from the directory saves a stat for plain entries;
 // links and unknown types are followed.
-bool VisibleEntry(int dir_fd, const dirent& entry, bool& is_directory) {
-  switch (entry.d_type) {
+bool VisibleHostEntry(int dir_fd, const char* name, unsigned char type, bool& is_directory) {
+  switch (type) {
     case DT_REG:
       is_directory = false;
       return true;
@@ -42,7 +44,7 @@ bool VisibleEntry(int dir_fd, const dirent& entry, bool& is_directory) {
     case DT_LNK:
     case DT_UNKNOWN: {
       struct stat st;
-      if (fstatat(dir_fd, entry.d_name, &st, 0) != 0) return false;  // broken link
+      if (fstatat(dir_fd, name, &st, 0) != 0) return false;  // broken link
       if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return false;
       is_directory = S_ISDIR(st.st_mode);
       return true;
@@ -52,71 +54,144 @@ bool VisibleEntry(int dir_fd, const dirent& entry, bool& is_directory) {
   }
 }
 
+namespace {
+
+// A visible host entry while the directory is read: where its name lies in
+// the reading's buffer.
+struct HostEntry {
+  uint32_t at;
+  uint16_t length;
+  bool is_directory;
+};
+
+// The entries of an open directory that DOS may see, their names one after
+// the other in names. The host's error number, or 0.
+int ReadVisibleEntries(int fd, std::string& names, std::vector<HostEntry>& entries) {
+  alignas(dirent64) std::array<char, kDirentBufferSize> buffer;
+  for (;;) {
+    const ssize_t got = getdents64(fd, buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (got == 0) return 0;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + at);
+      at += entry->d_reclen;
+      const std::string_view name(entry->d_name);
+      bool is_directory = false;
+      if (IsHiddenHostName(name) || !VisibleHostEntry(fd, entry->d_name, entry->d_type, is_directory)) continue;
+      entries.push_back({static_cast<uint32_t>(names.size()), static_cast<uint16_t>(name.size()), is_directory});
+      names += name;
+    }
+  }
+}
+
 }  // namespace
 
 bool IsHiddenHostName(std::string_view host_name) { return !host_name.empty() && host_name.front() == '.'; }
 
-const DosName* DirectoryListing::FindDosName(std::string_view upper_name) const {
-  auto it = std::lower_bound(
-      entries.begin(), entries.end(), upper_name,
-      [](const DosName& entry, std::string_view name) { return std::string_view(entry.dos_name) < name; });
-  if (it == entries.end() || it->dos_name != upper_name) return nullptr;
-  return &*it;
+std::string_view DirectoryListing::DosNameAt(size_t index) const {
+  const Entry& entry = entries_[index];
+  return std::string_view(names_).substr(entry.dos_at, entry.dos_length);
 }
 
-const DosName* DirectoryListing::FindHostName(std::string_view host_name) const {
-  auto it = by_host_name.find(std::string(host_name));
-  return it == by_host_name.end() ? nullptr : &entries[it->second];
+std::string_view DirectoryListing::HostNameAt(size_t index) const {
+  const Entry& entry = entries_[index];
+  return std::string_view(names_).substr(entry.host_at, entry.host_length);
+}
+
+size_t DirectoryListing::Find(std::string_view upper_name) const {
+  size_t low = 0, high = entries_.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (DosNameAt(middle) < upper_name) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low < entries_.size() && DosNameAt(low) == upper_name ? low : kNotFound;
+}
+
+size_t DirectoryListing::FindHostName(std::string_view host_name) const {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (HostNameAt(i) == host_name) return i;
+  }
+  return kNotFound;
 }
 
 DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out) {
   timespec started{};
   clock_gettime(CLOCK_REALTIME, &started);
 
-  DIR* dir = opendir(host_dir.c_str());
-  if (dir == nullptr) return DosErrorFromHost(errno, HostOperation::Query);
+  const int fd = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return DosErrorFromHost(errno, HostOperation::Query);
   struct stat st;
-  if (fstat(dirfd(dir), &st) != 0) {
-    const int error = errno;
-    closedir(dir);
-    return DosErrorFromHost(error, HostOperation::Query);
-  }
-
+  std::string host_names;
   std::vector<HostEntry> host_entries;
-  errno = 0;
-  while (const dirent* entry = readdir(dir)) {
-    bool is_directory = false;
-    if (!IsHiddenHostName(entry->d_name) && VisibleEntry(dirfd(dir), *entry, is_directory)) {
-      host_entries.push_back({entry->d_name, is_directory});
-    }
-    errno = 0;
-  }
-  const int read_error = errno;
-  closedir(dir);
-  if (read_error != 0) return DosErrorFromHost(read_error, HostOperation::Query);
+  int error = fstat(fd, &st) == 0 ? ReadVisibleEntries(fd, host_names, host_entries) : errno;
+  close(fd);
+  if (error != 0) return DosErrorFromHost(error, HostOperation::Query);
+  if (host_names.size() > std::numeric_limits<uint32_t>::max()) return DosError::InsufficientMemory;
 
+  // The names as views into the buffer, which stays as it is from here on.
+  struct Named {
+    std::string_view name;
+    bool is_directory;
+  };
+  std::vector<Named> named;
+  named.reserve(host_entries.size());
+  for (const HostEntry& entry : host_entries) {
+    named.push_back({std::string_view(host_names).substr(entry.at, entry.length), entry.is_directory});
+  }
   // Where two names meet on one alias, the one first in byte order of the
   // host names keeps it, whatever order the file system lists them in.
-  std::sort(host_entries.begin(), host_entries.end(),
-            [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
+  std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.name < b.name; });
   // A name removed and made again while the directory was read can come twice.
-  host_entries.erase(std::unique(host_entries.begin(), host_entries.end(),
-                                 [](const HostEntry& a, const HostEntry& b) { return a.name == b.name; }),
-                     host_entries.end());
-  std::vector<std::string> host_names;
-  host_names.reserve(host_entries.size());
-  for (const HostEntry& entry : host_entries) host_names.push_back(entry.name);
-  std::vector<std::string> dos_names = AssignDosNames(host_names);
+  named.erase(std::unique(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.name == b.name; }),
+              named.end());
+  std::vector<std::string_view> names;
+  names.reserve(named.size());
+  for (const Named& entry : named) names.push_back(entry.name);
+  const std::vector<std::string> dos_names = AssignDosNames(names);
 
   out = DirectoryListing{};
-  out.entries.reserve(host_entries.size());
-  for (size_t i = 0; i < host_entries.size(); ++i) {
+  size_t kept = 0, name_bytes = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
     if (dos_names[i].empty()) continue;
-    out.entries.push_back({std::move(dos_names[i]), std::move(host_entries[i].name), host_entries[i].is_directory});
+    ++kept;
+    name_bytes += names[i].size() + (dos_names[i] == names[i] ? 0 : dos_names[i].size());
   }
-  std::sort(out.entries.begin(), out.entries.end(),
-            [](const DosName& a, const DosName& b) { return a.dos_name < b.dos_name; });
-  for (size_t i = 0; i < out.entries.size(); ++i) out.by_host_name[out.entries[i].host_name] = i;
+  out.entries_.reserve(kept);
+  out.names_.reserve(name_bytes);
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (dos_names[i].empty()) continue;
+    DirectoryListing::Entry entry{};
+    entry.host_at = static_cast<uint32_t>(out.names_.size());
+    entry.host_length = static_cast<uint16_t>(names[i].size());
+    out.names_ += names[i];
+    // Most host names are plain upper-case 8.3 names: their DOS name is
+    // the same bytes.
+    if (dos_names[i] == names[i]) {
+      entry.dos_at = entry.host_at;
+    } else {
+      entry.dos_at = static_cast<uint32_t>(out.names_.size());
+      out.names_ += dos_names[i];
+    }
+    entry.dos_length = static_cast<uint8_t>(dos_names[i].size());
+    entry.is_directory = named[i].is_directory ? 1 : 0;
+    out.entries_.push_back(entry);
+  }
+  // In byte order of the DOS names: where those are the host names (plain
+  // upper-case names), they are in that order already.
+  const char* const text = out.names_.data();
+  const auto dos_less = [text](const DirectoryListing::Entry& a, const DirectoryListing::Entry& b) {
+    return std::string_view(text + a.dos_at, a.dos_length) < std::string_view(text + b.dos_at, b.dos_length);
+  };
+  if (!std::is_sorted(out.entries_.begin(), out.entries_.end(), dos_less)) {
+    std::sort(out.entries_.begin(), out.entries_.end(), dos_less);
+  }
 
   out.device = st.st_dev;
   out.inode = st.st_ino;
@@ -128,30 +203,75 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out) {
 
 DosError DirectoryCache::Get(const std::string& host_dir, std::shared_ptr<const DirectoryListing>& out) {
   auto it = listings_.find(host_dir);
-  if (it != listings_.end() && !it->second->racy) {
-    struct stat st;
-    if (stat(host_dir.c_str(), &st) == 0 && SameStatus(*it->second, st)) {
-      out = it->second;
+  if (it != listings_.end()) {
+    Slot& slot = it->second;
+    bool current = pass_ != 0 && slot.checked_in_pass == pass_;
+    if (!current && !slot.listing->racy) {
+      ++status_checks_;
+      struct stat st;
+      current = stat(host_dir.c_str(), &st) == 0 && SameStatus(*slot.listing, st);
+    }
+    if (current) {
+      slot.checked_in_pass = pass_;
+      slot.last_use = ++uses_;
+      out = slot.listing;
       return DosError::None;
     }
   }
   auto listing = std::make_shared<DirectoryListing>();
   ++listings_read_;
   if (DosError error = ReadHostDirectory(host_dir, *listing); error != DosError::None) {
-    if (it != listings_.end()) listings_.erase(it);
+    if (it != listings_.end()) Drop(it);
     return error;
   }
-  if (listings_.size() >= kMaxDirectories && it == listings_.end()) listings_.clear();
-  listings_[host_dir] = listing;
+  if (it == listings_.end()) {
+    it = listings_.emplace(host_dir, Slot{}).first;
+  } else {
+    bytes_ -= SlotBytes(it->first, it->second);
+  }
+  it->second = Slot{listing, pass_, ++uses_};
+  bytes_ += SlotBytes(it->first, it->second);
+  DropBeyondBudget(host_dir);
   out = std::move(listing);
   return DosError::None;
 }
 
+size_t DirectoryCache::SlotBytes(const std::string& host_dir, const Slot& slot) {
+  // A map node and its key besides the listing itself.
+  constexpr size_t kNodeBytes = 96;
+  return kNodeBytes + host_dir.capacity() + slot.listing->bytes();
+}
+
+void DirectoryCache::DropBeyondBudget(const std::string& just_used) {
+  while (bytes_ > kBudgetBytes && listings_.size() > 1) {
+    auto oldest = listings_.end();
+    for (auto it = listings_.begin(); it != listings_.end(); ++it) {
+      if (it->first == just_used) continue;
+      if (oldest == listings_.end() || it->second.last_use < oldest->second.last_use) oldest = it;
+    }
+    if (oldest == listings_.end()) return;
+    Drop(oldest);
+  }
+}
+
+std::map<std::string, DirectoryCache::Slot>::iterator DirectoryCache::Drop(std::map<std::string, Slot>::iterator slot) {
+  bytes_ -= SlotBytes(slot->first, slot->second);
+  return listings_.erase(slot);
+}
+
 void DirectoryCache::Invalidate(const std::string& host_dir) {
-  listings_.erase(host_dir);
+  if (auto it = listings_.find(host_dir); it != listings_.end()) Drop(it);
+}
+
+void DirectoryCache::InvalidateTree(const std::string& host_dir) {
+  Invalidate(host_dir);
   const std::string below = host_dir == "/" ? host_dir : host_dir + "/";
   auto it = listings_.lower_bound(below);
-  while (it != listings_.end() && it->first.starts_with(below)) it = listings_.erase(it);
+  while (it != listings_.end() && it->first.starts_with(below)) it = Drop(it);
 }
+
+void DirectoryCache::BeginPass() { pass_ = ++passes_begun_; }
+
+void DirectoryCache::EndPass() { pass_ = 0; }
 
 }  // namespace vorlane

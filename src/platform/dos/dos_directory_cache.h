@@ -2,16 +2,19 @@
 // Host directories as DOS shows them, read once and kept: a listing is read
 // again only when the directory's own status (device, inode, modification
 // time, size) says it changed, or when the program changed it itself.
+// Within a pass (BeginPass to EndPass) a listing is checked against its
+// directory at most once: the pass works on what the directories held when
+// it first looked at them.
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/dos/dos_error.h"
@@ -19,11 +22,24 @@
 
 namespace vorlane {
 
-struct DirectoryListing {
-  std::vector<DosName> entries;  // ascending byte order of DOS names
+// One directory's visible entries in ascending byte order of their DOS
+// names, kept small: every name in one buffer, a small fixed record per
+// entry (a DOS name that spells its host name is stored once).
+class DirectoryListing {
+ public:
+  static constexpr size_t kNotFound = static_cast<size_t>(-1);
 
-  const DosName* FindDosName(std::string_view upper_name) const;
-  const DosName* FindHostName(std::string_view host_name) const;
+  size_t count() const { return entries_.size(); }
+  std::string_view DosNameAt(size_t index) const;
+  std::string_view HostNameAt(size_t index) const;
+  bool IsDirectoryAt(size_t index) const { return entries_[index].is_directory != 0; }
+  // The entry of an upper-cased DOS name, or kNotFound.
+  size_t Find(std::string_view upper_name) const;
+  // The entry of a host name, or kNotFound (a scan: for the rare caller
+  // that starts from a host path).
+  size_t FindHostName(std::string_view host_name) const;
+  // The memory the listing holds.
+  size_t bytes() const { return sizeof *this + entries_.capacity() * sizeof(Entry) + names_.capacity(); }
 
   // What the listing was read from.
   dev_t device = 0;
@@ -32,35 +48,85 @@ struct DirectoryListing {
   off_t size = 0;
   // The directory changed so shortly before it was read that a further change
   // could leave its modification time as it was: such a listing is read
-  // again at its next use.
+  // again at its next check.
   bool racy = false;
 
-  std::unordered_map<std::string, size_t> by_host_name;
+ private:
+  friend DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out);
+
+  struct Entry {
+    uint32_t dos_at;
+    uint32_t host_at;
+    uint16_t host_length;
+    uint8_t dos_length;
+    uint8_t is_directory;
+  };
+  std::vector<Entry> entries_;
+  std::string names_;
 };
 
 // Reads a host directory: its visible entries (regular files and
 // directories, links followed, no names starting with ".") with their DOS
-// names.
+// names. The entry types come from the directory itself; only links and
+// entries of unknown type are looked at one by one.
 DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out);
 
 // True when a host name is never visible to DOS (hidden: it starts with ".").
 bool IsHiddenHostName(std::string_view host_name);
 
+// Whether the entry name of the open directory dir_fd is one DOS may see (a
+// regular file or a directory, a link followed), given the type the
+// directory gave for it (a DT_ value), and whether it is a directory. Only
+// a link or an entry of unknown type (DT_UNKNOWN: file systems that do not
+// say) is looked at.
+bool VisibleHostEntry(int dir_fd, const char* name, unsigned char type, bool& is_directory);
+
 class DirectoryCache {
  public:
   // The listing of a host directory (read when not cached or out of date).
   DosError Get(const std::string& host_dir, std::shared_ptr<const DirectoryListing>& out);
-  // Drops the directory's listing and those of the directories below it.
+  // Drops the directory's listing.
   void Invalidate(const std::string& host_dir);
+  // Drops the directory's listing and those of the directories below it.
+  void InvalidateTree(const std::string& host_dir);
+
+  // A pass: from BeginPass to EndPass (or the next BeginPass, which starts
+  // another) each listing is checked against its directory's status at its
+  // first use only. Outside a pass every use checks.
+  void BeginPass();
+  void EndPass();
+
   size_t listings_read() const { return listings_read_; }
+  // How many times a cached listing was checked against its directory.
+  size_t status_checks() const { return status_checks_; }
+  // The memory the cached listings hold, at most about kBudgetBytes.
+  size_t bytes() const { return bytes_; }
+
+  // A walk goes folder by folder: a few listings at a time are all it uses
+  // again. The drive roots and YAPP roots it goes through on every path are
+  // always among the last used, so they stay. The benchmark's 20,000 files
+  // fit whole; past that the budget is what the cache costs.
+  static constexpr size_t kBudgetBytes = size_t{640} * 1024;
 
  private:
-  // A walk over a large tree visits each directory a few times; beyond this
-  // many directories the oldest knowledge is simply dropped.
-  static constexpr size_t kMaxDirectories = 4096;
+  struct Slot {
+    std::shared_ptr<const DirectoryListing> listing;
+    uint64_t checked_in_pass = 0;  // 0: not within the current pass
+    uint64_t last_use = 0;
+  };
+  // The listings beyond the memory budget, least recently used first, go;
+  // the one just used stays.
+  void DropBeyondBudget(const std::string& just_used);
+  static size_t SlotBytes(const std::string& host_dir, const Slot& slot);
+  std::map<std::string, Slot>::iterator Drop(std::map<std::string, Slot>::iterator slot);
 
-  std::map<std::string, std::shared_ptr<const DirectoryListing>> listings_;
+  std::map<std::string, Slot> listings_;
+  size_t bytes_ = 0;
+  uint64_t uses_ = 0;
+  uint64_t pass_ = 0;  // 0: no pass
+  uint64_t passes_begun_ = 0;
   size_t listings_read_ = 0;
+  size_t status_checks_ = 0;
 };
 
 }  // namespace vorlane

@@ -137,9 +137,9 @@ DosError FailureRecordingDos::Close(int handle) {
   return result;
 }
 
-DosError FailureRecordingDos::GetAttributes(std::string_view path, uint8_t& attributes) {
+DosError FailureRecordingDos::GetAttributes(std::string_view path, uint8_t& attributes, AttributeDetail detail) {
   ForgetHostErrno();
-  return Noted(Dos::GetAttributes(path, attributes), DosOperation::Attributes, path);
+  return Noted(Dos::GetAttributes(path, attributes, detail), DosOperation::Attributes, path);
 }
 
 DosError FailureRecordingDos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec) {

@@ -29,7 +29,8 @@ class FailureRecordingDos final : public Dos {
   DosError Size(int handle, uint32_t& size) override;
   DosError Commit(int handle) override;
   DosError Close(int handle) override;
-  DosError GetAttributes(std::string_view path, uint8_t& attributes) override;
+  using Dos::GetAttributes;
+  DosError GetAttributes(std::string_view path, uint8_t& attributes, AttributeDetail detail) override;
   DosError FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec) override;
   DosError FindNext(SearchRec& rec) override;
   DosError Delete(std::string_view path) override;

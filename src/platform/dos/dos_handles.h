@@ -26,6 +26,9 @@ struct OpenFile {
   uint64_t opened_order = 0;
   // The DOS path (or own file's name) it was opened by, for fault traces.
   std::string name;
+  // Where the next read or write takes place: DOS's own file position, so
+  // that a seek costs the host nothing.
+  uint64_t position = 0;
 };
 
 class HandleTable {

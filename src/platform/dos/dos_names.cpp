@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <set>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "platform/video/cp437.h"
@@ -31,6 +33,11 @@ std::string Cp437Remains(std::string_view utf8) {
   size_t i = 0;
   while (i < utf8.size()) {
     const auto lead = static_cast<uint8_t>(utf8[i]);
+    if (lead < 0x80) {  // ASCII is itself in CP437
+      out += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
     size_t length = 1;
     if ((lead & 0xE0) == 0xC0) {
       length = 2;
@@ -110,6 +117,39 @@ std::string MakeAlias(const AliasParts& parts, uint64_t hash) {
   }
   return alias;
 }
+
+// The DOS names of one directory claimed so far: a set of the names given
+// out, kept where they are given (the directory's own result), so that a
+// listing of thousands of names costs one table and no allocation per name.
+class ClaimedNames {
+ public:
+  explicit ClaimedNames(std::vector<std::string>& names) : names_(names) {
+    size_t capacity = 16;
+    while (capacity < names.size() * 2) capacity *= 2;
+    slots_.assign(capacity, 0);
+  }
+
+  // Gives name to entry i unless another entry has it already.
+  bool Claim(size_t i, std::string name) {
+    size_t slot = Hash(name) & (slots_.size() - 1);
+    for (; slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1)) {
+      if (names_[slots_[slot] - 1] == name) return false;
+    }
+    names_[i] = std::move(name);
+    slots_[slot] = static_cast<uint32_t>(i + 1);
+    return true;
+  }
+
+ private:
+  static uint64_t Hash(std::string_view name) {
+    uint64_t hash = 0xCBF29CE484222325ULL;
+    for (char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3ULL;
+    return hash ^ (hash >> 29);
+  }
+
+  std::vector<std::string>& names_;
+  std::vector<uint32_t> slots_;  // entry + 1; 0 is a free slot
+};
 
 // Lays a name or pattern out as the 11 positions of a directory entry: base
 // padded with blanks to 8, extension to 3. A "*" fills the rest of its part
@@ -226,21 +266,25 @@ std::optional<std::string> ShortNameForCreate(std::string_view cp437) {
 }
 
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names) {
+  const std::vector<std::string_view> views(host_names.begin(), host_names.end());
+  return AssignDosNames(std::span<const std::string_view>(views));
+}
+
+std::vector<std::string> AssignDosNames(std::span<const std::string_view> host_names) {
   std::vector<std::string> dos_names(host_names.size());
-  std::set<std::string> claimed;
+  ClaimedNames claimed(dos_names);
   std::vector<size_t> need_alias;
 
   // Valid 8.3 names claim their own names first, in byte order of the host
   // names, so an alias can never take the name of a plain file.
   for (size_t i = 0; i < host_names.size(); ++i) {
-    auto cp437 = Utf8ToCp437(host_names[i]);
-    if (cp437 && IsShortName(*cp437)) {
-      std::string upper = DosUpper(*cp437);
-      if (claimed.insert(upper).second) {
-        dos_names[i] = std::move(upper);
-        continue;
-      }
-    }
+    const std::string_view host = host_names[i];
+    // A name of ASCII bytes is its own CP437 text (most names are).
+    const bool ascii = std::all_of(host.begin(), host.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+    std::optional<std::string> cp437;
+    if (!ascii) cp437 = Utf8ToCp437(host);
+    const std::string_view text = ascii ? host : cp437 ? std::string_view(*cp437) : std::string_view();
+    if ((ascii || cp437) && IsShortName(text) && claimed.Claim(i, DosUpper(text))) continue;
     need_alias.push_back(i);
   }
 
@@ -253,12 +297,7 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_nam
   for (unsigned attempt = 0; attempt < kAliasTries && !need_alias.empty(); ++attempt) {
     std::vector<size_t> still_needed;
     for (size_t i : need_alias) {
-      std::string alias = MakeAlias(parts[i], AliasHash(host_names[i], attempt));
-      if (claimed.insert(alias).second) {
-        dos_names[i] = std::move(alias);
-      } else {
-        still_needed.push_back(i);
-      }
+      if (!claimed.Claim(i, MakeAlias(parts[i], AliasHash(host_names[i], attempt)))) still_needed.push_back(i);
     }
     need_alias = std::move(still_needed);
   }

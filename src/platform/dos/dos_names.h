@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,5 +40,6 @@ std::optional<std::string> ShortNameForCreate(std::string_view cp437);
 // next alias of its own sequence. A name left without a free alias after a
 // few tries (only in a folder made to collide) gets "": DOS cannot see it.
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names);
+std::vector<std::string> AssignDosNames(std::span<const std::string_view> host_names);
 
 }  // namespace vorlane

@@ -30,8 +30,8 @@ int DriveOfLetter(char c) {
   return 0;
 }
 
-std::vector<std::string_view> SplitParts(std::string_view path) {
-  std::vector<std::string_view> parts;
+void SplitParts(std::string_view path, std::vector<std::string_view>& parts) {
+  parts.clear();
   size_t start = 0;
   for (size_t i = 0; i <= path.size(); ++i) {
     if (i == path.size() || IsSeparator(path[i])) {
@@ -39,7 +39,6 @@ std::vector<std::string_view> SplitParts(std::string_view path) {
       start = i + 1;
     }
   }
-  return parts;
 }
 
 // DOS ignores trailing dots of a name ("README." is "README").
@@ -61,13 +60,27 @@ PathResolver::PathResolver(const DriveMap& drives)
 DosError PathResolver::List(const std::string& host_dir, std::vector<DosName>& out) {
   std::shared_ptr<const DirectoryListing> listing;
   if (DosError error = cache_->Get(host_dir, listing); error != DosError::None) return error;
-  out = listing->entries;
+  out.clear();
+  out.reserve(listing->count());
+  for (size_t i = 0; i < listing->count(); ++i) {
+    out.push_back({std::string(listing->DosNameAt(i)), std::string(listing->HostNameAt(i)), listing->IsDirectoryAt(i)});
+  }
   return DosError::None;
 }
 
 void PathResolver::Invalidate(const std::string& host_dir) { cache_->Invalidate(host_dir); }
 
+void PathResolver::InvalidateTree(const std::string& host_dir) { cache_->InvalidateTree(host_dir); }
+
+void PathResolver::BeginPass() { cache_->BeginPass(); }
+
+void PathResolver::EndPass() { cache_->EndPass(); }
+
 size_t PathResolver::listings_read() const { return cache_->listings_read(); }
+
+size_t PathResolver::status_checks() const { return cache_->status_checks(); }
+
+size_t PathResolver::cached_bytes() const { return cache_->bytes(); }
 
 // Found once, at the first path that needs it: the drives are all mapped by
 // then, and DOS's current drive does not change during a run.
@@ -119,31 +132,51 @@ DosError PathResolver::Resolve(std::string_view dos_path, ResolvedPath& out) {
 
   int current = 0;
   const FolderChain* current_folders = CurrentDrive(current);
-  FolderChain folders;
   int drive = 0;
+  const FolderChain* start = nullptr;
+  const std::string* root = nullptr;
   if (rest.size() >= 2 && rest[1] == ':' && DriveOfLetter(rest[0]) != 0) {
     drive = DriveOfLetter(rest[0]);
     rest.remove_prefix(2);
-    const std::string* root = drives_.Root(drive);
+    root = drives_.Root(drive);
     // A drive whose host directory is gone is as absent as an unmapped one;
     // the walk finds that out at its first look into the drive.
     if (root == nullptr) return DosError::InvalidDrive;
     // Only the current drive has a current directory below its root.
-    if (current_folders != nullptr && current == drive) {
-      folders = *current_folders;
-    } else {
-      folders = {*root};
-    }
+    if (current_folders != nullptr && current == drive) start = current_folders;
   } else {
     if (current_folders == nullptr) return DosError::InvalidDrive;
     drive = current;
-    folders = *current_folders;
+    start = current_folders;
   }
-  if (!rest.empty() && IsSeparator(rest.front())) folders.resize(1);
-  return Walk(drive, std::move(folders), rest, out);
+  // The walk's folders live from one path to the next: a path costs no
+  // allocation for them once they have grown to its depth.
+  FolderStack& folders = walk_folders_;
+  folders.Clear();
+  const bool from_root = !rest.empty() && IsSeparator(rest.front());
+  if (start == nullptr) {
+    folders.Push(*root);
+  } else {
+    for (size_t i = 0; i < (from_root ? 1 : start->size()); ++i) folders.Push((*start)[i]);
+  }
+  return Walk(drive, folders, rest, out);
 }
 
-DosError PathResolver::Walk(int drive, FolderChain folders, std::string_view rest, ResolvedPath& out) {
+void PathResolver::FolderStack::Push(std::string_view folder) {
+  if (depth_ == folders_.size()) folders_.emplace_back();
+  folders_[depth_++].assign(folder);
+}
+
+void PathResolver::FolderStack::PushBelow(std::string_view name) {
+  if (depth_ == folders_.size()) folders_.emplace_back();
+  std::string& below = folders_[depth_];
+  below.assign(folders_[depth_ - 1]);
+  if (below.empty() || below.back() != '/') below += '/';
+  below += name;
+  ++depth_;
+}
+
+DosError PathResolver::Walk(int drive, FolderStack& folders, std::string_view rest, ResolvedPath& out) {
   out.drive = drive;
   // Every listing taken from the cache has just been checked against its
   // folder's status, so the folders on the way need no look of their own;
@@ -153,13 +186,14 @@ DosError PathResolver::Walk(int drive, FolderChain folders, std::string_view res
     return error == DosError::FileNotFound ? DosError::PathNotFound : error;
   };
   bool looked = false;
-  const std::vector<std::string_view> parts = SplitParts(rest);
+  std::vector<std::string_view>& parts = walk_parts_;
+  SplitParts(rest, parts);
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string_view part = parts[i];
     const bool last = i + 1 == parts.size();
     if (part == ".") continue;
     if (part == "..") {
-      if (folders.size() > 1) folders.pop_back();
+      if (folders.size() > 1) folders.Pop();
       continue;
     }
 
@@ -167,31 +201,32 @@ DosError PathResolver::Walk(int drive, FolderChain folders, std::string_view res
     std::shared_ptr<const DirectoryListing> listing;
     if (DosError error = cache_->Get(dir, listing); error != DosError::None) return missing_folder(error);
     looked = true;
-    const DosName* entry = listing->FindDosName(LookupKey(part));
-    // DOS cuts a long name to 8.3 before it looks: "LONGFILENAME.TXT" finds
-    // the LONGFILE.TXT it created.
-    const std::optional<std::string> short_name = ShortNameForCreate(part);
-    if (entry == nullptr && short_name) entry = listing->FindDosName(*short_name);
-
-    if (entry == nullptr) {
-      if (!last) return DosError::PathNotFound;
-      out.host_dir = dir;
-      // A name DOS would refuse to create names no host file at all.
-      if (short_name) {
-        out.can_create = true;
-        out.host_path = JoinHostPath(dir, Cp437ToUtf8(*short_name));
+    size_t entry = listing->Find(LookupKey(part));
+    if (entry == DirectoryListing::kNotFound) {
+      // DOS cuts a long name to 8.3 before it looks: "LONGFILENAME.TXT"
+      // finds the LONGFILE.TXT it created.
+      const std::optional<std::string> short_name = ShortNameForCreate(part);
+      if (short_name) entry = listing->Find(*short_name);
+      if (entry == DirectoryListing::kNotFound) {
+        if (!last) return DosError::PathNotFound;
+        out.host_dir = dir;
+        // A name DOS would refuse to create names no host file at all.
+        if (short_name) {
+          out.can_create = true;
+          out.host_path = JoinHostPath(dir, Cp437ToUtf8(*short_name));
+        }
+        return DosError::None;
       }
-      return DosError::None;
     }
     if (!last) {
-      if (!entry->is_directory) return DosError::PathNotFound;
-      folders.push_back(JoinHostPath(dir, entry->host_name));
+      if (!listing->IsDirectoryAt(entry)) return DosError::PathNotFound;
+      folders.PushBelow(listing->HostNameAt(entry));
       continue;
     }
     out.host_dir = dir;
-    out.host_path = JoinHostPath(dir, entry->host_name);
+    out.host_path = JoinHostPath(dir, listing->HostNameAt(entry));
     out.exists = true;
-    out.is_directory = entry->is_directory;
+    out.is_directory = listing->IsDirectoryAt(entry);
     return DosError::None;
   }
 
@@ -202,7 +237,7 @@ DosError PathResolver::Walk(int drive, FolderChain folders, std::string_view res
   out.is_directory = true;
   out.is_root = folders.size() == 1;
   out.host_path = folders.back();
-  out.host_dir = out.is_root ? folders.back() : folders[folders.size() - 2];
+  out.host_dir = out.is_root ? folders.back() : folders.BelowBack();
   return DosError::None;
 }
 

@@ -1,9 +1,14 @@
 // Directory search (find first / find next): a pattern's directory part is
 // resolved like any path, its name part is a DOS wildcard laid over the 8.3
-// names. The matching names are taken when the search starts; each entry's
-// size, date and attributes are read when it is handed out.
+// names. The matching names are taken when the search starts, with what
+// the directory's listing says of each (file or directory). A search for
+// files reads each entry's size, date and attributes when it hands it out;
+// a search that takes directories reads them only when a caller asks.
+// Every such look is made relative to the searched folder, opened once.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 
@@ -15,13 +20,26 @@
 namespace vorlane {
 
 struct SearchState {
-  struct Match {
-    std::string dos_name;
-    std::string host_path;
-  };
-  std::vector<Match> matches;
+  SearchState(const HandleTable& open_files, std::string folder, std::string parent)
+      : handles(open_files), host_dir(std::move(folder)), host_parent(std::move(parent)) {}
+  ~SearchState() {
+    if (dir_fd >= 0) close(dir_fd);
+  }
+  SearchState(const SearchState&) = delete;
+  SearchState& operator=(const SearchState&) = delete;
+
+  // The host's status of a match: false when it cannot be had (the entry
+  // went since the search began).
+  bool Status(const DosName& match, struct stat& st);
+
+  const HandleTable& handles;
+  std::vector<DosName> matches;
   size_t next = 0;
   bool directories = false;  // the search asked for directories (attribute 10h)
+  std::string host_dir;      // the folder searched
+  std::string host_parent;   // what its ".." stands for: the folder it was reached from
+  int dir_fd = -1;           // host_dir, opened at the first look at an entry
+  bool dir_open_failed = false;
 };
 
 namespace {
@@ -48,6 +66,52 @@ DosDateTime DosTimeOf(time_t modified) {
 }
 
 }  // namespace
+
+bool SearchState::Status(const DosName& match, struct stat& st) {
+  // ".." is the folder the path came through, which for a folder reached
+  // through a link is not the link's target's parent.
+  if (match.dos_name == "..") return stat(host_parent.c_str(), &st) == 0;
+  if (dir_fd < 0 && !dir_open_failed) {
+    dir_fd = open(host_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    dir_open_failed = dir_fd < 0;
+  }
+  if (dir_fd < 0) return false;
+  return fstatat(dir_fd, match.host_name.c_str(), &st, 0) == 0;
+}
+
+uint8_t SearchRec::attributes() const {
+  TakeDetails();
+  return attributes_;
+}
+
+uint32_t SearchRec::size() const {
+  TakeDetails();
+  return size_;
+}
+
+DosDateTime SearchRec::time() const {
+  TakeDetails();
+  return time_;
+}
+
+void SearchRec::TakeDetails() const {
+  if (details_known_) return;
+  struct stat st;
+  const bool known = state != nullptr && state->next > 0 && state->Status(state->matches[state->next - 1], st);
+  TakeDetails(known ? &st : nullptr);
+}
+
+void SearchRec::TakeDetails(const struct ::stat* st) const {
+  details_known_ = true;
+  attributes_ = directory_ ? kAttrDirectory : kAttrArchive;
+  size_ = 0;
+  time_ = DosDateTime{};
+  if (st == nullptr) return;
+  time_ = DosTimeOf(st->st_mtim.tv_sec);
+  if (directory_) return;
+  attributes_ = kAttrArchive | (IsReadOnly(*st) ? kAttrReadOnly : 0);
+  size_ = state->handles.SizeWhileWriting(st->st_dev, st->st_ino).value_or(DosSize(st->st_size));
+}
 
 DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec) {
   rec = SearchRec{};
@@ -77,18 +141,18 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec&
   }
   impl_->replacements.Overlay(dir.host_path, entries);
 
-  auto state = std::make_shared<SearchState>();
+  auto state = std::make_shared<SearchState>(impl_->handles, dir.host_path, dir.host_dir);
   const bool directories = (attributes & kAttrDirectory) != 0;
   state->directories = directories;
   // A subdirectory's own two entries come first, as they stand first in it.
   if (directories && !dir.is_root) {
-    if (DosWildcardMatch(wildcard, ".")) state->matches.push_back({".", dir.host_path});
-    if (DosWildcardMatch(wildcard, "..")) state->matches.push_back({"..", dir.host_dir});
+    if (DosWildcardMatch(wildcard, ".")) state->matches.push_back({".", ".", true});
+    if (DosWildcardMatch(wildcard, "..")) state->matches.push_back({"..", "..", true});
   }
   for (DosName& entry : entries) {
     if (entry.is_directory && !directories) continue;
     if (!DosWildcardMatch(wildcard, entry.dos_name)) continue;
-    state->matches.push_back({std::move(entry.dos_name), JoinHostPath(dir.host_path, entry.host_name)});
+    state->matches.push_back(std::move(entry));
   }
   rec.state = std::move(state);
   return FindNext(rec);
@@ -99,24 +163,20 @@ DosError Dos::FindNext(SearchRec& rec) {
   SearchState* state = rec.state.get();
   if (state == nullptr) return DosError::NoMoreFiles;
   while (state->next < state->matches.size()) {
-    const SearchState::Match& match = state->matches[state->next++];
-    struct stat st;
-    // An entry removed or replaced by something DOS cannot see since the
-    // search began is passed over.
-    if (stat(match.host_path.c_str(), &st) != 0) continue;
-    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
-    // A file replaced by a directory since then: a search for files only
-    // must not hand a directory to a caller that would open it.
-    if (S_ISDIR(st.st_mode) && !state->directories) continue;
+    const DosName& match = state->matches[state->next++];
     rec.name = match.dos_name;
-    rec.time = DosTimeOf(st.st_mtim.tv_sec);
-    if (S_ISDIR(st.st_mode)) {
-      rec.attributes = kAttrDirectory;
-      rec.size = 0;
-    } else {
-      rec.attributes = kAttrArchive | (IsReadOnly(st) ? kAttrReadOnly : 0);
-      rec.size = impl_->handles.SizeWhileWriting(st.st_dev, st.st_ino).value_or(DosSize(st.st_size));
-    }
+    rec.directory_ = match.is_directory;
+    rec.details_known_ = false;
+    // A search that takes directories hands out what the listing says;
+    // the details come when they are asked for.
+    if (state->directories) return DosError::None;
+    // A search for files reads them now: an entry removed or replaced by
+    // something DOS cannot see since the search began is passed over, and
+    // so is a file replaced by a directory, which a caller that wants
+    // files only would try to open.
+    struct stat st;
+    if (!state->Status(match, st) || !S_ISREG(st.st_mode)) continue;
+    rec.TakeDetails(&st);
     return DosError::None;
   }
   return DosError::NoMoreFiles;

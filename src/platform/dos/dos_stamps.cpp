@@ -59,7 +59,9 @@ DosError Dos::Truncate(int handle, uint32_t size) {
   while (ftruncate(file->fd, static_cast<off_t>(size)) != 0) {
     if (errno != EINTR) return DosErrorFromHost(errno, HostOperation::Write);
   }
-  if (lseek(file->fd, static_cast<off_t>(size), SEEK_SET) < 0) return DosErrorFromHost(errno, HostOperation::Seek);
+  // The handle's own position (reads and writes take place there, not at
+  // the host's): the next write follows what is left.
+  file->position = size;
   return DosError::None;
 }
 

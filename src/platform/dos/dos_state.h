@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,9 +41,16 @@ struct Dos::Impl {
   std::string own_file_folder;          // host folder of the program's own files
   bool own_file_folder_chosen = false;  // elsewhere than the executable's folder
 
-  // The free memory of the emulated PC, handed out front to back.
-  std::vector<uint8_t> memory;
+  // The free memory of the emulated PC, handed out front to back. Mapped,
+  // not filled: a page costs the host only once the program touches it.
+  uint8_t* memory = nullptr;
+  size_t memory_size = 0;
   size_t memory_used = 0;
+
+  // How many passes are under way (within one another), and the free
+  // space of each drive (0 = the current one) as asked in the pass.
+  int passes = 0;
+  std::array<std::optional<int64_t>, 27> free_space;
 };
 
 // DOS sizes are 32 bits wide; a larger host file shows the largest.

@@ -88,10 +88,14 @@ std::optional<std::string> DriveMap::DosPathForHost(std::string_view host_path) 
   bool first = true;
   for (const std::string& part : location->parts) {
     DirectoryListing listing;
-    const DosName* entry = nullptr;
+    size_t entry = DirectoryListing::kNotFound;
     if (ReadHostDirectory(dir, listing) == DosError::None) entry = listing.FindHostName(part);
     if (!first) dos_path += '\\';
-    dos_path += entry != nullptr ? entry->dos_name : DosUpper(HostTextToDos(part));
+    if (entry != DirectoryListing::kNotFound) {
+      dos_path += listing.DosNameAt(entry);
+    } else {
+      dos_path += DosUpper(HostTextToDos(part));
+    }
     first = false;
     dir = JoinHostPath(dir, part);
   }

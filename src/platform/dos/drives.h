@@ -102,19 +102,46 @@ class PathResolver {
   // starting with "." are left out.
   DosError List(const std::string& host_dir, std::vector<DosName>& out);
 
-  // Forgets cached listings (after the program changed a directory): the
-  // directory's own and those of the directories below it.
+  // Forgets a directory's cached listing (after the program made, removed
+  // or renamed an entry in it).
   void Invalidate(const std::string& host_dir);
+  // Forgets the listings of a directory and of every directory below it
+  // (after the program renamed that directory: its paths name other ones).
+  void InvalidateTree(const std::string& host_dir);
+
+  // A pass over many paths (see Dos::BeginPass): each directory is checked
+  // against the host at most once until it ends.
+  void BeginPass();
+  void EndPass();
 
   // How many times a host directory was read rather than taken from the
-  // cache (a walk over many files must not read every directory each time).
+  // cache (a walk over many files must not read every directory each time),
+  // and how many times a cached listing was checked against its directory.
   size_t listings_read() const;
+  size_t status_checks() const;
+  size_t cached_bytes() const;  // the memory the cached listings hold
 
  private:
   // A drive's folders from its root down to its current directory.
   using FolderChain = std::vector<std::string>;
+  // The folders of one walk from a drive's root down; their strings are
+  // kept for the next walk.
+  class FolderStack {
+   public:
+    void Clear() { depth_ = 0; }
+    void Push(std::string_view folder);
+    void PushBelow(std::string_view name);  // the last folder's entry name
+    void Pop() { --depth_; }
+    size_t size() const { return depth_; }
+    const std::string& back() const { return folders_[depth_ - 1]; }
+    const std::string& BelowBack() const { return folders_[depth_ - 2]; }
+
+   private:
+    std::vector<std::string> folders_;
+    size_t depth_ = 0;
+  };
   const FolderChain* CurrentDrive(int& drive);
-  DosError Walk(int drive, FolderChain folders, std::string_view rest, ResolvedPath& out);
+  DosError Walk(int drive, FolderStack& folders, std::string_view rest, ResolvedPath& out);
 
   const DriveMap& drives_;
   std::shared_ptr<DirectoryCache> cache_;
@@ -122,6 +149,8 @@ class PathResolver {
   bool current_known_ = false;
   int current_drive_ = 0;
   FolderChain current_folders_;  // empty: no current drive
+  FolderStack walk_folders_;
+  std::vector<std::string_view> walk_parts_;
 };
 
 // DOS 8.3 wildcard match of an upper-cased pattern ("*.*", "FOO?.TXT") against

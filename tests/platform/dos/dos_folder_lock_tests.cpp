@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "dos_test_drive.h"
 #include "platform/dos/dos_files.h"
@@ -101,6 +102,21 @@ TEST_F(FileStampTest, ACutTakesBackWhatAFailedWriteLeft) {
   int32_t count = 0;
   ASSERT_EQ(labels.RecordCount(count), DosError::None);
   EXPECT_EQ(count, 2);
+}
+
+// A handle keeps its own position: after a cut the next write follows what
+// is left, not the place where the failed write ended.
+TEST_F(FileStampTest, AWriteAfterACutFollowsWhatIsLeft) {
+  Write("FBB/YAPPLBL.DAT", std::string(320, 'r'));
+  RecordFile labels(*dos_, 160);
+  ASSERT_EQ(labels.Open("C:\\FBB\\YAPPLBL.DAT"), DosError::None);
+  ASSERT_EQ(labels.Seek(2), DosError::None);
+  const std::vector<uint8_t> taken_back(160, 'h');
+  ASSERT_EQ(labels.WriteRecords(taken_back), DosError::None);  // a write the run takes back
+  ASSERT_EQ(labels.Truncate(2), DosError::None);
+  const std::vector<uint8_t> whole(160, 'w');
+  ASSERT_EQ(labels.WriteRecords(whole), DosError::None);
+  EXPECT_EQ(Read("FBB/YAPPLBL.DAT"), std::string(320, 'r') + std::string(160, 'w'));
 }
 
 }  // namespace

@@ -53,10 +53,10 @@ TEST_F(ReplacementTest, TheReplacementStandsInForTheListUntilItIsCommitted) {
   // The search shows it under the list's name, 0 bytes while it is open,
   // and nothing else: the hidden name never appears.
   EXPECT_EQ(SearchNames(*dos_, "C:\\YAPP\\*.*", kAttrArchive), (std::vector<std::string>{"A.TXT", "ALLFILES.TXT"}));
-  EXPECT_EQ(Find("C:\\YAPP\\ALLFILES.TXT").size, 0u);
+  EXPECT_EQ(Find("C:\\YAPP\\ALLFILES.TXT").size(), 0u);
   EXPECT_EQ(Read("YAPP/ALLFILES.TXT"), "yesterday's list");  // the old one untouched
   ASSERT_EQ(dos_->Close(handle), DosError::None);
-  EXPECT_EQ(Find("C:\\YAPP\\ALLFILES.TXT").size, 20u);
+  EXPECT_EQ(Find("C:\\YAPP\\ALLFILES.TXT").size(), 20u);
 
   // What names the list reaches the replacement: the size patch opens it.
   ByteFile patch(*dos_);

@@ -58,7 +58,7 @@ class DosSearchTest : public DosOnTempDrive {
     if (first_error) *first_error = error;
     if (error != DosError::None) return found;
     while (error == DosError::None) {
-      found.push_back({rec.name, rec.attributes});
+      found.push_back({rec.name, rec.attributes()});
       error = dos_->FindNext(rec);
     }
     EXPECT_EQ(error, DosError::NoMoreFiles) << pattern;
@@ -138,10 +138,57 @@ TEST_F(DosSearchTest, AFileReplacedByADirectoryDuringASearchForFilesIsPassedOver
   ASSERT_EQ(unlink(Host("PUB/b.txt").c_str()), 0);
   ASSERT_EQ(mkdir(Host("PUB/b.txt").c_str(), 0755), 0);
   std::vector<Entry> rest;
-  while (dos_->FindNext(rec) == DosError::None) rest.push_back({rec.name, rec.attributes});
+  while (dos_->FindNext(rec) == DosError::None) rest.push_back({rec.name, rec.attributes()});
   const std::vector<Entry> files = {
       {"LON~04ZC.TXT", kAttrArchive}, {"_X.TXT", kAttrArchive}, {"\x90T\x90.TXT", kAttrArchive}};
   EXPECT_EQ(rest, files);
+}
+
+// A search that takes directories says what each entry is from the
+// folder's listing; a file's size, date and attributes are read from the
+// host only when asked for, so a caller that wants the folders alone costs
+// no look at any file.
+TEST_F(DosSearchTest, ASearchForFoldersReadsAFilesDetailsWhenTheyAreAskedFor) {
+  SearchRec rec;
+  ASSERT_EQ(dos_->FindFirst("C:\\PUB\\*.*", kAttrDirectory, rec), DosError::None);
+  while (rec.name != "A.TXT") ASSERT_EQ(dos_->FindNext(rec), DosError::None);
+  EXPECT_FALSE(rec.IsDirectory());
+  ASSERT_EQ(chmod(Host("PUB/A.TXT").c_str(), 0444), 0);  // after the entry was handed out
+  ASSERT_EQ(truncate(Host("PUB/A.TXT").c_str(), 7), 0);
+  EXPECT_EQ(rec.attributes(), kAttrArchive | kAttrReadOnly);
+  EXPECT_EQ(rec.size(), 7u);
+
+  // The next entry is a folder: known as one without a look.
+  ASSERT_EQ(dos_->FindNext(rec), DosError::None);
+  EXPECT_EQ(rec.name, "AREA.OLD");
+  EXPECT_TRUE(rec.IsDirectory());
+  ASSERT_EQ(rmdir(Host("PUB/AREA.OLD").c_str()), 0);
+  EXPECT_EQ(rec.attributes(), kAttrDirectory);
+
+  // A file gone before anyone asked shows nothing of itself.
+  ASSERT_EQ(dos_->FindNext(rec), DosError::None);
+  EXPECT_EQ(rec.name, "B.TXT");
+  ASSERT_EQ(unlink(Host("PUB/b.txt").c_str()), 0);
+  EXPECT_EQ(rec.size(), 0u);
+  EXPECT_EQ(rec.attributes(), kAttrArchive);
+  EXPECT_EQ(rec.time().year, 1980);
+}
+
+// Links are followed: a link to a folder is a folder, one to a file a file
+// (with the file's size), a broken one is not there, in searches for files
+// and for folders alike.
+TEST_F(DosSearchTest, LinksAreSearchedAsWhatTheyLeadTo) {
+  std::filesystem::create_symlink("SUB", Host("PUB/TOSUB"));
+  std::filesystem::create_symlink("README", Host("PUB/TOREAD.ME"));
+  const std::vector<Entry> files = {{"TOREAD.ME", kAttrArchive}};
+  EXPECT_EQ(Search("C:\\PUB\\TO*.*", kAttrDirectory),
+            (std::vector<Entry>{{"TOREAD.ME", kAttrArchive}, {"TOSUB", kAttrDirectory}}));
+  EXPECT_EQ(Search("C:\\PUB\\TO*.*", 0), files);
+  SearchRec rec;
+  ASSERT_EQ(dos_->FindFirst("C:\\PUB\\TOREAD.ME", kAttrDirectory, rec), DosError::None);
+  EXPECT_EQ(rec.size(), 6u);
+  EXPECT_EQ(Search("C:\\PUB\\TOSUB\\*.*", kAttrDirectory),
+            (std::vector<Entry>{{".", kAttrDirectory}, {"..", kAttrDirectory}}));
 }
 
 TEST_F(DosSearchTest, Errors) {
@@ -199,8 +246,8 @@ TEST_F(DosSearchTest, SizeAndDateAsTheEntryHoldsThem) {
     ASSERT_EQ(utimensat(AT_FDCWD, Host("PUB/b.txt").c_str(), times, 0), 0);
     SearchRec rec;
     ASSERT_EQ(dos_->FindFirst("C:\\PUB\\B.TXT", 0, rec), DosError::None);
-    EXPECT_EQ(rec.size, 2u);
-    const DosDateTime& t = rec.time;
+    EXPECT_EQ(rec.size(), 2u);
+    const DosDateTime t = rec.time();
     EXPECT_EQ(std::vector<int>({t.year, t.month, t.day, t.hour, t.minute, t.second}),
               std::vector<int>({c.expected.year, c.expected.month, c.expected.day, c.expected.hour, c.expected.minute,
                                 c.expected.second}))
@@ -215,14 +262,14 @@ TEST_F(DosSearchTest, FilesBeyond4GbShowTheLargestSize) {
   close(fd);
   SearchRec rec;
   ASSERT_EQ(dos_->FindFirst("C:\\PUB\\HUGE.DAT", 0, rec), DosError::None);
-  EXPECT_EQ(rec.size, 0xFFFFFFFFu);
+  EXPECT_EQ(rec.size(), 0xFFFFFFFFu);
 }
 
 TEST_F(DosSearchTest, FileOpenForWritingShowsItsSizeAtOpening) {
   auto shown_size = [&](const char* pattern) {
     SearchRec rec;
     EXPECT_EQ(dos_->FindFirst(pattern, 0, rec), DosError::None) << pattern;
-    return rec.size;
+    return rec.size();
   };
   // Created: the entry says 0 until the file is closed.
   int list = -1;
