@@ -5,6 +5,7 @@
 #include "console/status_panel.h"
 #include "console/windows.h"
 #include "filelist/describe_file.h"
+#include "filelist/improve_label.h"
 #include "filelist/list_writer.h"
 #include "filelist/new_label.h"
 #include "filelist/own_size.h"
@@ -192,9 +193,11 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   if (!yapp_name.empty()) yapp_name[0] = MapYappLetter(run, entry.RealPath, yapp_name[0]);
 
   LabelRecord record;
+  int32_t index = 0;
   std::string description;
-  if (FindLabel(searched, yapp_name, record)) {
+  if (FindLabel(searched, yapp_name, record, index)) {
     description = FieldText(record.LabelText, WithoutNul::WholeField);
+    ImproveOwnLabel(run, labels, yapp_name, Joined(entry.RealPath, file.name), record, index, description);
     FileLine(description);
     WriteDebugLine(run, {"---> Okay!"});
     if (progress_shown) ReportProgress(run, "  " + file.name + ": labelled");
