@@ -41,14 +41,35 @@ std::string PaddedTo(std::string text, size_t width) {
   return text;
 }
 
-// A line of the index window, in its colours, at a 1-based console position:
+// The index window's lines start at column 22; its inside ends at column 76.
+constexpr int kIndexLineColumn = 22;
+constexpr size_t kIndexLineRoom = 76 - kIndexLineColumn + 1;
+constexpr std::string_view kCutMark = "...";
+
+// Our own rule, not the classic one: a line of the index window is cut to
+// the window's inside, its last three characters "..." where it was cut.
+// The classic texts (a directory padded to 53 characters, one over 60 cut
+// to 60; a label padded to 54) reach past the window from a RealPath of 55
+// characters on, and from 58 on past the screen's last column and the area
+// the window saves, so that characters stayed on the main screen after the
+// windows closed (at row 19, column 80, and from 61 on at row 20, column 1
+// too).
+std::string CutToIndexWindow(std::string text) {
+  if (text.size() > kIndexLineRoom) {
+    text.resize(kIndexLineRoom - kCutMark.size());
+    text += kCutMark;
+  }
+  return text;
+}
+
+// A line of the index window, in its colours, at a 1-based console row:
 // the screen's, no message (a batch run's --verbose lines say it in full).
 void IndexWindowLine(Run& run, uint8_t colour, int row, const std::string& text) {
   Crt& crt = run.machine.crt();
   crt.TextColor(colour);
   crt.TextBackground(1);
-  crt.GotoXY(22, row);
-  crt.WriteLineOnScreen(text);
+  crt.GotoXY(kIndexLineColumn, row);
+  crt.WriteLineOnScreen(CutToIndexWindow(text));
 }
 
 }  // namespace
@@ -256,6 +277,9 @@ void WriteFileList(Run& run) {
   pass.DrawLastUnseenLine();
   WriteListTotals(list, static_cast<uint32_t>(state.DirCount), pass.file_total, pass.byte_total);
   extras.ListEnd(static_cast<uint32_t>(state.DirCount), pass.file_total, pass.byte_total);
+  // A pass shorter than a frame would close the index window before any
+  // frame had shown it.
+  ShowBeforeChange(run);
   for (int i = 0; i < 5; ++i) {
     CloseWindow(run);
     Delay(run, 300);

@@ -35,10 +35,12 @@ TEST(ManualTest, EverySettingStandsInBothTables) {
 TEST(ManualTest, OneLengthOfTheShowAndOnlyInstalledFiles) {
   const std::string readme = Read("README.md"), manual = Read("docs/vorlane.1");
   for (const std::string* text : {&readme, &manual}) {
-    EXPECT_NE(text->find("about 15 seconds"), std::string::npos);
-    EXPECT_NE(text->find("14.8 s"), std::string::npos);
+    // Measured with the fades paced by the VGA's frames.
+    EXPECT_NE(text->find("about 20 seconds"), std::string::npos);
+    EXPECT_NE(text->find("20.4 s"), std::string::npos);
     EXPECT_EQ(text->find("about 17"), std::string::npos);
-    EXPECT_EQ(text->find("about 20"), std::string::npos);
+    EXPECT_EQ(text->find("about 15"), std::string::npos);
+    EXPECT_EQ(text->find("14.8 s"), std::string::npos);
   }
   for (const char* not_installed : {"docs/", "README", "examples/", "architecture", "dos-names"}) {
     EXPECT_EQ(manual.find(not_installed), std::string::npos) << not_installed;
