@@ -61,6 +61,20 @@ DosError OpenHostFile(const std::string& host_path, int flags, HostOperation ope
 // What a handle's operation works on, as a fault trace names it.
 std::string_view SubjectOf(const OpenFile* file) { return file == nullptr ? std::string_view() : file->name; }
 
+// A replacement's bytes are handed to the disk in steps of this size as it
+// is written: the large lists of a run (a web page, a JSON document of
+// megabytes) then go out while the walk goes on, not all in the flush that
+// puts each in place. Only a hint to the kernel: the flush still reports
+// every error.
+constexpr uint64_t kWritebackStep = 512 * 1024;
+
+void StartWriteback(OpenFile& file, bool all) {
+  if (file.position <= file.written_back || (!all && file.position - file.written_back < kWritebackStep)) return;
+  sync_file_range(file.fd, static_cast<off_t>(file.written_back), static_cast<off_t>(file.position - file.written_back),
+                  SYNC_FILE_RANGE_WRITE);
+  file.written_back = file.position;
+}
+
 void CloseQuietly(int& fd) {
   close(fd);
   fd = -1;
@@ -303,6 +317,7 @@ DosError Dos::Write(int handle, std::span<const uint8_t> data) {
     written += static_cast<size_t>(n);
   }
   advance();
+  if (file->replacement) StartWriteback(*file, false);
   return DosError::None;
 }
 
@@ -351,6 +366,7 @@ DosError Dos::Close(int handle) {
     close(file->fd);
     return fault;
   }
+  if (file->replacement) StartWriteback(*file, true);
   // The descriptor is gone whatever close() says; EINTR is no failure.
   if (close(file->fd) != 0 && errno != EINTR) return DosErrorFromHost(errno, HostOperation::Close);
   return DosError::None;

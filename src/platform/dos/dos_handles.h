@@ -29,6 +29,11 @@ struct OpenFile {
   // Where the next read or write takes place: DOS's own file position, so
   // that a seek costs the host nothing.
   uint64_t position = 0;
+  // A replacement's temporary file (Dos::CreateReplacement): its bytes are
+  // handed to the disk while it is written, up to written_back, so that the
+  // flush before it is renamed into place waits for little.
+  bool replacement = false;
+  uint64_t written_back = 0;
 };
 
 class HandleTable {

@@ -142,7 +142,9 @@ DosError Dos::CreateReplacement(std::string_view path, int& handle) {
   }
   impl_->replacements.Add({target.host_path, temporary});
   impl_->resolver.Invalidate(target.host_dir);
-  handle = impl_->handles.Add({fd, FileAccess::ReadWrite, st.st_dev, st.st_ino, 0, 0, std::string(path)});
+  OpenFile file{fd, FileAccess::ReadWrite, st.st_dev, st.st_ino, 0, 0, std::string(path)};
+  file.replacement = true;
+  handle = impl_->handles.Add(std::move(file));
   return DosError::None;
 }
 
