@@ -1,5 +1,10 @@
 #include "filelist/extra_text.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <iterator>
+
 #include "filelist/list_writer.h"
 #include "platform/dos/dos_files.h"
 #include "platform/video/cp437.h"
@@ -17,17 +22,57 @@ void ExtraText::Close() {
   if (failure_ == DosError::None) failure_ = closed;
 }
 
-void AppendListTextAsUtf8(std::string& out, std::string_view cp437) {
-  for (char c : cp437) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      out += c;  // the most of every text: ASCII is its own UTF-8
-    } else if (c == '\r' || c == '\n' || c == '\x1B') {
-      out += ' ';
+namespace {
+
+// Each CP437 byte's UTF-8 bytes, looked up once: a list's text goes through
+// here byte by byte for every twin.
+struct Utf8Of {
+  uint8_t size = 0;
+  char bytes[3] = {};
+};
+
+constexpr size_t kMostUtf8Bytes = 3;  // every CP437 character lies below U+10000
+
+std::array<Utf8Of, 256> MakeUtf8Table() {
+  std::array<Utf8Of, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    std::string utf8;
+    if (c == '\r' || c == '\n' || c == '\x1B') {
+      utf8 = " ";
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      utf8 = std::string(1, c);
     } else {
-      AppendUtf8(out, Cp437ToUnicode(byte));
+      AppendUtf8(utf8, Cp437ToUnicode(static_cast<uint8_t>(byte)));
     }
+    table[byte].size = static_cast<uint8_t>(utf8.size());
+    std::copy(utf8.begin(), utf8.end(), table[byte].bytes);
   }
+  return table;
+}
+
+}  // namespace
+
+void AppendListTextAsUtf8(std::string& out, std::string_view cp437) {
+  static const std::array<Utf8Of, 256> kTable = MakeUtf8Table();
+  // Written in place into room for the longest form, then cut to what it took.
+  const size_t start = out.size();
+  out.resize(start + cp437.size() * kMostUtf8Bytes);
+  char* at = out.data() + start;
+  for (char c : cp437) {
+    const Utf8Of& utf8 = kTable[static_cast<uint8_t>(c)];
+    at[0] = utf8.bytes[0];
+    at[1] = utf8.bytes[1];
+    at[2] = utf8.bytes[2];
+    at += utf8.size;
+  }
+  out.resize(static_cast<size_t>(at - out.data()));
+}
+
+void AppendNumber(std::string& out, int64_t number) {
+  char digits[24];
+  const auto result = std::to_chars(std::begin(digits), std::end(digits), number);
+  out.append(digits, result.ptr);
 }
 
 std::string ListTextAsUtf8(std::string_view cp437) {
@@ -37,11 +82,25 @@ std::string ListTextAsUtf8(std::string_view cp437) {
   return out;
 }
 
+void AppendIsoDateTime(std::string& out, const DosDateTime& date) {
+  if (date.year < 1000) out.append(date.year < 10 ? 3 : date.year < 100 ? 2 : 1, '0');
+  AppendNumber(out, date.year);
+  out += '-';
+  AppendTwoDigits(out, date.month);
+  out += '-';
+  AppendTwoDigits(out, date.day);
+  out += 'T';
+  AppendTwoDigits(out, date.hour);
+  out += ':';
+  AppendTwoDigits(out, date.minute);
+  out += ':';
+  AppendTwoDigits(out, date.second);
+}
+
 std::string IsoDateTime(const DosDateTime& date) {
-  std::string year = std::to_string(date.year);
-  if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
-  return year + "-" + TwoDigits(date.month) + "-" + TwoDigits(date.day) + "T" + TwoDigits(date.hour) + ":" +
-         TwoDigits(date.minute) + ":" + TwoDigits(date.second);
+  std::string out;
+  AppendIsoDateTime(out, date);
+  return out;
 }
 
 std::string IsoFromListTexts(std::string_view date_text, std::string_view time_text) {

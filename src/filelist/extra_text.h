@@ -3,6 +3,7 @@
 // already, no line ends added. The first failed write is kept and ends the
 // writing of this file alone (see list_output.h for why a twin may fail).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ void AppendListTextAsUtf8(std::string& out, std::string_view cp437);
 // "1997-07-15T12:00:00": the DOS date and time as ISO 8601, without a zone
 // (DOS keeps the local time).
 std::string IsoDateTime(const DosDateTime& date);
+void AppendIsoDateTime(std::string& out, const DosDateTime& date);
+// The number's decimal text appended.
+void AppendNumber(std::string& out, int64_t number);
 // The run's stamped "dd-mm-yyyy" and "hh:mm:ss " as ISO 8601.
 std::string IsoFromListTexts(std::string_view date_text, std::string_view time_text);
 

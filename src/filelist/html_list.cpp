@@ -103,13 +103,13 @@ class HtmlList final : public ListConsumer {
     sections_ += "<tr><td>";
     AppendText(sections_, file.name);
     sections_ += "</td><td>";
-    sections_ += std::to_string(file.size);
+    AppendNumber(sections_, file.size);
     sections_ += "</td><td>";
-    sections_ += TwoDigits(file.date.day);
+    AppendTwoDigits(sections_, file.date.day);
     sections_ += '-';
-    sections_ += TwoDigits(file.date.month);
+    AppendTwoDigits(sections_, file.date.month);
     sections_ += '-';
-    sections_ += std::to_string(file.date.year);
+    AppendNumber(sections_, file.date.year);
     sections_ += "</td><td>";
     AppendText(sections_, file.description);
     sections_ += "</td></tr>\n";

@@ -72,9 +72,9 @@ class JsonList final : public ListConsumer {
     line_ += "        {\"name\": ";
     AppendJsonText(line_, file.name);
     line_ += ", \"size\": ";
-    line_ += std::to_string(file.size);
+    AppendNumber(line_, file.size);
     line_ += ", \"date\": \"";
-    line_ += IsoDateTime(file.date);
+    AppendIsoDateTime(line_, file.date);
     line_ += "\", \"description\": ";
     AppendJsonText(line_, file.description);
     line_ += file.from_label ? ", \"source\": \"label\"}" : ", \"source\": \"generated\"}";

@@ -4,9 +4,19 @@
 
 namespace vorlane {
 
+void AppendTwoDigits(std::string& out, unsigned number) {
+  number &= 0xFFFF;
+  if (number < 100) {
+    out += static_cast<char>('0' + number / 10);
+    out += static_cast<char>('0' + number % 10);
+    return;
+  }
+  out += std::to_string(number);
+}
+
 std::string TwoDigits(unsigned number) {
-  std::string text = std::to_string(number & 0xFFFF);
-  if (text.size() == 1) text.insert(text.begin(), '0');
+  std::string text;
+  AppendTwoDigits(text, number);
   return text;
 }
 

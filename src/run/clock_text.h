@@ -20,5 +20,7 @@ std::string DateTextOf(const LocalTime& time);
 // it has one digit: the pieces of the texts above and of the list's file
 // dates.
 std::string TwoDigits(unsigned number);
+// The same appended, without a string of its own.
+void AppendTwoDigits(std::string& out, unsigned number);
 
 }  // namespace vorlane

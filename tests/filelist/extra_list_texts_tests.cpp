@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "filelist/extra_text.h"
@@ -10,6 +11,7 @@
 #include "filelist/json_list.h"
 #include "filelist/list_frames.h"
 #include "filelist/list_writer.h"
+#include "platform/video/cp437.h"
 
 namespace vorlane {
 namespace {
@@ -68,6 +70,42 @@ TEST(ExtraTextsTest, ListTextsAsUtf8WithoutLineBreakers) {
   EXPECT_EQ(ListTextAsUtf8("one\r\ntwo\x1B[2J"), "one  two [2J");
 }
 
+// Every one of the 256 bytes, appended after what the text holds already:
+// its character's UTF-8, CR, LF and ESC a blank.
+TEST(ExtraTextsTest, EveryByteAppendedAsItsUtf8) {
+  std::string all;
+  std::string expected = "kept ";
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    all += c;
+    if (c == '\r' || c == '\n' || c == '\x1B') {
+      expected += ' ';
+    } else {
+      AppendUtf8(expected, Cp437ToUnicode(static_cast<uint8_t>(byte)));
+    }
+  }
+  std::string out = "kept ";
+  AppendListTextAsUtf8(out, all);
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(ListTextAsUtf8(all), expected.substr(5));
+  EXPECT_EQ(ListTextAsUtf8(""), "");
+  EXPECT_EQ(ListTextAsUtf8("\xC9\xCD\xBB"), "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97");
+}
+
+TEST(ExtraTextsTest, NumbersAppended) {
+  const std::pair<int64_t, const char*> cases[] = {{0, "0"},
+                                                   {7, "7"},
+                                                   {-42, "-42"},
+                                                   {4294967295, "4294967295"},
+                                                   {INT64_MAX, "9223372036854775807"},
+                                                   {INT64_MIN, "-9223372036854775808"}};
+  for (const auto& [number, text] : cases) {
+    std::string out = "n=";
+    AppendNumber(out, number);
+    EXPECT_EQ(out, std::string("n=") + text) << number;
+  }
+}
+
 TEST(ExtraTextsTest, IsoDatesAndTimes) {
   DosDateTime date;
   date.year = 1997;
@@ -78,6 +116,17 @@ TEST(ExtraTextsTest, IsoDatesAndTimes) {
   date.second = 58;
   EXPECT_EQ(IsoDateTime(date), "1997-07-05T09:03:58");
   EXPECT_EQ(IsoDateTime(DosDateTime{}), "1980-01-01T00:00:00");
+  // A year below 1000 (only a hostile date has one) keeps four digits.
+  for (const auto& [year, text] : {std::pair<uint16_t, const char*>{5, "0005-07-05T09:03:58"},
+                                   {99, "0099-07-05T09:03:58"},
+                                   {999, "0999-07-05T09:03:58"},
+                                   {65535, "65535-07-05T09:03:58"}}) {
+    date.year = year;
+    EXPECT_EQ(IsoDateTime(date), text) << year;
+  }
+  std::string appended = "at ";
+  AppendIsoDateTime(appended, date);
+  EXPECT_EQ(appended, "at 65535-07-05T09:03:58");
   EXPECT_EQ(IsoFromListTexts("21-12-2026", "08:17:31 "), "2026-12-21T08:17:31");
   EXPECT_EQ(IsoFromListTexts("", ""), "");
 }

@@ -9,6 +9,10 @@ namespace vorlane {
 namespace {
 
 constexpr size_t kTextBufferSize = 4096;
+// A replacement (a list, the label file) is written whole in one go: in
+// blocks this large a list of many thousand files takes a few dozen writes
+// rather than thousands.
+constexpr size_t kReplacementBufferSize = 64 * 1024;
 constexpr size_t kLongestLine = 255;
 constexpr uint8_t kCtrlZ = 0x1A;
 // An editor's end-of-file marks stand at most in the file's last 128-byte
@@ -64,21 +68,21 @@ DosError TextFile::Create(std::string_view path) {
   CloseQuietly();
   int handle = -1;
   const DosError opened = dos_.Create(path, handle);
-  return StartWriting(opened, handle);
+  return StartWriting(opened, handle, kTextBufferSize);
 }
 
 DosError TextFile::Create(const OwnFile& file) {
   CloseQuietly();
   int handle = -1;
   const DosError opened = dos_.Create(file, handle);
-  return StartWriting(opened, handle);
+  return StartWriting(opened, handle, kTextBufferSize);
 }
 
 DosError TextFile::CreateReplacement(std::string_view path) {
   CloseQuietly();
   int handle = -1;
   const DosError opened = dos_.CreateReplacement(path, handle);
-  return StartWriting(opened, handle);
+  return StartWriting(opened, handle, kReplacementBufferSize);
 }
 
 DosError TextFile::OpenAppend(std::string_view path) {
@@ -95,11 +99,11 @@ DosError TextFile::OpenAppend(const OwnFile& file) {
   return StartAppending(opened, handle);
 }
 
-DosError TextFile::StartWriting(DosError opened, int handle) {
+DosError TextFile::StartWriting(DosError opened, int handle, size_t buffer_size) {
   if (opened != DosError::None) return opened;
   handle_ = handle;
   writing_ = true;
-  buffer_.assign(kTextBufferSize, 0);
+  buffer_.assign(buffer_size, 0);
   pos_ = end_ = 0;
   eof_ = false;
   return DosError::None;
@@ -127,7 +131,7 @@ DosError TextFile::StartAppending(DosError opened, int handle) {
     IgnoreDosError(dos_.Close(handle));  // the first failure is the one to report
     return error;
   }
-  return StartWriting(DosError::None, handle);
+  return StartWriting(DosError::None, handle, kTextBufferSize);
 }
 
 DosError TextFile::Fill() {

@@ -46,7 +46,7 @@ class TextFile {
   DosError Close();                           // writes what is buffered
 
  private:
-  DosError StartWriting(DosError opened, int handle);
+  DosError StartWriting(DosError opened, int handle, size_t buffer_size);
   DosError StartAppending(DosError opened, int handle);
   DosError Fill();
   DosError Flush();

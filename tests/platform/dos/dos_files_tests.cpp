@@ -185,6 +185,52 @@ TEST_F(TextFileTest, FailedWriteIsReportedWhereItIsFlushed) {
   }
 }
 
+// A replacement (a list, the label file) goes to the disk in large blocks:
+// every byte arrives in order, the file in place only at the commit, and a
+// full disk is reported where a block is written.
+TEST_F(TextFileTest, AReplacementIsWrittenInLargeBlocks) {
+  {
+    TextFile old_file(*dos_);
+    ASSERT_EQ(old_file.Create("C:\LIST.TXT"), DosError::None);
+    ASSERT_EQ(old_file.WriteLine("old"), DosError::None);
+    ASSERT_EQ(old_file.Close(), DosError::None);
+  }
+  TextFile file(*dos_);
+  ASSERT_EQ(file.CreateReplacement("C:\LIST.TXT"), DosError::None);
+  std::string expected;
+  for (int i = 0; expected.size() < 300000; ++i) {
+    const std::string text = "line " + std::to_string(i) + std::string(static_cast<size_t>(i % 97), '-');
+    ASSERT_EQ(file.WriteLine(text), DosError::None);
+    expected += text + "\r\n";
+  }
+  const std::string block(200000, 'b');  // one write larger than a block
+  ASSERT_EQ(file.Write(block), DosError::None);
+  expected += block;
+  ASSERT_EQ(file.Close(), DosError::None);
+  EXPECT_EQ(Read("LIST.TXT"), "old\r\n");
+  ASSERT_EQ(dos_->CommitReplacement("C:\LIST.TXT"), DosError::None);
+  EXPECT_EQ(Read("LIST.TXT"), expected);
+
+  const struct {
+    const char* what;
+    size_t write_size;
+    bool fails_at_write;  // else at Close
+  } cases[] = {{"a write within the block, fails at close", 10000, false}, {"a write past the block", 100000, true}};
+  for (const auto& c : cases) {
+    const int code = ExitCodeInChild([&] {
+      LimitFileSize(50);
+      TextFile full(*dos_);
+      if (full.CreateReplacement("C:\FULL.TXT") != DosError::None) return 1;
+      const DosError at_write = full.Write(std::string(c.write_size, 'x'));
+      const DosError at_close = full.Close();
+      if (c.fails_at_write) return at_write == DosError::DiskWrite ? 0 : 2;
+      if (at_write != DosError::None) return 3;
+      return ErrorNumber(at_close);
+    });
+    EXPECT_EQ(code, c.fails_at_write ? 0 : 101) << c.what;
+  }
+}
+
 class RecordFileTest : public DosOnTempDrive {};
 
 TEST_F(RecordFileTest, RecordsReadAndWrittenInPlace) {
