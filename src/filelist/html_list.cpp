@@ -1,6 +1,7 @@
 #include "filelist/html_list.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "filelist/extra_text.h"
 #include "filelist/list_writer.h"
@@ -113,6 +114,7 @@ class HtmlList final : public ListConsumer {
     sections_ += "</td><td>";
     AppendText(sections_, file.description);
     sections_ += "</td></tr>\n";
+    KeepFullBlock();
   }
 
   void DirectoryEnd(const DirectorySum& sum) override {
@@ -130,6 +132,7 @@ class HtmlList final : public ListConsumer {
     out_.Write(head_);
     if (!nav_.empty()) out_.Write("<nav>\n<h2>Directories</h2>\n<ul>\n" + nav_ + "</ul>\n</nav>\n");
     out_.Write("<main>\n");
+    for (const std::string& block : blocks_) out_.Write(block);
     out_.Write(sections_);
     out_.Write("</main>\n" + totals_ + "<footer>\n");
     for (std::string_view line : kListTrailer) out_.Write("<p>" + Text(line) + "</p>\n");
@@ -144,7 +147,19 @@ class HtmlList final : public ListConsumer {
 
  private:
   ExtraText out_;
+  // The sections wait for the directories' index above them. They are kept
+  // in blocks of about kBlockSize: a string that grew to the whole page
+  // would copy it again and again on the way and hold twice its size.
+  static constexpr size_t kBlockSize = 64 * 1024;
+  void KeepFullBlock() {
+    if (sections_.size() < kBlockSize) return;
+    blocks_.push_back(std::move(sections_));
+    sections_.clear();
+    sections_.reserve(kBlockSize + kBlockSize / 8);
+  }
+
   std::string head_, nav_, sections_, totals_;
+  std::vector<std::string> blocks_;
   uint32_t directories_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "filelist/json_list.h"
 
+#include <algorithm>
+
 #include "filelist/extra_text.h"
 #include "run/run.h"
 
@@ -37,7 +39,9 @@ std::string NumberField(std::string_view name, int64_t number) { return Field(na
 // control character (each has its glyph, CR, LF and ESC are blanks), so
 // only a quote or a backslash needs its escape.
 void AppendJsonText(std::string& out, std::string_view cp437) {
-  if (cp437.find_first_of("\"\\") != std::string_view::npos) {
+  // Compared byte by byte: a search for either (a library call for every
+  // byte of the text) was a measurable part of a large list.
+  if (std::any_of(cp437.begin(), cp437.end(), [](char c) { return c == '"' || c == '\\'; })) {
     out += JsonString(ListTextAsUtf8(cp437));
     return;
   }

@@ -191,12 +191,12 @@ TEST_F(TextFileTest, FailedWriteIsReportedWhereItIsFlushed) {
 TEST_F(TextFileTest, AReplacementIsWrittenInLargeBlocks) {
   {
     TextFile old_file(*dos_);
-    ASSERT_EQ(old_file.Create("C:\LIST.TXT"), DosError::None);
+    ASSERT_EQ(old_file.Create("C:\\LIST.TXT"), DosError::None);
     ASSERT_EQ(old_file.WriteLine("old"), DosError::None);
     ASSERT_EQ(old_file.Close(), DosError::None);
   }
   TextFile file(*dos_);
-  ASSERT_EQ(file.CreateReplacement("C:\LIST.TXT"), DosError::None);
+  ASSERT_EQ(file.CreateReplacement("C:\\LIST.TXT"), DosError::None);
   std::string expected;
   for (int i = 0; expected.size() < 300000; ++i) {
     const std::string text = "line " + std::to_string(i) + std::string(static_cast<size_t>(i % 97), '-');
@@ -208,7 +208,7 @@ TEST_F(TextFileTest, AReplacementIsWrittenInLargeBlocks) {
   expected += block;
   ASSERT_EQ(file.Close(), DosError::None);
   EXPECT_EQ(Read("LIST.TXT"), "old\r\n");
-  ASSERT_EQ(dos_->CommitReplacement("C:\LIST.TXT"), DosError::None);
+  ASSERT_EQ(dos_->CommitReplacement("C:\\LIST.TXT"), DosError::None);
   EXPECT_EQ(Read("LIST.TXT"), expected);
 
   const struct {
@@ -220,7 +220,7 @@ TEST_F(TextFileTest, AReplacementIsWrittenInLargeBlocks) {
     const int code = ExitCodeInChild([&] {
       LimitFileSize(50);
       TextFile full(*dos_);
-      if (full.CreateReplacement("C:\FULL.TXT") != DosError::None) return 1;
+      if (full.CreateReplacement("C:\\FULL.TXT") != DosError::None) return 1;
       const DosError at_write = full.Write(std::string(c.write_size, 'x'));
       const DosError at_close = full.Close();
       if (c.fails_at_write) return at_write == DosError::DiskWrite ? 0 : 2;
