@@ -153,7 +153,9 @@ TEST_F(FileListTest, AListThatCannotBeCreatedEndsTheRunWithTwoLines) {
 
 TEST_F(FileListTest, AFailedWriteToTheListEndsTheRunWithItsError) {
   AddDirectory("C:\\YAPP", "C:\\", "ROOT");
-  for (int i = 0; i < 200; ++i) dir_.WriteFile("YAPP/F" + std::to_string(i) + ".TXT", "x");
+  // Enough files for a list of several of its 64 KiB blocks: the second
+  // block's write fails in the middle of the list.
+  for (int i = 0; i < 2500; ++i) dir_.WriteFile("YAPP/F" + std::to_string(i) + ".TXT", "x");
   const std::string yesterday = "yesterday's list\r\n";
   dir_.WriteFile("ALLFILES.TXT", yesterday);
   run().machine.dos().faults().Arm(DosOperation::Write, 2, DosError::DiskWrite);
