@@ -165,16 +165,21 @@ TEST_F(TextFileTest, FailedWriteIsReportedWhereItIsFlushed) {
     const char* what;
     size_t write_size;
     bool fails_at_write;  // else at Close
+    bool replacement = false;
   };
   const Case cases[] = {
       {"small write, fails at close", 100, false},
       {"write that fills the buffer", 10000, true},
+      // A replacement's block is far larger.
+      {"replacement: a write within its block, fails at close", 10000, false, true},
+      {"replacement: a write past its block", 100000, true, true},
   };
   for (const Case& c : cases) {
     const int code = ExitCodeInChild([&] {
       LimitFileSize(50);
       TextFile file(*dos_);
-      if (file.Create("C:\\FULL.TXT") != DosError::None) return 1;
+      const DosError created = c.replacement ? file.CreateReplacement("C:\\FULL.TXT") : file.Create("C:\\FULL.TXT");
+      if (created != DosError::None) return 1;
       const DosError at_write = file.Write(std::string(c.write_size, 'x'));
       const DosError at_close = file.Close();
       if (c.fails_at_write) return at_write == DosError::DiskWrite ? 0 : 2;
@@ -186,8 +191,8 @@ TEST_F(TextFileTest, FailedWriteIsReportedWhereItIsFlushed) {
 }
 
 // A replacement (a list, the label file) goes to the disk in large blocks:
-// every byte arrives in order, the file in place only at the commit, and a
-// full disk is reported where a block is written.
+// every byte arrives in order and the file is in place only at the commit
+// (a full disk is in FailedWriteIsReportedWhereItIsFlushed).
 TEST_F(TextFileTest, AReplacementIsWrittenInLargeBlocks) {
   {
     TextFile old_file(*dos_);
@@ -210,25 +215,6 @@ TEST_F(TextFileTest, AReplacementIsWrittenInLargeBlocks) {
   EXPECT_EQ(Read("LIST.TXT"), "old\r\n");
   ASSERT_EQ(dos_->CommitReplacement("C:\\LIST.TXT"), DosError::None);
   EXPECT_EQ(Read("LIST.TXT"), expected);
-
-  const struct {
-    const char* what;
-    size_t write_size;
-    bool fails_at_write;  // else at Close
-  } cases[] = {{"a write within the block, fails at close", 10000, false}, {"a write past the block", 100000, true}};
-  for (const auto& c : cases) {
-    const int code = ExitCodeInChild([&] {
-      LimitFileSize(50);
-      TextFile full(*dos_);
-      if (full.CreateReplacement("C:\\FULL.TXT") != DosError::None) return 1;
-      const DosError at_write = full.Write(std::string(c.write_size, 'x'));
-      const DosError at_close = full.Close();
-      if (c.fails_at_write) return at_write == DosError::DiskWrite ? 0 : 2;
-      if (at_write != DosError::None) return 3;
-      return ErrorNumber(at_close);
-    });
-    EXPECT_EQ(code, c.fails_at_write ? 0 : 101) << c.what;
-  }
 }
 
 class RecordFileTest : public DosOnTempDrive {};
