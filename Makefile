@@ -14,7 +14,7 @@ CMAKE_CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 all: build
 
-# The program alone: needs nothing but CMake, a C++20 compiler and zlib; the
+# The program alone: needs nothing but CMake, a C++20 compiler, zlib and libarchive; the
 # window display's SDL2 is installed where it can be, and left out otherwise.
 build:
 	@bash tools/install-deps.sh build

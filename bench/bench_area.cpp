@@ -206,14 +206,15 @@ struct Directory {
   bool labelled;
 };
 
-void WriteConfiguration(const fs::path& root) {
+void WriteConfiguration(const fs::path& root, std::string_view settings = {}) {
   WriteHostFile(root / "c/FBB/INIT.SRV",
                 "# FBB 7.00\r\nPI8BNC\r\n1\r\nPI8BNC-1\r\nPI8BNC.#ZH.NLD.EU\r\nC:\\FBB\\\r\nC:\\FBB\\MAIL\r\n"
                 "C:\\FBB\\BINMAIL\r\nC:\\YAPP\\,D:\\PUB\\\r\nC:\\FBB\\DOCS\r\nC:\\FBB\\LANG\r\n50\r\nPA3SYS\r\n",
                 0, 867000000);
   WriteHostFile(root / "c/FBB/VORLANE.CFG",
-                "# Vorlane\r\nC:\\YAPP\\ALLFILES.TXT\r\nC:\\FBB\\FOOTER.TXT\r\nNo description available\r\nY\r\n", 0,
-                867000000);
+                "# Vorlane\r\nC:\\YAPP\\ALLFILES.TXT\r\nC:\\FBB\\FOOTER.TXT\r\nNo description available\r\nY\r\n" +
+                    std::string(settings),
+                0, 867000000);
   WriteHostFile(root / "c/FBB/FOOTER.TXT", "73 de PA3SYS\r\nUpload your files to PI8BNC!\r\n", 0, 867000000);
 }
 
@@ -326,6 +327,8 @@ void Area::Reset() const {
   fs::remove(List());
   WriteHostFile(Dat(), pristine_labels_, 0, 867000000);
 }
+
+void Area::Configure(std::string_view settings) const { WriteConfiguration(root_, settings); }
 
 void Area::Activate() const {
   setenv("FBB", "C:\\FBB", 1);

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace vorlane::bench {
 
@@ -59,6 +60,9 @@ class Area {
   // The state before a run: the generated label file, no old or new file,
   // no list.
   void Reset() const;
+  // VORLANE.CFG with its four values and then settings (lines
+  // "Name = value" with CR LF; none for the classic file).
+  void Configure(std::string_view settings) const;
   // FBB, the drives and no display in this process's environment, so that
   // the run and every child see this installation.
   void Activate() const;

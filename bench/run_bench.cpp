@@ -15,10 +15,13 @@
 //   turns going first, find after them); x_floor is the median of the
 //   pairs' ratios run / floor;
 // - the churn case: the run while another process creates or deletes a file
-//   in a listed folder every 20 ms, beside the same run on a quiet folder.
+//   in a listed folder every 20 ms, beside the same run on a quiet folder;
+// - the settings cases: at 20000 files, the run with settings beyond the
+//   four values (the descriptions from inside files, ...) beside the
+//   classic run, in interleaved pairs, with the ratio each must stay within.
 //
 //   run_bench [--pairs N] [--sizes 2000,20000] [--churn-pairs N]
-//             [--binary PATH] [--no-phases] [--no-scaling] [--no-churn]
+//             [--binary PATH] [--no-phases] [--no-scaling] [--no-churn] [--no-settings]
 //             [--make-installation DIR [FILES|churn]] [benchmark flags]
 //
 // --binary measures another build of the program (an older one, for figures
@@ -82,7 +85,7 @@ struct Options {
   std::vector<int> sizes = {2000, 20000, 100000, 200000};
   int churn_pairs = 7;
   std::string binary = VORLANE_BINARY;
-  bool phases = true, scaling = true, churn = true;
+  bool phases = true, scaling = true, churn = true, settings = true;
   std::string make_installation;
   int make_files = kStandardShape.files;
   bool make_churn_shape = false;
@@ -400,6 +403,61 @@ void ChurnCase(const Options& options) {
   std::fflush(stdout);
 }
 
+// ---- The settings cases ----
+
+// What a run with the settings beyond the four values costs beside the
+// classic run, on the standard installation: the setting lines, and the
+// ratio the case must stay within.
+struct SettingsCaseShape {
+  const char* name;
+  const char* settings;
+  double most;
+};
+constexpr SettingsCaseShape kSettingsCases[] = {
+    // ImproveLabels is left off: it would change the label file the next
+    // run starts from (Reset puts the generated one back anyway).
+    {"descriptions (ArchiveText, MoreArchives, SevenPlus)", "ArchiveText = Y\r\nMoreArchives = Y\r\nSevenPlus = Y\r\n",
+     1.5},
+};
+
+void SettingsCases(const Options& options) {
+  const AreaShape& shape = kStandardShape;
+  std::printf(
+      "\nSettings: %d files, %d labelled files; each case beside the classic four-line VORLANE.CFG, medians of %d "
+      "interleaved pairs\nload average at start: %s\n",
+      shape.files, shape.labelled_files(), options.pairs, LoadAverage().c_str());
+  std::fflush(stdout);
+  Area area(shape, AreaFolder("settings"));
+  area.Activate();
+  for (const SettingsCaseShape& shape_of_case : kSettingsCases) {
+    std::vector<double> classic, with, ratio;
+    long classic_peak = 0, with_peak = 0;
+    auto measure = [&](bool on) {
+      area.Configure(on ? shape_of_case.settings : "");
+      const ChildRun run = RunBinary(area, options.binary);
+      (on ? with : classic).push_back(run.seconds);
+      (on ? with_peak : classic_peak) = std::max(on ? with_peak : classic_peak, run.peak_kb);
+      return run.seconds;
+    };
+    measure(true);  // unmeasured: the page cache holds what the case reads
+    for (int pair = 0; pair < options.pairs; ++pair) {
+      const bool first = pair % 2 == 0;
+      const double a = measure(first), b = measure(!first);
+      ratio.push_back(first ? a / b : b / a);
+    }
+    area.Configure("");
+    const double x = Median(ratio);
+    std::printf(
+        "  %s: classic %.1f ms %.2f MiB, with %.1f ms %.2f MiB; with / classic %.2f (%.2f..%.2f), at most "
+        "%.2f: %s\n",
+        shape_of_case.name, Median(classic) * 1000, MiB(classic_peak), Median(with) * 1000, MiB(with_peak), x,
+        *std::min_element(ratio.begin(), ratio.end()), *std::max_element(ratio.begin(), ratio.end()),
+        shape_of_case.most, x <= shape_of_case.most ? "within" : "OVER");
+    std::fflush(stdout);
+  }
+  std::printf("load average at end: %s\n", LoadAverage().c_str());
+}
+
 // ---- Options ----
 
 std::vector<int> Sizes(std::string_view text) {
@@ -434,6 +492,8 @@ Options TakeOptions(int& argc, char** argv) {
       options.scaling = false;
     } else if (arg == "--no-churn") {
       options.churn = false;
+    } else if (arg == "--no-settings") {
+      options.settings = false;
     } else if (arg == "--make-installation" && has_value) {
       options.make_installation = argv[++i];
       if (i + 1 < argc && std::string_view(argv[i + 1]) == "churn") {
@@ -485,5 +545,6 @@ int main(int argc, char** argv) {
   }
   if (options.scaling) ScalingTable(options);
   if (options.churn) ChurnCase(options);
+  if (options.settings) SettingsCases(options);
   return 0;
 }

@@ -29,7 +29,7 @@ for source in fuzz/*_fuzz.cpp; do
   mkdir -p "$build/corpus/$name"
   inputs=("$build/corpus/$name")
   [ -d "fuzz/seeds/$name" ] && inputs+=("$root/fuzz/seeds/$name")
-  case $name in archive_fuzz | gif_fuzz) inputs+=("$root/tests/describe/fixtures") ;; esac
+  case $name in archive_fuzz | gif_fuzz | zip_directory_fuzz | library_archive_fuzz) inputs+=("$root/tests/describe/fixtures") ;; esac
   options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$build/$name-")
   [ -f "fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
   log=$build/$name.log

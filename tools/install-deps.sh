@@ -5,11 +5,11 @@
 #
 #   tools/install-deps.sh [GROUP...]    (default: build)
 #
-#   build     the program (make build)
+#   build     the program (make build): zlib and libarchive
 #   window    the window display's SDL2, which the build uses when it is there
 #             and goes without otherwise (make build tries it and carries on)
 #   test      the tests (make test), with the X server and tools the window's
-#             tests use
+#             tests use, and the packers the description tests make archives with
 #   bench     the benchmarks (make bench)
 #   clang     a build with clang++ (CI builds the whole tree with it too)
 #   sanitize  the tests under ASan and UBSan, built by clang++ (make test-sanitize)
@@ -24,9 +24,9 @@ set -euo pipefail
 
 packages_for() {
   case "$1" in
-    build) echo "cmake make g++ zlib1g-dev" ;;
+    build) echo "cmake make g++ zlib1g-dev libarchive-dev" ;;
     window) echo "libsdl2-dev" ;;
-    test) echo "pkg-config libgtest-dev libgmock-dev libvterm-dev tmux libpng-dev libx11-dev libsdl2-dev xvfb xdotool" ;;
+    test) echo "pkg-config libgtest-dev libgmock-dev libvterm-dev tmux libpng-dev libx11-dev libsdl2-dev xvfb xdotool zip p7zip-full xz-utils bzip2" ;;
     bench) echo "libbenchmark-dev libarchive-dev" ;;
     clang) echo "clang" ;;
     sanitize) echo "clang libclang-rt-14-dev" ;;

@@ -25,7 +25,11 @@ class TextFile;
 
 // The values. Each field starts at its row's default (DefaultSettings).
 struct Settings {
-  bool Syslog;  // the run's summary line goes to the system log too
+  bool Syslog;         // the run's summary line goes to the system log too
+  bool ArchiveText;    // an archive's FILE_ID.DIZ or DESC.SDI text describes it
+  bool MoreArchives;   // RAR, 7Z, TAR and compressed TAR files are described by their members
+  bool SevenPlus;      // 7plus parts, correction files and error reports by their first line
+  bool ImproveLabels;  // labels this program made are replaced by a better description
 };
 
 enum class SettingKind {

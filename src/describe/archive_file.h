@@ -20,6 +20,7 @@ class ArchiveFile final : public ArchiveBytes {
 
   DosError ReadAt(uint32_t position, std::span<uint8_t> into, size_t& bytes_read) override;
   DosError GoTo(uint32_t position) override { return file_.Seek(position); }
+  DosError Size(uint32_t& size) override { return file_.Size(size); }
 
  private:
   ByteFile file_;

@@ -3,11 +3,17 @@
 #include "describe/archive_description.h"
 #include "describe/extension_description.h"
 #include "describe/gif_description.h"
+#include "filelist/better_description.h"
 #include "run/run.h"
 
 namespace vorlane {
 
 std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path) {
+  if (std::optional<std::string> better = BetterDescription(run, dos_path)) return std::move(*better);
+  return ClassicDescription(run, yapp_name, dos_path);
+}
+
+std::string ClassicDescription(Run& run, std::string_view yapp_name, std::string_view dos_path) {
   std::string description = run.state.DefaultDescription;
   description += '\0';
   // The tests are on the whole YAPP name, directory part included, in their

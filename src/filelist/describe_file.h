@@ -1,7 +1,8 @@
 #pragma once
 // The description of a file that has no label: DefaultDescription, replaced
 // by what the file itself tells (a GIF header, an archive's notable members)
-// and last by the extension table.
+// and last by the extension table. With the settings for them, what a
+// sysop would write comes first (better_description.h).
 
 #include <string>
 #include <string_view>
@@ -14,5 +15,10 @@ struct Run;
 // name); dos_path is the file they read. The result is at most 40 characters
 // and a NUL.
 std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path);
+
+// The description the classic sources give, whatever the settings: what
+// DescribeFile returns when no better one is found, and what a label this
+// program made holds until a better one is.
+std::string ClassicDescription(Run& run, std::string_view yapp_name, std::string_view dos_path);
 
 }  // namespace vorlane

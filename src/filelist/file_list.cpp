@@ -5,6 +5,7 @@
 #include "console/status_panel.h"
 #include "console/windows.h"
 #include "filelist/describe_file.h"
+#include "filelist/improve_label.h"
 #include "filelist/list_writer.h"
 #include "filelist/new_label.h"
 #include "filelist/own_size.h"
@@ -175,7 +176,8 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   if (letters != 0) yapp_name[0] = MapYappLetter(run, entry.RealPath, path_letter);
 
   LabelRecord record;
-  const bool labelled = FindLabel(searched, yapp_name, record);
+  int32_t index = 0;
+  const bool labelled = FindLabel(searched, yapp_name, record, index);
   // A file gone since the folder was read, or no longer a file, is passed
   // over as if the folder had been read without it. A labelled one is looked
   // at now; one to be described when its description has opened it.
@@ -186,6 +188,7 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   std::string description;
   if (labelled) {
     description = FieldText(record.LabelText, WithoutNul::WholeField);
+    ImproveOwnLabel(run, labels, yapp_name, Joined(entry.RealPath, file.name), record, index, description);
     FileLine(description);
     WriteDebugLine(run, {"---> Okay!"});
     if (progress_shown) ReportProgress(run, "  " + file.name + ": labelled");

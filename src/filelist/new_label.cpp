@@ -9,7 +9,6 @@
 namespace vorlane {
 namespace {
 
-constexpr std::string_view kCreator("SYSOP  \0", 8);
 constexpr int kYappItemsSearched = 9;
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -69,7 +68,7 @@ void MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std::st
   record.Created = ClockSeconds(now.year, now.month, now.day, now.hour, now.minute);
   WriteDebugLine(run, {"New label created on: ", state.DateText, " at ", state.TimeText});
   ChooseDriveLetter(run, real_path, record);
-  CopyIntoField(record.Creator, kCreator);
+  CopyIntoField(record.Creator, kOwnCreator);
   ++state.LastLabelNumber;
   record.Number = state.LastLabelNumber;
 

@@ -23,6 +23,11 @@ std::string_view LabelSet::PathKey(int32_t index, WithoutNul reading) const {
 }
 
 bool FindLabel(const LabelSet& labels, std::string_view yapp_name, LabelRecord& record) {
+  int32_t index = 0;
+  return FindLabel(labels, yapp_name, record, index);
+}
+
+bool FindLabel(const LabelSet& labels, std::string_view yapp_name, LabelRecord& record, int32_t& index) {
   int32_t lo = 0, hi = labels.count();
   while (hi - lo > 1) {
     const int32_t mid = (lo + hi) / 2;
@@ -32,6 +37,7 @@ bool FindLabel(const LabelSet& labels, std::string_view yapp_name, LabelRecord& 
       lo = mid;
     }
   }
+  index = lo;
   record = LabelRecord::FromBytes(labels.Record(lo));
   return labels.PathKey(lo, kPathAsName) == yapp_name;
 }

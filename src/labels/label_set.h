@@ -45,5 +45,7 @@ class LabelSet {
 // them in. record is the record compared last, found or not: a file's new
 // label is made from it.
 bool FindLabel(const LabelSet& labels, std::string_view yapp_name, LabelRecord& record);
+// The same, with the index of the record compared last.
+bool FindLabel(const LabelSet& labels, std::string_view yapp_name, LabelRecord& record, int32_t& index);
 
 }  // namespace vorlane

@@ -177,7 +177,10 @@ TEST(SettingsTest, LinesAfterTheFourValuesAreSettingsAndEachFaultIsAWarningNamin
                                    "SYSLOG = Yes\r\n");  // 12
   EXPECT_EQ(read.exit_code, 0);
   EXPECT_TRUE(read.state.Setting.Syslog);
-  EXPECT_EQ(read.state.SettingLines, std::vector<int>{12});
+  // Syslog's row from line 12; every other row at its default.
+  std::vector<int> lines(SettingRows().size(), 0);
+  lines[0] = 12;
+  EXPECT_EQ(read.state.SettingLines, lines);
   const std::vector<std::string> warnings = {
       "C:\\FBB\\VORLANE.CFG line 8: bad value 'maybe' for Syslog (Y or N)",
       "C:\\FBB\\VORLANE.CFG line 10: unknown setting 'Colours'",

@@ -104,6 +104,10 @@ TEST_F(CheckEndToEnd, TheSampleSaysWhatARunWouldDoAndAgreesWithTheRun) {
             "  new labels: Y (written)\n"
             "Settings:\n"
             "  Syslog = N (default)\n"
+            "  ArchiveText = N (default)\n"
+            "  MoreArchives = N (default)\n"
+            "  SevenPlus = N (default)\n"
+            "  ImproveLabels = N (default)\n"
             "INIT.SRV: C:\\FBB\\INIT.SRV (<bbs>/c/FBB/INIT.SRV)\n"
             "  BBS: PI8ZEB\n"
             "  sysop: PA3SYS\n"
@@ -274,11 +278,20 @@ TEST_F(CheckEndToEnd, EverySettingWithWhereItsValueCameFrom) {
   const std::string cfg = bbs_.dir().ReadFile("c/FBB/VORLANE.CFG");
   const int next_line = static_cast<int>(std::count(cfg.begin(), cfg.end(), '\n')) + 1;
   const std::string at = "line " + std::to_string(next_line);
-  for (const Case& c : {Case{"Syslog = yes", "  Syslog = Y (" + at + ")\n"},
-                        Case{"syslog = maybe", "  Syslog = N (default)\n  warning: C:\\FBB\\VORLANE.CFG " + at +
-                                                   ": bad value 'maybe' for Syslog (Y or N)\n"},
-                        Case{"Colour = blue", "  Syslog = N (default)\n  warning: C:\\FBB\\VORLANE.CFG " + at +
-                                                  ": unknown setting 'Colour'\n"}}) {
+  // The description settings, at their defaults, after Syslog.
+  const std::string descriptions =
+      "  ArchiveText = N (default)\n  MoreArchives = N (default)\n  SevenPlus = N (default)\n"
+      "  ImproveLabels = N (default)\n";
+  for (const Case& c :
+       {Case{"Syslog = yes", "  Syslog = Y (" + at + ")\n" + descriptions},
+        Case{"syslog = maybe", "  Syslog = N (default)\n" + descriptions + "  warning: C:\\FBB\\VORLANE.CFG " + at +
+                                   ": bad value 'maybe' for Syslog (Y or N)\n"},
+        Case{"Colour = blue", "  Syslog = N (default)\n" + descriptions + "  warning: C:\\FBB\\VORLANE.CFG " + at +
+                                  ": unknown setting 'Colour'\n"},
+        Case{"improvelabels = yes",
+             "  Syslog = N (default)\n  ArchiveText = N (default)\n  MoreArchives = N "
+             "(default)\n  SevenPlus = N (default)\n  ImproveLabels = Y (" +
+                 at + ")\n"}}) {
     bbs_.dir().WriteFile("c/FBB/VORLANE.CFG", cfg + c.line + "\n");
     const auto checked = Check();
     EXPECT_EQ(checked.exit_code, 0) << c.line;

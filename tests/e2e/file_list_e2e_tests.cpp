@@ -16,25 +16,11 @@
 namespace vorlane {
 namespace {
 
+using testing::ExpectedList;
 using testing::Installation;
 using testing::LabelsOf;
 using testing::LabelSpec;
 using testing::MaskList;
-
-// An expected list: its UTF-8 text as the list's CP437 bytes with CR LF.
-std::string ExpectedList(const std::string& name) {
-  std::ifstream in(std::string(VORLANE_SOURCE_DIR) + "/tests/e2e/fixtures/" + name + ".txt", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string out;
-  std::istringstream lines(text.str());
-  for (std::string line; std::getline(lines, line);) {
-    const auto cp437 = Utf8ToCp437(line);
-    EXPECT_TRUE(cp437.has_value()) << line;
-    out += cp437.value_or(line) + "\r\n";
-  }
-  return out;
-}
 
 // The list as run, with what differs from day to day masked: the creation
 // time, free space, and the list's own line (its date is today's; its size

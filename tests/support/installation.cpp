@@ -1,12 +1,16 @@
 #include "support/installation.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <regex>
 
 #include "labels/label_record.h"
+#include "platform/video/cp437.h"
 
 namespace vorlane::testing {
 
@@ -89,6 +93,20 @@ BinaryResult Installation::Run(std::vector<std::string> args, std::string binary
   run.cwd = dir_.path();
   run.file_size_limit = file_size_limit;
   return RunVorlaneBinary(run);
+}
+
+std::string ExpectedList(const std::string& name) {
+  std::ifstream in(std::string(VORLANE_SOURCE_DIR) + "/tests/e2e/fixtures/" + name + ".txt", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string out;
+  std::istringstream lines(text.str());
+  for (std::string line; std::getline(lines, line);) {
+    const auto cp437 = Utf8ToCp437(line);
+    EXPECT_TRUE(cp437.has_value()) << line;
+    out += cp437.value_or(line) + "\r\n";
+  }
+  return out;
 }
 
 std::string MaskList(std::string list) {

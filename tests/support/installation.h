@@ -53,6 +53,11 @@ class Installation {
   TempDir dir_;
 };
 
+// An expected list written by hand (tests/e2e/fixtures/NAME.txt, UTF-8 there
+// for reading): its text as the list's CP437 bytes with CR LF. A line that
+// is no CP437 text fails the test.
+std::string ExpectedList(const std::string& name);
+
 // A list with its creation time replaced by "<time>" and every positive free
 // space by "<free>", so runs on any day and any disk compare.
 std::string MaskList(std::string list);

@@ -1,0 +1,96 @@
+#include "filelist/better_description.h"
+
+#include <array>
+
+#include "describe/archive_file.h"
+#include "describe/archive_walk.h"
+#include "describe/diz_text.h"
+#include "describe/library_archive.h"
+#include "describe/seven_plus.h"
+#include "describe/zip_text.h"
+#include "run/run.h"
+
+namespace vorlane {
+namespace {
+
+constexpr size_t kLabelWidth = 40;
+
+std::string_view FileName(std::string_view dos_path) {
+  const size_t backslash = dos_path.rfind('\\');
+  return backslash == std::string_view::npos ? dos_path : dos_path.substr(backslash + 1);
+}
+
+std::string_view Extension(std::string_view file_name) {
+  const size_t dot = file_name.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : file_name.substr(dot + 1);
+}
+
+std::optional<std::string> FirstLineDescription(ArchiveFile& file, SevenPlusKind kind) {
+  std::array<uint8_t, kSevenPlusLineBytes> start{};
+  size_t read = 0;
+  if (file.ReadAt(0, start, read) != DosError::None) return std::nullopt;
+  std::string_view line(reinterpret_cast<const char*>(start.data()), read);
+  line = line.substr(0, std::min(line.find_first_of("\r\n"), line.size()));
+  return SevenPlusDescription(kind, line);
+}
+
+std::optional<std::string> FromDiz(const std::optional<std::string>& diz) {
+  return diz ? DizLabelText(*diz) : std::nullopt;
+}
+
+// Whether our own walk of an LZH finds a description member in its root:
+// libarchive is asked only then, which spares the many LZH files without
+// one its set-up.
+bool LzhHoldsDiz(ArchiveFile& file) {
+  ArchiveWalk walk(file);
+  for (int16_t error = walk.Start(ArchiveKind::Lzh, "*.*"); error == 0; walk.FindNextMember(error)) {
+    if (DizMemberRank(walk.CurrentMemberName()) != 0) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> FromLibrary(ArchiveFile& file, const Settings& settings, bool more_archives) {
+  const LibraryArchiveFindings findings = ReadLibraryArchive(file, settings.ArchiveText);
+  if (std::optional<std::string> text = FromDiz(findings.diz)) return text;
+  if (!more_archives || !findings.notable) return std::nullopt;
+  std::string sentence = *findings.notable;
+  if (sentence.size() > kLabelWidth) sentence.resize(kLabelWidth);
+  return sentence;
+}
+
+}  // namespace
+
+bool IsLibraryArchiveExtension(std::string_view extension) {
+  for (std::string_view known : {"RAR", "7Z", "LHA", "TAR", "TGZ", "GZ", "TBZ", "TB2", "BZ2", "TXZ", "XZ"}) {
+    if (extension == known) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> BetterDescription(Run& run, std::string_view dos_path) {
+  const Settings& settings = run.state.Setting;
+  if (!settings.ArchiveText && !settings.MoreArchives && !settings.SevenPlus) return std::nullopt;
+  const std::string_view extension = Extension(FileName(dos_path));
+  const SevenPlusKind seven_plus = settings.SevenPlus ? SevenPlusKindFromName(FileName(dos_path)) : SevenPlusKind::None;
+  const bool zip = settings.ArchiveText && extension == "ZIP";
+  const bool lzh = settings.ArchiveText && extension == "LZH";
+  const bool library = settings.MoreArchives && IsLibraryArchiveExtension(extension);
+  if (seven_plus == SevenPlusKind::None && !zip && !lzh && !library) return std::nullopt;
+
+  ArchiveFile file(run.machine.dos());
+  if (file.Open(dos_path) != DosError::None) return std::nullopt;
+  std::optional<std::string> description;
+  if (seven_plus != SevenPlusKind::None) {
+    description = FirstLineDescription(file, seven_plus);
+  } else if (zip) {
+    description = FromDiz(ZipDescriptionText(file));
+  } else if (lzh) {
+    if (LzhHoldsDiz(file)) description = FromLibrary(file, settings, false);
+  } else {
+    description = FromLibrary(file, settings, library);
+  }
+  file.Close();
+  return description;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,25 @@
+#pragma once
+// Descriptions a sysop would write, each source behind its setting: the
+// FILE_ID.DIZ or DESC.SDI text packed into an archive (ArchiveText), the
+// members of RAR, 7Z, LHA and TAR files (MoreArchives), a 7plus file's
+// first line (SevenPlus). Where one of them speaks, it decides; where none
+// does, the classic sources describe the file as they always have.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorlane {
+
+struct Run;
+
+// dos_path: the file (directory, backslash, DOS name); its extension says
+// which source is asked. At most 40 characters, a NUL after a shorter text;
+// nothing when no source that is on describes the file.
+std::optional<std::string> BetterDescription(Run& run, std::string_view dos_path);
+
+// The extensions that MoreArchives hands to libarchive: an 8.3 name's (a
+// host's PROG.TAR.GZ is seen by DOS as a name ending in .GZ).
+bool IsLibraryArchiveExtension(std::string_view extension);
+
+}  // namespace vorlane
