@@ -5,15 +5,14 @@
 namespace vorlane {
 
 const LibArchive* LoadLibArchive(std::string& why) {
-  static LibArchive library;
-  static const std::string failure = [] {
-    SharedLibrary archive({"libarchive.so.13", "libarchive.so"}, "libarchive cannot be loaded");
-#define VORLANE_LIBARCHIVE_RESOLVE(name) archive.Find(library.name, #name);
-    VORLANE_LIBARCHIVE_FUNCTIONS(VORLANE_LIBARCHIVE_RESOLVE)
-#undef VORLANE_LIBARCHIVE_RESOLVE
-    return archive.Failure();
-  }();
-  return LoadedFunctions(library, failure, why);
+  return LoadOnce<LibArchive>(
+      {"libarchive.so.13", "libarchive.so"}, "libarchive cannot be loaded",
+      [](SharedLibrary& library, LibArchive& functions) {
+#define VORLANE_LIBARCHIVE_FIND(name) library.Find(functions.name, #name);
+        VORLANE_LIBARCHIVE_FUNCTIONS(VORLANE_LIBARCHIVE_FIND)
+#undef VORLANE_LIBARCHIVE_FIND
+      },
+      why);
 }
 
 }  // namespace vorlane

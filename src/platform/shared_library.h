@@ -40,10 +40,20 @@ class SharedLibrary {
   std::string failure_;
 };
 
-// What a loader hands out: its table of functions when the library loaded
-// with all of them, else nullptr with the failure in `why`.
+// A library's table of functions (one type a library), loaded at the first
+// call and kept: `find_all` fills it from the library. Tried once per
+// process: a library that is not there does not appear during a run.
+// nullptr with the failure in `why` where it cannot be loaded or lacks a
+// function.
 template <typename Functions>
-const Functions* LoadedFunctions(const Functions& functions, const std::string& failure, std::string& why) {
+const Functions* LoadOnce(std::initializer_list<const char*> names, std::string_view missing,
+                          void (*find_all)(SharedLibrary&, Functions&), std::string& why) {
+  static Functions functions;
+  static const std::string failure = [&] {
+    SharedLibrary library(names, missing);
+    find_all(library, functions);
+    return library.Failure();
+  }();
   if (failure.empty()) return &functions;
   why = failure;
   return nullptr;
