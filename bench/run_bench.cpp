@@ -418,6 +418,12 @@ constexpr SettingsCaseShape kSettingsCases[] = {
     // run starts from (Reset puts the generated one back anyway).
     {"descriptions (ArchiveText, MoreArchives, SevenPlus)", "ArchiveText = Y\r\nMoreArchives = Y\r\nSevenPlus = Y\r\n",
      1.5},
+    // Every list beside the main one, outside the listed folders so that
+    // both runs list the same files (each run replaces the last one's).
+    {"every list (NewFilesList, Utf8List, HtmlList, JsonList, AsciiFrames)",
+     "NewFilesList = C:\\FBB\\NEWFILES.TXT\r\nNewFilesDays = 3650\r\nUtf8List = C:\\FBB\\ALLFILES.UTF\r\n"
+     "HtmlList = C:\\FBB\\ALLFILES.HTM\r\nJsonList = C:\\FBB\\ALLFILES.JSN\r\nAsciiFrames = Y\r\n",
+     1.3},
 };
 
 void SettingsCases(const Options& options) {

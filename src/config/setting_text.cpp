@@ -7,7 +7,11 @@ std::string SettingValueText(const SettingRow& row, const Settings& settings) {
   Settings copy = settings;
   if (row.yes_no != nullptr) return *row.yes_no(copy) ? "Y" : "N";
   if (row.number != nullptr) return std::to_string(*row.number(copy));
-  if (row.dos_path != nullptr) return *row.dos_path(copy);
+  if (row.dos_path != nullptr) {
+    // A path that may be left empty names no file then.
+    const std::string& path = *row.dos_path(copy);
+    return path.empty() && row.empty_is_none ? "(none)" : path;
+  }
   return {};
 }
 

@@ -47,7 +47,7 @@ std::string Expected(const SettingRow& row) {
     case SettingKind::Number:
       return "a number from " + std::to_string(row.minimum) + " to " + std::to_string(row.maximum);
     case SettingKind::DosPath:
-      return "a DOS path";
+      return row.empty_is_none ? "a DOS path or nothing" : "a DOS path";
   }
   return {};
 }
@@ -82,7 +82,7 @@ std::optional<SettingValue> ParseSettingValue(const SettingRow& row, std::string
       if (auto number = ParseNumber(text, row.minimum, row.maximum)) return SettingValue(*number);
       return std::nullopt;
     case SettingKind::DosPath:
-      if (IsDosPath(text)) return SettingValue(std::string(text));
+      if (IsDosPath(text) || (text.empty() && row.empty_is_none)) return SettingValue(std::string(text));
       return std::nullopt;
   }
   return std::nullopt;

@@ -30,6 +30,13 @@ struct Settings {
   bool MoreArchives;   // RAR, 7Z, TAR and compressed TAR files are described by their members
   bool SevenPlus;      // 7plus parts, correction files and error reports by their first line
   bool ImproveLabels;  // labels this program made are replaced by a better description
+  // More lists beside the main one; an empty path writes none.
+  std::string NewFilesList;  // the files whose label is at most NewFilesDays old
+  int32_t NewFilesDays;
+  std::string Utf8List;  // the main list in UTF-8 with LF line ends
+  std::string HtmlList;  // one web page
+  std::string JsonList;  // one JSON document (its schema: docs/file-list.schema.json)
+  bool AsciiFrames;      // frames and shades of +, -, |, = and # in every list
 };
 
 enum class SettingKind {
@@ -51,6 +58,7 @@ struct SettingRow {
   int32_t* (*number)(Settings&) = nullptr;
   std::string* (*dos_path)(Settings&) = nullptr;
   int32_t minimum = 0, maximum = std::numeric_limits<int32_t>::max();  // a number's range
+  bool empty_is_none = false;  // a DOS path that may be left empty: then it names nothing
 };
 
 // A row of each kind; field is a function that gives the place of the
@@ -66,6 +74,13 @@ constexpr SettingRow NumberSetting(std::string_view name, int32_t* (*field)(Sett
 constexpr SettingRow DosPathSetting(std::string_view name, std::string* (*field)(Settings&),
                                     std::string_view default_value, std::string_view meaning) {
   return {name, SettingKind::DosPath, default_value, meaning, nullptr, nullptr, field};
+}
+// A DOS path whose empty value (its default) names no file: nothing is written.
+constexpr SettingRow OptionalDosPathSetting(std::string_view name, std::string* (*field)(Settings&),
+                                            std::string_view meaning) {
+  SettingRow row = DosPathSetting(name, field, "", meaning);
+  row.empty_is_none = true;
+  return row;
 }
 
 // The table of every setting (settings_table.cpp).

@@ -27,6 +27,23 @@ constexpr std::array kSettingRows = {
     YesNoSetting(
         "ImproveLabels", [](Settings& s) { return &s.ImproveLabels; }, "N",
         "Y replaces a label this program made and nobody changed by a better description found later"),
+    OptionalDosPathSetting(
+        "NewFilesList", [](Settings& s) { return &s.NewFilesList; },
+        "a second list, laid out as the main one, of the files whose label is at most NewFilesDays days old"),
+    NumberSetting(
+        "NewFilesDays", [](Settings& s) { return &s.NewFilesDays; }, "7", 1, 3650,
+        "how many days a file counts as new for NewFilesList, from its label's creation"),
+    OptionalDosPathSetting(
+        "Utf8List", [](Settings& s) { return &s.Utf8List; }, "the main list once more in UTF-8 with LF line ends"),
+    OptionalDosPathSetting(
+        "HtmlList", [](Settings& s) { return &s.HtmlList; },
+        "the list as one self-contained web page (HTML5, inline CSS, no script)"),
+    OptionalDosPathSetting(
+        "JsonList", [](Settings& s) { return &s.JsonList; },
+        "the list as one JSON document (UTF-8) for tools, of the shape its JSON Schema gives"),
+    YesNoSetting(
+        "AsciiFrames", [](Settings& s) { return &s.AsciiFrames; }, "N",
+        "Y draws every list's frames and shades with + - | = # instead of code page 437 box characters"),
 };
 
 }  // namespace

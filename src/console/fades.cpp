@@ -9,7 +9,7 @@ namespace vorlane {
 namespace {
 
 void ShowFadeStep(Run& run, uint16_t delay_ms) {
-  WaitRetrace(run);
+  WaitNextFrame(run);
   SetPaletteLevel(run, run.state.FadeLevel);
   Delay(run, delay_ms);
 }

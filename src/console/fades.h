@@ -8,7 +8,9 @@ namespace vorlane {
 
 struct Run;
 
-// Levels 63 down to 0, each after a vertical retrace and followed by the delay.
+// Levels 63 down to 0, each after a vertical retrace (the next frame
+// boundary, WaitNextFrame) and followed by the delay: with a display a step
+// lasts the delay and one frame period.
 void FadeOut(Run& run, uint16_t delay_ms);
 // Levels 0 up to 63, likewise.
 void FadeIn(Run& run, uint16_t delay_ms);

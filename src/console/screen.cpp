@@ -33,6 +33,16 @@ void WaitRetrace(Run& run) {
   run.machine.display().WaitRetrace();
 }
 
+void WaitNextFrame(Run& run) {
+  run.machine.Idle();
+  run.machine.display().WaitFrame();
+}
+
+void ShowBeforeChange(Run& run) {
+  run.machine.Idle();
+  run.machine.display().ShowBeforeChange();
+}
+
 void EnableBlink(Run& run) { run.machine.bios().SelectBlink(true); }
 
 void HideCursor(Run& run) { run.machine.bios().SetCursorShape(0x26, 0x07); }

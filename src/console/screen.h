@@ -22,7 +22,18 @@ void PokeText(Run& run, uint8_t column, uint8_t row, std::string_view text, uint
 // Zeroes the first 8000 bytes of text video memory.
 void ClearTextScreen(Run& run);
 
+// The work loops' retrace: the screen's changes go out when a frame is due,
+// and nothing waits (a display has no beam to wait for, and the work is not
+// held up for frames).
 void WaitRetrace(Run& run);
+// The fades' retrace: waits for the next frame boundary of the VGA's 70 Hz
+// (with a display; no time at all without one), so that a fade lasts as long
+// as on the PC.
+void WaitNextFrame(Run& run);
+// What the screen shows now is seen for a frame at least before what comes
+// next changes it (a window closing): with a display, it is shown when it
+// has not been yet, waiting up to a frame period outside any work loop.
+void ShowBeforeChange(Run& run);
 void EnableBlink(Run& run);
 void HideCursor(Run& run);
 void ShowCursor(Run& run);

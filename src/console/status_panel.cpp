@@ -114,6 +114,9 @@ void ShowBar(Run& run, PanelBar bar, uint16_t value, uint16_t total) {
   const ProgressWindow& window = WindowOf(bar);
   if (ProgressBar(run, value, total, kBarWidth, text)) {
     WriteAt(run, kProgressColumn, window.bar_row, window.bar_attribute, text);
+    // The new length goes out at once when the last frame is older than a
+    // frame period (the machine's idle call, which never waits).
+    run.machine.Idle();
   }
 }
 

@@ -5,6 +5,8 @@
 #include "console/status_panel.h"
 #include "console/windows.h"
 #include "filelist/describe_file.h"
+#include "filelist/extra_lists.h"
+#include "filelist/list_output.h"
 #include "filelist/improve_label.h"
 #include "filelist/list_writer.h"
 #include "filelist/new_label.h"
@@ -39,14 +41,35 @@ std::string PaddedTo(std::string text, size_t width) {
   return text;
 }
 
-// A line of the index window, in its colours, at a 1-based console position:
+// The index window's lines start at column 22; its inside ends at column 76.
+constexpr int kIndexLineColumn = 22;
+constexpr size_t kIndexLineRoom = 76 - kIndexLineColumn + 1;
+constexpr std::string_view kCutMark = "...";
+
+// Our own rule, not the classic one: a line of the index window is cut to
+// the window's inside, its last three characters "..." where it was cut.
+// The classic texts (a directory padded to 53 characters, one over 60 cut
+// to 60; a label padded to 54) reach past the window from a RealPath of 55
+// characters on, and from 58 on past the screen's last column and the area
+// the window saves, so that characters stayed on the main screen after the
+// windows closed (at row 19, column 80, and from 61 on at row 20, column 1
+// too).
+std::string CutToIndexWindow(std::string text) {
+  if (text.size() > kIndexLineRoom) {
+    text.resize(kIndexLineRoom - kCutMark.size());
+    text += kCutMark;
+  }
+  return text;
+}
+
+// A line of the index window, in its colours, at a 1-based console row:
 // the screen's, no message (a batch run's --verbose lines say it in full).
 void IndexWindowLine(Run& run, uint8_t colour, int row, const std::string& text) {
   Crt& crt = run.machine.crt();
   crt.TextColor(colour);
   crt.TextBackground(1);
-  crt.GotoXY(22, row);
-  crt.WriteLineOnScreen(text);
+  crt.GotoXY(kIndexLineColumn, row);
+  crt.WriteLineOnScreen(CutToIndexWindow(text));
 }
 
 }  // namespace
@@ -80,7 +103,8 @@ namespace {
 struct ListingPass {
   Run& run;
   LabelFile& labels;
-  TextFile& list;
+  ListOutput& list;
+  ExtraLists& extras;
   const LabelSet& searched;
   int32_t records_in_file;  // the label file's record count, new labels included
   // The index window is closed before anything could show what it held: a
@@ -145,6 +169,7 @@ void ListingPass::Directory(const DirTableEntry& entry) {
   const char letter = MapYappLetter(run, real_path, fbb_path.empty() ? '\0' : fbb_path[0]);
   if (!fbb_path.empty()) fbb_path[0] = letter;
   WriteDirectoryHead(list, fbb_path, entry.DirLabel);
+  extras.Directory({real_path, fbb_path, entry.DirLabel});
   if (DosError error = WriteDebugLineUnchecked(run, {"Processing directory: ", real_path}); error != DosError::None) {
     DirectoryLogFailed(run, real_path, error);
   }
@@ -161,7 +186,9 @@ void ListingPass::Directory(const DirTableEntry& entry) {
   if (!real_path.empty() && real_path[0] >= 'A' && real_path[0] < 'A' + kLastFreeSpaceDrive) {
     drive_number = static_cast<uint8_t>(real_path[0] - 'A' + 1);
   }
-  WriteDirectoryTotals(list, bytes, files, run.machine.dos().FreeSpace(drive_number));
+  const int64_t free_bytes = run.machine.dos().FreeSpace(drive_number);
+  WriteDirectoryTotals(list, bytes, files, free_bytes);
+  extras.DirectoryEnd({bytes, files, free_bytes});
   byte_total += bytes;
 }
 
@@ -174,7 +201,10 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   LabelRecord record;
   int32_t index = 0;
   std::string description;
-  if (FindLabel(searched, yapp_name, record, index)) {
+  bool is_new = false;
+  const bool labelled = FindLabel(searched, yapp_name, record, index);
+  if (labelled) {
+    is_new = extras.IsNew(record.Created);
     description = FieldText(record.LabelText, WithoutNul::WholeField);
     ImproveOwnLabel(run, labels, yapp_name, Joined(entry.RealPath, file.name), record, index, description);
     FileLine(description);
@@ -185,6 +215,9 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
     description = DescribeFile(run, yapp_name, Joined(entry.RealPath, file.name));
     const uint32_t added = run.state.LabelsAdded;
     MakeNewLabel(run, labels, records_in_file, yapp_name, entry.RealPath, description, record);
+    // A label made now is as new as a label can be; a file left without
+    // one (no new labels, or a full label file) has no date to count from.
+    is_new = run.state.LabelsAdded != added;
     if (progress_shown) {
       ReportProgress(run,
                      "  " + file.name + (run.state.LabelsAdded != added ? ": described, new label" : ": described"));
@@ -192,6 +225,7 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   }
   description.resize(std::min(description.find('\0'), description.size()));
   WriteFileLine(list, file.name, file.size(), file.time(), description);
+  extras.File({file.name, file.size(), file.time(), description, labelled, is_new});
   bytes += file.size();
   ++files;
 }
@@ -209,11 +243,18 @@ void WriteFileList(Run& run) {
   CheckIo(labels.RecordCount(count));
   EndIfTooFewLabels(run, labels, count);
 
-  TextFile list(run.machine.dos());
+  TextFile list_file(run.machine.dos());
   // Written beside the list it replaces, which stays whole until the new
   // one is complete: a run that fails or is killed leaves yesterday's list.
-  if (DosError error = list.CreateReplacement(state.ListPath); error != DosError::None) ListNotCreated(run, error);
+  if (DosError error = list_file.CreateReplacement(state.ListPath); error != DosError::None) {
+    ListNotCreated(run, error);
+  }
+  ListOutput list(list_file, FramesFor(state.Setting.AsciiFrames));
+  ExtraLists extras(run);
+  extras.Create();
+  extras.AttachTwins(list);
   WriteListHeader(run, list);
+  extras.Start();
 
   OpenWindow(run, 3, 18, 77, 21, 4, 0x27, "[ Index-Info ]");
   WriteAt(run, 4, 18, 0x23, "Processing Dir.: ");
@@ -226,7 +267,7 @@ void WriteFileList(Run& run) {
   // and reads.
   LabelSet searched(static_cast<uint16_t>(count));
   CheckIo(labels.Read(searched));
-  ListingPass pass{run, labels, list, searched, count};
+  ListingPass pass{run, labels, list, extras, searched, count};
   for (int k = 1; k <= state.DirCount; ++k) {
     WaitRetrace(run);
     ShowBar(run, PanelBar::Index, static_cast<uint16_t>(k), static_cast<uint16_t>(state.DirCount));
@@ -235,6 +276,10 @@ void WriteFileList(Run& run) {
 
   pass.DrawLastUnseenLine();
   WriteListTotals(list, static_cast<uint32_t>(state.DirCount), pass.file_total, pass.byte_total);
+  extras.ListEnd(static_cast<uint32_t>(state.DirCount), pass.file_total, pass.byte_total);
+  // A pass shorter than a frame would close the index window before any
+  // frame had shown it.
+  ShowBeforeChange(run);
   for (int i = 0; i < 5; ++i) {
     CloseWindow(run);
     Delay(run, 300);
@@ -243,8 +288,11 @@ void WriteFileList(Run& run) {
   WriteAt(run, 30, 11, 0x78, "Vorlane is ready!");
   WriteListTrailer(list);
   CheckIo(labels.Close());
-  WriteListFooter(run, list);
+  std::vector<std::string> footer;
+  WriteListFooter(run, list, &footer);
+  extras.Finish(footer);
   PatchOwnSize(run);
+  extras.PatchAndCommit();
   CheckIo(run.machine.dos().CommitReplacement(state.ListPath));
 }
 

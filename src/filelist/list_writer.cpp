@@ -10,15 +10,6 @@
 namespace vorlane {
 namespace {
 
-constexpr char kTopLeft = '\xC9';
-constexpr char kTopRight = '\xBB';
-constexpr char kBottomLeft = '\xC8';
-constexpr char kBottomRight = '\xBC';
-constexpr char kDoubleLine = '\xCD';
-constexpr char kSide = '\xBA';
-constexpr char kSingleLine = '\xC4';
-constexpr std::string_view kShadeIn = "\xDB\xB2\xB1\xB0";   // █▓▒░
-constexpr std::string_view kShadeOut = "\xB0\xB1\xB2\xDB";  // ░▒▓█
 constexpr size_t kFrameWidth = 78;
 constexpr size_t kTextColumn = 20;  // where the path and the label begin (from 1)
 
@@ -30,14 +21,20 @@ constexpr size_t kTextColumn = 20;  // where the path and the label begin (from 
 bool BreaksTheList(char c) { return c == '\r' || c == '\n' || c == '\x1B'; }
 
 // Writes one whole line under I/O checking; its text can end no line.
-void Line(TextFile& list, std::string_view text) {
+void Line(ListOutput& list, std::string_view text) {
   if (std::none_of(text.begin(), text.end(), BreaksTheList)) {
-    CheckIo(list.WriteLine(text));
+    list.Line(text);
     return;
   }
-  std::string line(text);
-  std::replace_if(line.begin(), line.end(), BreaksTheList, ' ');
-  CheckIo(list.WriteLine(line));
+  list.Line(WithoutLineBreakers(text));
+}
+
+// The program's own texts carry the version's beta sign; plain frames
+// write it as the ASCII letter.
+std::string WithVersionMark(std::string_view text, const ListFrames& frames) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), Cp437Frames().version_mark, frames.version_mark);
+  return out;
 }
 
 // template with text laid over it from column 20; when the text runs past
@@ -64,34 +61,41 @@ std::string GroupThousands(std::string_view text) {
   return out;
 }
 
-std::string DirectoryLine(std::string_view fbb_path) {
+std::string WithoutLineBreakers(std::string_view text) {
+  std::string line(text);
+  std::replace_if(line.begin(), line.end(), BreaksTheList, ' ');
+  return line;
+}
+
+std::string DirectoryLine(std::string_view fbb_path, const ListFrames& frames) {
   std::string line = " ";
-  line += kSide;
+  line += frames.side;
   line += ' ';
-  line += kShadeIn;
+  line += frames.shade_in;
   line += " Directory: ";
-  line += std::string(38, '\xB0');
-  line += "\xB1\xB2\xDB ";
+  line += std::string(38, frames.light_shade);
+  line += frames.rising;
+  line += ' ';
   line += kDirectoryMark;
   line += ' ';
-  line += kShadeOut;
+  line += frames.shade_out;
   line += ' ';
-  line += kSide;
+  line += frames.side;
   std::string text(fbb_path);
   text += ' ';
   return OverlayFromTextColumn(line, text);
 }
 
-std::string DirLabelLine(std::string_view label) {
+std::string DirLabelLine(std::string_view label, const ListFrames& frames) {
   std::string line = " ";
-  line += kSide;
+  line += frames.side;
   line += ' ';
-  line += kShadeIn;
+  line += frames.shade_in;
   line += " DirLabel :";
   line += std::string(54, ' ');
-  line += kShadeOut;
+  line += frames.shade_out;
   line += ' ';
-  line += kSide;
+  line += frames.side;
   return OverlayFromTextColumn(line, label);
 }
 
@@ -107,49 +111,55 @@ std::string FileLineText(std::string_view name, uint32_t size, const DosDateTime
   return line;
 }
 
-void WriteListHeader(Run& run, TextFile& list) {
+void WriteListHeader(Run& run, ListOutput& list) {
+  StampTime(run);
+  WriteListHeaderAsStamped(run, list);
+}
+
+void WriteListHeaderAsStamped(Run& run, ListOutput& list) {
   const RunState& state = run.state;
   Line(list, "");
-  Line(list, "       Vorlane V2.0\xE1 FileSorter and IndexProgram for FBB version 7.00 DOS.");
+  Line(list,
+       WithVersionMark("       Vorlane V2.0\xE1 FileSorter and IndexProgram for FBB version 7.00 DOS.", list.frames()));
   Line(list, std::string(21, ' ') + state.SysopCall + " SysOp of " + state.BbsCall);
-  StampTime(run);
   Line(list, std::string(21, ' ') + "List created on " + state.DateText + "  " + state.TimeText);
   Line(list, "");
 }
 
-void WriteDirectoryHead(TextFile& list, std::string_view fbb_path, std::string_view label) {
-  const std::string rule(kFrameWidth - 3, kDoubleLine);
-  Line(list, std::string(" ") + kTopLeft + rule + kTopRight);
-  Line(list, DirectoryLine(fbb_path));
-  Line(list, DirLabelLine(label));
+void WriteDirectoryHead(ListOutput& list, std::string_view fbb_path, std::string_view label) {
+  const ListFrames& frames = list.frames();
+  const std::string rule(kFrameWidth - 3, frames.double_line);
+  Line(list, std::string(" ") + frames.top_left + rule + frames.top_right);
+  Line(list, DirectoryLine(fbb_path, frames));
+  Line(list, DirLabelLine(label, frames));
   std::string titles(kFrameWidth, ' ');
   auto put = [&titles](size_t column, std::string_view text) {
     std::copy(text.begin(), text.end(), titles.begin() + static_cast<std::ptrdiff_t>(column - 1));
   };
-  put(2, std::string(1, kSide));
+  put(2, std::string(1, frames.side));
   put(5, "FileName:");
   put(19, "Size:");
   put(30, "Date:");
   put(36, "Description:");
-  put(78, std::string(1, kSide));
+  put(78, std::string(1, frames.side));
   Line(list, titles);
-  Line(list, std::string(" ") + kBottomLeft + rule + kBottomRight);
+  Line(list, std::string(" ") + frames.bottom_left + rule + frames.bottom_right);
 }
 
-void WriteFileLine(TextFile& list, std::string_view name, uint32_t size, const DosDateTime& date,
+void WriteFileLine(ListOutput& list, std::string_view name, uint32_t size, const DosDateTime& date,
                    std::string_view description) {
   Line(list, FileLineText(name, size, date, description));
 }
 
-void WriteDirectoryTotals(TextFile& list, int64_t bytes, uint32_t files, int64_t free_bytes) {
-  Line(list, " " + std::string(kFrameWidth - 1, kSingleLine));
+void WriteDirectoryTotals(ListOutput& list, int64_t bytes, uint32_t files, int64_t free_bytes) {
+  Line(list, " " + std::string(kFrameWidth - 1, list.frames().single_line));
   Line(list, "  " + GroupThousands(std::to_string(bytes)) + " Bytes in " + std::to_string(files) + " file(s)!");
   Line(list, "  DiskFree : " + GroupThousands(std::to_string(free_bytes)) + " bytes");
   Line(list, "");
 }
 
-void WriteListTotals(TextFile& list, uint32_t directories, int64_t files, int64_t bytes) {
-  Line(list, " " + std::string(kFrameWidth - 1, kDoubleLine));
+void WriteListTotals(ListOutput& list, uint32_t directories, int64_t files, int64_t bytes) {
+  Line(list, " " + std::string(kFrameWidth - 1, list.frames().double_line));
   Line(list, "   Directories: " + std::to_string(directories));
   Line(list, "   Files      : " + std::to_string(files));
   Line(list, "   Bytes      : " + GroupThousands(std::to_string(bytes)));
@@ -157,12 +167,12 @@ void WriteListTotals(TextFile& list, uint32_t directories, int64_t files, int64_
   Line(list, "");
 }
 
-void WriteListTrailer(TextFile& list) {
-  for (std::string_view line : kListTrailer) Line(list, line);
+void WriteListTrailer(ListOutput& list) {
+  for (std::string_view line : kListTrailer) Line(list, WithVersionMark(line, list.frames()));
   Line(list, "");
 }
 
-void WriteListFooter(Run& run, TextFile& list) {
+void WriteListFooter(Run& run, ListOutput& list, std::vector<std::string>* copied) {
   // The footer is optional: a footer that cannot be read ends its copy and
   // the list goes on. A write that fails here is another matter: the list
   // is closed with what it holds, and the run ends with the error.
@@ -172,21 +182,60 @@ void WriteListFooter(Run& run, TextFile& list) {
     std::string line;
     while (!footer.AtEnd()) {
       if (footer.ReadLine(line) != DosError::None) break;
-      write_error = list.WriteLine(line);
+      write_error = list.LineUnchecked(line);
       if (write_error != DosError::None) break;
+      if (copied != nullptr) copied->push_back(line);
     }
     IgnoreDosError(footer.Close());  // only read from: nothing to lose
   } else {
     for (std::string_view line :
          {std::string_view(), std::string_view("                                -= ZeB RuLeZ =-"),
           std::string_view()}) {
-      write_error = list.WriteLine(line);
+      write_error = list.LineUnchecked(line);
       if (write_error != DosError::None) break;
+      if (copied != nullptr) copied->emplace_back(line);
     }
   }
   const DosError close_error = list.Close();
   CheckIo(write_error);
   CheckIo(close_error);
+}
+
+void WriteCopiedFooter(ListOutput& list, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (list.LineUnchecked(line) != DosError::None) break;
+  }
+  CheckIo(list.Close());
+}
+
+void WriteListHeader(Run& run, TextFile& list) {
+  ListOutput output(list);
+  WriteListHeader(run, output);
+}
+void WriteDirectoryHead(TextFile& list, std::string_view fbb_path, std::string_view label) {
+  ListOutput output(list);
+  WriteDirectoryHead(output, fbb_path, label);
+}
+void WriteFileLine(TextFile& list, std::string_view name, uint32_t size, const DosDateTime& date,
+                   std::string_view description) {
+  ListOutput output(list);
+  WriteFileLine(output, name, size, date, description);
+}
+void WriteDirectoryTotals(TextFile& list, int64_t bytes, uint32_t files, int64_t free_bytes) {
+  ListOutput output(list);
+  WriteDirectoryTotals(output, bytes, files, free_bytes);
+}
+void WriteListTotals(TextFile& list, uint32_t directories, int64_t files, int64_t bytes) {
+  ListOutput output(list);
+  WriteListTotals(output, directories, files, bytes);
+}
+void WriteListTrailer(TextFile& list) {
+  ListOutput output(list);
+  WriteListTrailer(output);
+}
+void WriteListFooter(Run& run, TextFile& list) {
+  ListOutput output(list);
+  WriteListFooter(run, output);
 }
 
 }  // namespace vorlane

@@ -1,6 +1,7 @@
 #pragma once
 // The text of the file list, line by line and column by column: CP437 bytes,
-// CR LF line ends. Every write to the list runs under I/O checking (a failure
+// CR LF line ends (and the same lines in any twin of the list, see
+// list_output.h). Every write to the list runs under I/O checking (a failure
 // ends the run with its error number), except the copy of the footer. No
 // line the writers below write holds a CR, LF or ESC from the texts they are
 // given (a label's text, a path, a description): each becomes a blank, so
@@ -10,7 +11,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "filelist/list_frames.h"
+#include "filelist/list_output.h"
 #include "platform/dos/dos.h"
 
 namespace vorlane {
@@ -26,28 +30,46 @@ inline constexpr std::string_view kListTrailer[2] = {
 
 // Five lines: empty, version, sysop, creation time (StampTime is called
 // for it), empty.
-void WriteListHeader(Run& run, TextFile& list);
+void WriteListHeader(Run& run, ListOutput& list);
+// The same five lines with the creation time the run stamped already.
+void WriteListHeaderAsStamped(Run& run, ListOutput& list);
 // The framed head of a directory block (five lines).
-void WriteDirectoryHead(TextFile& list, std::string_view fbb_path, std::string_view label);
+void WriteDirectoryHead(ListOutput& list, std::string_view fbb_path, std::string_view label);
 // One file: name right-aligned to column 13, size to column 23, date, description.
-void WriteFileLine(TextFile& list, std::string_view name, uint32_t size, const DosDateTime& date,
+void WriteFileLine(ListOutput& list, std::string_view name, uint32_t size, const DosDateTime& date,
                    std::string_view description);
 // The close of a directory block: rule, byte sum and file count, free space, empty line.
-void WriteDirectoryTotals(TextFile& list, int64_t bytes, uint32_t files, int64_t free_bytes);
+void WriteDirectoryTotals(ListOutput& list, int64_t bytes, uint32_t files, int64_t free_bytes);
 // The end of the list proper, up to the two empty lines before the trailer.
-void WriteListTotals(TextFile& list, uint32_t directories, int64_t files, int64_t bytes);
+void WriteListTotals(ListOutput& list, uint32_t directories, int64_t files, int64_t bytes);
 // The two trailer lines and an empty line.
-void WriteListTrailer(TextFile& list);
+void WriteListTrailer(ListOutput& list);
 // Copies the footer file into the list (or writes the fixed footer when it
-// cannot be opened), then closes the list.
+// cannot be opened), then closes the list. The lines it wrote go to copied
+// too when it is given, for the lists that end with the same footer.
+void WriteListFooter(Run& run, ListOutput& list, std::vector<std::string>* copied = nullptr);
+// A footer copied already (its lines as WriteListFooter gave them), then the close.
+void WriteCopiedFooter(ListOutput& list, const std::vector<std::string>& lines);
+
+// The same for a list of one file drawn in code page 437.
+void WriteListHeader(Run& run, TextFile& list);
+void WriteDirectoryHead(TextFile& list, std::string_view fbb_path, std::string_view label);
+void WriteFileLine(TextFile& list, std::string_view name, uint32_t size, const DosDateTime& date,
+                   std::string_view description);
+void WriteDirectoryTotals(TextFile& list, int64_t bytes, uint32_t files, int64_t free_bytes);
+void WriteListTotals(TextFile& list, uint32_t directories, int64_t files, int64_t bytes);
+void WriteListTrailer(TextFile& list);
 void WriteListFooter(Run& run, TextFile& list);
 
 // Commas between groups of three characters from the right, at most six.
 std::string GroupThousands(std::string_view text);
+// The text with each CR, LF and ESC as a blank: a data text that can end no
+// line and move no cursor, in whatever list it is shown.
+std::string WithoutLineBreakers(std::string_view text);
 
 // The line texts themselves, for the writers above and for tests.
-std::string DirectoryLine(std::string_view fbb_path);
-std::string DirLabelLine(std::string_view label);
+std::string DirectoryLine(std::string_view fbb_path, const ListFrames& frames = Cp437Frames());
+std::string DirLabelLine(std::string_view label, const ListFrames& frames = Cp437Frames());
 std::string FileLineText(std::string_view name, uint32_t size, const DosDateTime& date, std::string_view description);
 
 }  // namespace vorlane

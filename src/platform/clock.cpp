@@ -29,6 +29,14 @@ uint64_t Clock::MonotonicMs() {
   return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+void Clock::Sleep(unsigned ms) const {
+  if (source_.sleep_ms) {
+    source_.sleep_ms(ms);
+  } else {
+    SleepMs(ms);
+  }
+}
+
 void Clock::SleepMs(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 }  // namespace vorlane

@@ -27,14 +27,17 @@ DisplayKind ChooseDisplayKind(int out_fd) {
   return DisplayKind::Terminal;
 }
 
-std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, int in_fd, int out_fd,
-                                     int err_fd) {
+std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, const Clock& clock,
+                                     int in_fd, int out_fd, int err_fd) {
   if (kind == DisplayKind::Terminal) {
-    return std::make_unique<TerminalDisplay>(vga, bios, TerminalDisplayOptions::ForDescriptors(in_fd, out_fd, err_fd));
+    TerminalDisplayOptions options = TerminalDisplayOptions::ForDescriptors(in_fd, out_fd, err_fd);
+    options.now_ms = [&clock] { return clock.ElapsedMs(); };
+    options.sleep_ms = [&clock](unsigned ms) { clock.Sleep(ms); };
+    return std::make_unique<TerminalDisplay>(vga, bios, std::move(options));
   }
   if (kind == DisplayKind::Window) {
     std::string why;
-    if (auto window = OpenWindowDisplay(vga, out_fd, err_fd, why)) return window;
+    if (auto window = OpenWindowDisplay(vga, clock, out_fd, err_fd, why)) return window;
     const std::string line = "vorlane: VORLANE_DISPLAY=window: " + why + "; running without a display\n";
     if (write(STDERR_FILENO, line.data(), line.size()) < 0) {
       // Nobody to tell; the run goes on all the same.

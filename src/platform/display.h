@@ -16,6 +16,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/video/bios.h"
 #include "platform/video/vga.h"
 #include "platform/window/vga_picture.h"
@@ -41,8 +42,19 @@ class Display : public VideoListener {
   // display, which owns the terminal until the end, keeps it until its
   // release and writes it then, below the last screen.
   virtual void HostLine(HostStream stream, std::string_view utf8) = 0;
-  // WaitRetrace: presents pending changes (rate-limited) and returns.
+  // WaitRetrace as the work loops have it: presents pending changes
+  // (rate-limited) and returns, so that no loop waits for frames.
   virtual void WaitRetrace() = 0;
+  // WaitRetrace as the fades have it: waits for the next frame boundary of
+  // the VGA (platform/frame_periods.h), one frame period on the machine's
+  // clock from the call, and shows the screen as it stands there; a fade
+  // then lasts as long as on the PC. Nothing with no display.
+  virtual void WaitFrame() = 0;
+  // What the screen shows is about to be taken away (a window closes): its
+  // changes that no frame has shown yet are shown first, as soon as a frame
+  // is due, so that they stand for a frame at least. Waits a frame period
+  // at most; nothing when every change has been shown, or with no display.
+  virtual void ShowBeforeChange() = 0;
   // The display's share of the machine's idle call (platform/idle.h), at
   // every DOS and console call: the work that has come due while the
   // program works without touching the screen.
@@ -86,10 +98,11 @@ class Display : public VideoListener {
 // is never chosen unless asked for.
 DisplayKind ChooseDisplayKind(int out_fd);
 
-// The display of that kind. A window display that cannot be had (a build
-// without SDL2, no desktop to open it on) is said on standard error, and the
-// run goes on with no display.
-std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, int in_fd, int out_fd,
-                                     int err_fd = -1);
+// The display of that kind, waiting and pacing its frames by the clock
+// (which outlives it). A window display that cannot be had (a build without
+// SDL2, no desktop to open it on) is said on standard error, and the run
+// goes on with no display.
+std::unique_ptr<Display> MakeDisplay(DisplayKind kind, VideoHardware& vga, const VideoBios& bios, const Clock& clock,
+                                     int in_fd, int out_fd, int err_fd = -1);
 
 }  // namespace vorlane

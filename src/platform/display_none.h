@@ -23,6 +23,8 @@ class NoneDisplay : public Display {
   void LineOutput(std::string_view cp437) override;
   void HostLine(HostStream stream, std::string_view utf8) override;
   void WaitRetrace() override {}
+  void WaitFrame() override {}
+  void ShowBeforeChange() override {}
   void Idle() override {}
   void Delay(unsigned) override {}
   bool DelayUnlessKey(unsigned) override { return false; }

@@ -36,6 +36,7 @@ MachineOptions MachineOptions::FromHost(int argc, char** argv) {
 
 Machine::Machine(MachineOptions options) {
   clock_.SetFixedTime(options.fixed_time);
+  clock_.SetMonotonicSource(std::move(options.monotonic));
   dos_ = std::make_unique<FailureRecordingDos>(std::move(options.drives), clock_, *this);
   dos_->SetCommandLine(options.program_host_path, options.args);
   if (!options.own_file_folder) {
@@ -52,7 +53,7 @@ Machine::Machine(MachineOptions options) {
   bios_ = std::make_unique<VideoBios>(*vga_, BiosFont());
   // The screen the program was started from, before any display watches it.
   bios_->SetVideoMode(options.start_mode);
-  display_ = MakeDisplay(options.display, *vga_, *bios_, options.in_fd, options.out_fd, options.err_fd);
+  display_ = MakeDisplay(options.display, *vga_, *bios_, clock_, options.in_fd, options.out_fd, options.err_fd);
   vga_->SetListener(display_.get());
   crt_ = std::make_unique<Crt>(*bios_, *display_, *this);
   screenshots_ = std::make_unique<Screenshots>(std::move(options.screenshot_folder));

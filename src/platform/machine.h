@@ -38,6 +38,8 @@ struct MachineOptions {
   // Where the screenshots of the run's stages go (VORLANE_SCREENSHOTS);
   // empty: none are taken.
   std::string screenshot_folder;
+  // The monotonic clock the display waits by; empty: the host's.
+  MonotonicSource monotonic;
 
   // Options of a run from the host's command line and environment.
   static MachineOptions FromHost(int argc, char** argv);

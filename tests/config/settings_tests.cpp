@@ -125,6 +125,43 @@ TEST(SettingsTest, WhatALineDoes) {
   }
 }
 
+// The lists' settings: a path that may be left empty (then it names no
+// file), a number of days in its range; all off by default.
+TEST(SettingsTest, TheListsSettings) {
+  const Settings defaults = DefaultSettings();
+  EXPECT_EQ(defaults.NewFilesList, "");
+  EXPECT_EQ(defaults.NewFilesDays, 7);
+  EXPECT_EQ(defaults.Utf8List, "");
+  EXPECT_EQ(defaults.HtmlList, "");
+  EXPECT_EQ(defaults.JsonList, "");
+  EXPECT_FALSE(defaults.AsciiFrames);
+  struct Case {
+    std::string line;
+    std::string warning;  // "" none
+  };
+  const Case cases[] = {
+      {"HtmlList = C:\\YAPP\\ALLFILES.HTM", ""},
+      {"htmllist =", ""},
+      {"HtmlList = C:\\*.HTM", "bad value 'C:\\*.HTM' for HtmlList (a DOS path or nothing)"},
+      {"NewFilesDays = 1", ""},
+      {"NewFilesDays = 3650", ""},
+      {"NewFilesDays = 0", "bad value '0' for NewFilesDays (a number from 1 to 3650)"},
+      {"NewFilesDays = 3651", "bad value '3651' for NewFilesDays (a number from 1 to 3650)"},
+      {"NewFilesDays =", "bad value '' for NewFilesDays (a number from 1 to 3650)"},
+      {"AsciiFrames = yes", ""},
+  };
+  for (const Case& c : cases) {
+    Settings settings = DefaultSettings();
+    const SettingLineOutcome outcome = ApplySettingLine(c.line, SettingRows(), settings);
+    EXPECT_EQ(outcome.warning.value_or(""), c.warning) << c.line;
+  }
+  Settings settings = DefaultSettings();
+  ApplySettingLine("HtmlList = C:\\LIST.HTM", SettingRows(), settings);
+  EXPECT_EQ(settings.HtmlList, "C:\\LIST.HTM");
+  ApplySettingLine("HtmlList =", SettingRows(), settings);
+  EXPECT_EQ(settings.HtmlList, "") << "an empty path turns the list off again";
+}
+
 struct Read {
   int exit_code = 0;
   RunState state;

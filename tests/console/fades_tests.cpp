@@ -5,12 +5,16 @@
 #include <vector>
 
 #include "console/palette.h"
+#include "console/screen.h"
+#include "console/status_panel.h"
+#include "support/recording_clock.h"
 #include "support/screen_checks.h"
 #include "support/test_machine.h"
 
 namespace vorlane {
 namespace {
 
+using testing::ClockedRun;
 using testing::DacEquals;
 using testing::DacIsBlack;
 using testing::GiveDistinctPalette;
@@ -69,6 +73,52 @@ TEST_F(FadeTest, LevelScalesEverySavedValueRoundingDown) {
   EXPECT_EQ(t.run.machine.vga().Dac(1).red, 0);
   SetPaletteLevel(t.run, 63);
   EXPECT_TRUE(DacEquals(t.run.machine.vga(), saved));
+}
+
+constexpr double kFramePeriodMs = 1000.0 / 70;
+
+// With a display a fade step waits for the next frame of the VGA's 70 Hz
+// and then its delay: a fade lasts as on the PC, not 64 delays alone.
+TEST(PacedFadeTest, SixtyFourStepsTakeTheirDelaysAndOneFramePeriodEach) {
+  for (const uint16_t delay : {1, 5, 10}) {
+    ClockedRun clocked(DisplayKind::Terminal);
+    vorlane::Run& run = clocked.t.run;
+    const uint64_t start = clocked.clock.now;
+    FadeOut(run, delay);
+    EXPECT_TRUE(DacIsBlack(run.machine.vga()));
+    EXPECT_NEAR(static_cast<double>(clocked.clock.now - start), 64 * (delay + kFramePeriodMs), kFramePeriodMs)
+        << "fade out, " << delay << " ms a step";
+    const uint64_t in_start = clocked.clock.now;
+    FadeIn(run, delay);
+    EXPECT_TRUE(DacEquals(run.machine.vga(), run.state.SavedPalette));
+    EXPECT_NEAR(static_cast<double>(clocked.clock.now - in_start), 64 * (delay + kFramePeriodMs), kFramePeriodMs)
+        << "fade in, " << delay << " ms a step";
+  }
+}
+
+// Frame periods of whole milliseconds come to 70 a second over a long run
+// too: a second's 70 frames last 1000 ms, not 70 times 14.
+TEST(PacedFadeTest, FramePeriodsCarryTheirRemainder) {
+  ClockedRun clocked(DisplayKind::Terminal);
+  const uint64_t start = clocked.clock.now;
+  for (int frame = 0; frame < 700; ++frame) WaitNextFrame(clocked.t.run);
+  EXPECT_EQ(clocked.clock.now - start, 10'000u);
+}
+
+// Headless runs are not slowed: no display waits for frames, and the work
+// loops' retrace never waits with any display.
+TEST(PacedFadeTest, NoDisplayAndTheWorkLoopsNeverWait) {
+  ClockedRun headless(DisplayKind::None);
+  FadeOut(headless.t.run, 5);
+  FadeIn(headless.t.run, 5);
+  EXPECT_TRUE(headless.clock.sleeps.empty());
+
+  ClockedRun shown(DisplayKind::Terminal);
+  for (uint16_t i = 1; i <= 1000; ++i) {
+    WaitRetrace(shown.t.run);
+    ShowBar(shown.t.run, PanelBar::Sort, i, 1000);
+  }
+  EXPECT_TRUE(shown.clock.sleeps.empty());
 }
 
 }  // namespace

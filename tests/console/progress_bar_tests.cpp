@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "console/status_panel.h"
+#include "support/recording_clock.h"
 #include "support/test_machine.h"
 
 namespace vorlane {
 namespace {
 
+using testing::ClockedRun;
 using testing::TestRun;
 
 std::string Blocks(size_t n) { return std::string(n, static_cast<char>(kFullBlock)); }
@@ -122,6 +125,34 @@ TEST(WriteAtInRetraceTest, WritesOnlyInRetraceAndLooksOnce) {
   EXPECT_EQ(run.machine.vga().TextByte(4 * 160 + 17 * 2 + 1), 0x17);
   EXPECT_EQ(retrace.looks, 2);  // one look, before the first character
   run.machine.vga().SetListener(&run.machine.display());
+}
+
+// On a terminal a bar's new length goes out at the change itself when the
+// last frame is older than a frame period, with no retrace or DOS call
+// after it; within a frame period it waits for the next frame, and nothing
+// sleeps either way.
+TEST(ProgressOnATerminalTest, ABarChangeIsAFrameWhenTheLastIsOlderThanAPeriod) {
+  ClockedRun clocked(DisplayKind::Terminal);
+  vorlane::Run& run = clocked.t.run;
+  testing::TestMachine& machine = clocked.t.test_machine;
+  // Steps of whole cells, 20 ms of work apart: each is a frame of its own.
+  for (uint16_t cells = 1; cells <= 40; ++cells) {
+    clocked.clock.now += 20;
+    const size_t before = machine.Output().size();
+    ShowBar(run, PanelBar::Sort, cells, 40);
+    EXPECT_GT(machine.Output().size(), before) << cells << " cells";
+  }
+  // Eighths 4 ms apart: a frame for the first of each four at most.
+  int frames = 0;
+  for (uint16_t eighths = 1; eighths <= 40; ++eighths) {
+    clocked.clock.now += 4;
+    const size_t before = machine.Output().size();
+    ShowBar(run, PanelBar::Check, eighths, 320);
+    if (machine.Output().size() > before) ++frames;
+  }
+  EXPECT_GE(frames, 8);
+  EXPECT_LE(frames, 10);
+  EXPECT_TRUE(clocked.clock.sleeps.empty());
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ std::string Read(const std::string& relative) {
 TEST(ManualTest, EverySettingStandsInBothTables) {
   const std::string readme = Read("README.md"), manual = Read("docs/vorlane.1");
   for (const vorlane::SettingRow& row : vorlane::SettingRows()) {
-    const std::string name(row.name), kind(vorlane::SettingKindName(row.kind)), value(row.default_value);
+    // A path whose default is empty (it names no file) is written as "none".
+    const std::string name(row.name), kind(vorlane::SettingKindName(row.kind)),
+        value(row.default_value.empty() ? "none" : row.default_value);
     EXPECT_NE(readme.find("| `" + name + "` | " + kind + " | " + value + " | "), std::string::npos) << name;
     EXPECT_NE(manual.find(".B " + name + "\n" + kind + ", default " + value + "."), std::string::npos) << name;
   }
@@ -33,10 +35,12 @@ TEST(ManualTest, EverySettingStandsInBothTables) {
 TEST(ManualTest, OneLengthOfTheShowAndOnlyInstalledFiles) {
   const std::string readme = Read("README.md"), manual = Read("docs/vorlane.1");
   for (const std::string* text : {&readme, &manual}) {
-    EXPECT_NE(text->find("about 15 seconds"), std::string::npos);
-    EXPECT_NE(text->find("14.8 s"), std::string::npos);
+    // Measured with the fades paced by the VGA's frames.
+    EXPECT_NE(text->find("about 20 seconds"), std::string::npos);
+    EXPECT_NE(text->find("20.4 s"), std::string::npos);
     EXPECT_EQ(text->find("about 17"), std::string::npos);
-    EXPECT_EQ(text->find("about 20"), std::string::npos);
+    EXPECT_EQ(text->find("about 15"), std::string::npos);
+    EXPECT_EQ(text->find("14.8 s"), std::string::npos);
   }
   for (const char* not_installed : {"docs/", "README", "examples/", "architecture", "dos-names"}) {
     EXPECT_EQ(manual.find(not_installed), std::string::npos) << not_installed;

@@ -108,6 +108,12 @@ TEST_F(CheckEndToEnd, TheSampleSaysWhatARunWouldDoAndAgreesWithTheRun) {
             "  MoreArchives = N (default)\n"
             "  SevenPlus = N (default)\n"
             "  ImproveLabels = N (default)\n"
+            "  NewFilesList = (none) (default)\n"
+            "  NewFilesDays = 7 (default)\n"
+            "  Utf8List = (none) (default)\n"
+            "  HtmlList = (none) (default)\n"
+            "  JsonList = (none) (default)\n"
+            "  AsciiFrames = N (default)\n"
             "INIT.SRV: C:\\FBB\\INIT.SRV (<bbs>/c/FBB/INIT.SRV)\n"
             "  BBS: PI8ZEB\n"
             "  sysop: PA3SYS\n"
@@ -278,20 +284,28 @@ TEST_F(CheckEndToEnd, EverySettingWithWhereItsValueCameFrom) {
   const std::string cfg = bbs_.dir().ReadFile("c/FBB/VORLANE.CFG");
   const int next_line = static_cast<int>(std::count(cfg.begin(), cfg.end(), '\n')) + 1;
   const std::string at = "line " + std::to_string(next_line);
-  // The description settings, at their defaults, after Syslog.
+  // The settings after Syslog at their defaults: the descriptions', then the lists'.
   const std::string descriptions =
       "  ArchiveText = N (default)\n  MoreArchives = N (default)\n  SevenPlus = N (default)\n"
       "  ImproveLabels = N (default)\n";
+  const std::string lists =
+      "  NewFilesList = (none) (default)\n  NewFilesDays = 7 (default)\n  Utf8List = (none) (default)\n"
+      "  HtmlList = (none) (default)\n  JsonList = (none) (default)\n  AsciiFrames = N (default)\n";
+  const std::string lists_html_set =
+      "  NewFilesList = (none) (default)\n  NewFilesDays = 7 (default)\n"
+      "  Utf8List = (none) (default)\n  HtmlList = C:\\FBB\\LIST.HTM (" +
+      at + ")\n  JsonList = (none) (default)\n  AsciiFrames = N (default)\n";
   for (const Case& c :
-       {Case{"Syslog = yes", "  Syslog = Y (" + at + ")\n" + descriptions},
-        Case{"syslog = maybe", "  Syslog = N (default)\n" + descriptions + "  warning: C:\\FBB\\VORLANE.CFG " + at +
-                                   ": bad value 'maybe' for Syslog (Y or N)\n"},
-        Case{"Colour = blue", "  Syslog = N (default)\n" + descriptions + "  warning: C:\\FBB\\VORLANE.CFG " + at +
-                                  ": unknown setting 'Colour'\n"},
+       {Case{"Syslog = yes", "  Syslog = Y (" + at + ")\n" + descriptions + lists},
+        Case{"syslog = maybe", "  Syslog = N (default)\n" + descriptions + lists + "  warning: C:\\FBB\\VORLANE.CFG " +
+                                   at + ": bad value 'maybe' for Syslog (Y or N)\n"},
+        Case{"Colour = blue", "  Syslog = N (default)\n" + descriptions + lists + "  warning: C:\\FBB\\VORLANE.CFG " +
+                                  at + ": unknown setting 'Colour'\n"},
         Case{"improvelabels = yes",
              "  Syslog = N (default)\n  ArchiveText = N (default)\n  MoreArchives = N "
              "(default)\n  SevenPlus = N (default)\n  ImproveLabels = Y (" +
-                 at + ")\n"}}) {
+                 at + ")\n" + lists},
+        Case{"HtmlList = C:\\FBB\\LIST.HTM", "  Syslog = N (default)\n" + descriptions + lists_html_set}}) {
     bbs_.dir().WriteFile("c/FBB/VORLANE.CFG", cfg + c.line + "\n");
     const auto checked = Check();
     EXPECT_EQ(checked.exit_code, 0) << c.line;

@@ -6,12 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
+#include <string>
 
+#include "console/main_screen.h"
+#include "console/screen.h"
+#include "console/status_panel.h"
 #include "driver/driver.h"
 #include "filelist/list_writer.h"
+#include "labels/label_record.h"
 #include "platform/exit.h"
 #include "support/installation.h"
+#include "support/recording_clock.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_machine.h"
@@ -21,13 +28,15 @@ namespace {
 
 using testing::LabelFileBytes;
 using testing::LabelSpec;
+using testing::RecordingClock;
 using testing::TempDir;
 using testing::TestRun;
 
 // A run over drive C: with four labels and the values the earlier phases set.
 class FileListTest : public ::testing::Test {
  protected:
-  FileListTest() : test_(Options()) {
+  // display: where the run shows its screens, waiting by clock_.
+  explicit FileListTest(DisplayKind display = DisplayKind::None) : test_(Options(display)) {
     RunState& state = run().state;
     state.ListPath = "C:\\ALLFILES.TXT";
     state.FooterPath = "C:\\FOOTER.TXT";
@@ -42,8 +51,10 @@ class FileListTest : public ::testing::Test {
     dir_.MakeDir("YAPP");
     AllocWindowStoreForTest();
   }
-  MachineOptions Options() {
+  MachineOptions Options(DisplayKind display) {
     MachineOptions options;
+    options.display = display;
+    options.monotonic = clock_.Source();
     options.drives.Map('C', dir_.path());
     options.fixed_time = MakeLocalTime(1997, 7, 15, 9, 5, 3);
     return options;
@@ -69,6 +80,7 @@ class FileListTest : public ::testing::Test {
   }
 
   TempDir dir_;
+  RecordingClock clock_;
   TestRun test_;
 };
 
@@ -164,6 +176,138 @@ TEST_F(FileListTest, AFailedDirectoryLogLineStopsWithListError) {
             std::string::npos)
       << out;
 }
+
+// On a terminal, a pass that takes no time at all (the clock stands still
+// but for the display's own waits) still shows its index window for a frame
+// before the windows close.
+class FileListOnATerminalTest : public FileListTest {
+ protected:
+  FileListOnATerminalTest() : FileListTest(DisplayKind::Terminal) {}
+};
+
+TEST_F(FileListOnATerminalTest, TheIndexWindowIsShownBeforeItCloses) {
+  AddDirectory("C:\\YAPP", "A:", "ROOT");
+  dir_.WriteFile("YAPP/SMALL.TXT", "12345");
+  WriteAt(run(), 0, 0, 0x1F, "Before the pass");
+  const uint64_t start = clock_.now;
+  EXPECT_EQ(Pass(), -1);
+  const std::string shown = test_.test_machine.Output();
+  const size_t window = shown.find("[ Index-Info ]");
+  ASSERT_NE(window, std::string::npos) << "no frame showed the index window";
+  EXPECT_NE(shown.find("C:\\YAPP", window), std::string::npos) << "nor its directory line";
+  // It stood for a frame at least: the first close came one later, and
+  // the wait for it was one frame period at most.
+  ASSERT_FALSE(clock_.sleeps.empty());
+  EXPECT_LE(clock_.sleeps.front(), 16u);
+  EXPECT_EQ(clock_.now - start, 5 * 300u + clock_.sleeps.front());
+}
+
+// The index window's lines for a directory whose RealPath has the length
+// of the parameter, holding one labelled file (named F, so that its YAPP
+// name fits a label record even beside a path of 80 characters), on a
+// terminal, where every line is drawn: whatever their length, the five
+// windows leave the main screen as they found it when they close.
+class IndexWindowLinesTest : public FileListTest, public ::testing::WithParamInterface<size_t> {
+ protected:
+  IndexWindowLinesTest() : FileListTest(DisplayKind::Terminal) {}
+  // A folder below C:\YAPP whose DOS path has exactly `length` characters
+  // (at least 12): 8-letter folders, the last one's name long enough to fit.
+  // The names start with Z, so that its label sorts after the fixture's.
+  static std::string DosPathOfLength(size_t length) {
+    std::string path = "C:\\YAPP";
+    while (length - path.size() > 13) path += "\\ZZZZZZZZ";
+    if (length - path.size() == 10) path += "\\ZZZZ";  // no name of 9: "ZZZZZZZZ." is none
+    const size_t name = length - path.size() - 1;
+    path += '\\';
+    path += name <= 8 ? std::string(name, 'Z') : std::string(8, 'Z') + "." + std::string(name - 9, 'Z');
+    return path;
+  }
+  static std::string HostPathOf(const std::string& dos_path) {
+    std::string host = dos_path.substr(3);
+    for (char& c : host) c = c == '\\' ? '/' : c;
+    return host;
+  }
+
+  // Rows 19 and 20 of the screen as the index window's close begins: its
+  // top row's first cell is restored first.
+  // The display is told of every change as before.
+  struct IndexRowsWatch : VideoListener {
+    IndexRowsWatch(testing::TestMachine& m, const RunState& s) : machine(m), state(s) {}
+    void VideoChanged(bool line_output) override {
+      machine.machine().display().VideoChanged(line_output);
+      if (state.WindowCount == 5) opened = true;
+      if (!opened || state.WindowCount != 4 || !rows[0].empty()) return;
+      rows[0] = machine.ScreenRow(18);
+      rows[1] = machine.ScreenRow(19);
+    }
+    bool InRetrace() override { return machine.machine().display().InRetrace(); }
+    testing::TestMachine& machine;
+    const RunState& state;
+    bool opened = false;
+    std::array<std::string, 2> rows;
+  };
+
+  using Screen = std::array<uint8_t, 4000>;
+  Screen TextScreen() {
+    Screen cells;
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] = run().machine.vga().TextByte(i);
+    return cells;
+  }
+};
+
+TEST_P(IndexWindowLinesTest, LeaveTheMainScreenAsItWasWhenTheWindowsClose) {
+  const std::string real = DosPathOfLength(GetParam());
+  ASSERT_EQ(real.size(), GetParam());
+  const std::string yapp = "A:" + real.substr(7);
+  dir_.MakeDir(HostPathOf(real));
+  dir_.WriteFile(HostPathOf(real) + "/F", "x");
+  // The longest label a record holds: 40 characters and no NUL.
+  std::string labels = LabelFileBytes({{"A:\\A", "a"}, {"A:\\B", "b"}, {"A:\\C", "c"}, {"A:\\D", "d"}});
+  LabelRecord file_label;
+  SetFieldText(file_label.Path, yapp + "\\F");
+  CopyIntoField(file_label.LabelText, std::string(40, 'L'));
+  const auto raw = file_label.Bytes();
+  labels.append(raw.begin(), raw.end());
+  dir_.WriteFile("FBB/YAPPLBL.DAT", labels);
+  AddDirectory(real, yapp, "DIR");
+
+  ShowMainScreen(run());
+  const Screen before = TextScreen();
+  ShowStatusPanel(run());
+  // The index window's two rows as they stood when it closed.
+  IndexRowsWatch watch(test_.test_machine, run().state);
+  run().machine.vga().SetListener(&watch);
+  // The screen as the five windows have closed: at the fifth pause after a
+  // close, before the final window opens.
+  int pauses = 0;
+  Screen closed{};
+  run().delay_recorder = [&](unsigned ms) {
+    if (ms == 300 && ++pauses == 5) closed = TextScreen();
+  };
+  EXPECT_EQ(Pass(), -1);
+  run().machine.vga().SetListener(&run().machine.display());
+  ASSERT_EQ(pauses, 5);
+  for (size_t i = 0; i < before.size(); i += 2) {
+    EXPECT_EQ(closed[i], before[i]) << "character at row " << i / 160 + 1 << ", column " << i % 160 / 2 + 1;
+    EXPECT_EQ(closed[i + 1], before[i + 1]) << "attribute at row " << i / 160 + 1 << ", column " << i % 160 / 2 + 1;
+  }
+  // The lines were written, from column 22 up to the window's right edge
+  // at most, cut where they would have gone past it.
+  const std::string shown_path = watch.rows[0].substr(21, 55);
+  if (real.size() <= 54) {
+    EXPECT_EQ(shown_path.substr(0, real.size() + 1), " " + real);
+  } else {
+    EXPECT_EQ(shown_path.substr(shown_path.size() - 3), "...");
+    // What is left of the classic text: a blank and the path, or over 60
+    // characters the path alone.
+    const std::string classic = real.size() > 60 ? real : " " + real;
+    EXPECT_EQ(classic.find(shown_path.substr(0, shown_path.size() - 3)), 0u) << shown_path;
+  }
+  EXPECT_EQ(watch.rows[1].substr(21, 41), " " + std::string(40, 'L'));
+}
+
+INSTANTIATE_TEST_SUITE_P(RealPathLengths, IndexWindowLinesTest,
+                         ::testing::Values(52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 80));
 
 // A whole run of the sample with no display draws none of the index
 // window's lines (nobody could see them); everything else is as in a run on

@@ -242,8 +242,9 @@ TEST(DisplayKindTest, ATerminalGetsTheTerminalDisplayUnlessForcedOrDumb) {
 
   VideoHardware vga;
   VideoBios bios(vga, BiosFont());
-  EXPECT_EQ(MakeDisplay(DisplayKind::Terminal, vga, bios, -1, file.fd())->kind(), DisplayKind::Terminal);
-  EXPECT_EQ(MakeDisplay(DisplayKind::None, vga, bios, -1, file.fd())->kind(), DisplayKind::None);
+  const Clock clock;
+  EXPECT_EQ(MakeDisplay(DisplayKind::Terminal, vga, bios, clock, -1, file.fd())->kind(), DisplayKind::Terminal);
+  EXPECT_EQ(MakeDisplay(DisplayKind::None, vga, bios, clock, -1, file.fd())->kind(), DisplayKind::None);
 }
 
 }  // namespace

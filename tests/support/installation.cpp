@@ -23,6 +23,7 @@ std::string LabelFileBytes(const std::vector<LabelSpec>& labels) {
     SetFieldText(record.LabelText, spec.text);
     CopyIntoField(record.Creator, std::string_view("SYSOP  \0", 8));
     record.Number = spec.number != 0 ? spec.number : ++number;
+    record.Created = spec.created;
     const auto raw = record.Bytes();
     bytes.append(raw.begin(), raw.end());
   }

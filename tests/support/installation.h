@@ -18,6 +18,7 @@ struct LabelSpec {
   std::string path;  // YAPP form, "A:\UTIL\ZIP.ZIP"
   std::string text;
   int32_t number = 0;
+  uint32_t created = 0;  // Created: seconds since 1970 of the local clock
 };
 
 // The bytes of a label file holding these records (Creator "SYSOP  ").

@@ -45,6 +45,16 @@ std::optional<ListedFile> FileLine(const std::string& line) {
 
 }  // namespace
 
+std::vector<std::string> SplitLines(std::string_view text, std::string_view end) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t at; (at = text.find(end, from)) != std::string_view::npos; from = at + end.size()) {
+    lines.emplace_back(text.substr(from, at - from));
+  }
+  if (from < text.size()) lines.emplace_back(text.substr(from));
+  return lines;
+}
+
 std::optional<ListedRun> ReadFileList(std::string_view list, std::string* problem) {
   std::vector<std::string> lines;
   for (size_t start = 0, end; (end = list.find("\r\n", start)) != std::string_view::npos; start = end + 2) {

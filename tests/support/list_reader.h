@@ -36,4 +36,8 @@ struct ListedRun {
 // puts it (the message says which).
 std::optional<ListedRun> ReadFileList(std::string_view list, std::string* problem = nullptr);
 
+// The lines of a text, each without its end ("\r\n" or "\n"); a last line
+// without an end counts too.
+std::vector<std::string> SplitLines(std::string_view text, std::string_view end);
+
 }  // namespace vorlane::testing

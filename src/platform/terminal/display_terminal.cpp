@@ -139,6 +139,26 @@ void TerminalDisplay::WriteHostLine(HostStream stream, const std::string& utf8) 
 
 void TerminalDisplay::WaitRetrace() { Service(); }
 
+void TerminalDisplay::WaitFrame() {
+  Wait(frame_periods_.NextMs(), false);
+  // The frame boundary itself: the screen as it stands is drawn now, even
+  // where the terminal's own rate would leave a fade's level out.
+  if (taken_over_ && !released_ && (dirty_ || redraw_pending_)) Present();
+}
+
+void TerminalDisplay::ShowBeforeChange() {
+  if (!taken_over_ || released_) return;
+  // A frame is due within a frame period; a terminal that does not read is
+  // not waited for.
+  const uint64_t start = options_.now_ms();
+  while ((dirty_ || redraw_pending_) && options_.now_ms() - start <= kFrameIntervalMs) {
+    CheckBreak();
+    Service();
+    if (!dirty_ && !redraw_pending_) return;
+    options_.sleep_ms(static_cast<unsigned>(std::min(PollIntervalMs(), static_cast<int>(kFrameIntervalMs))));
+  }
+}
+
 int TerminalDisplay::PollIntervalMs() const {
   if (out_.pending()) return kRetryOutputMs;
   if (taken_over_ && (dirty_ || redraw_pending_)) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/frame_periods.h"
 #include "platform/terminal/frame_encoder.h"
 #include "platform/terminal/glyph_look.h"
 #include "platform/terminal/screen_frame.h"
@@ -61,6 +62,8 @@ class TerminalDisplay : public Display {
   void LineOutput(std::string_view cp437) override;
   void HostLine(HostStream stream, std::string_view utf8) override;
   void WaitRetrace() override;
+  void WaitFrame() override;
+  void ShowBeforeChange() override;
   void Idle() override { Service(); }
   void Delay(unsigned milliseconds) override;
   bool DelayUnlessKey(unsigned milliseconds) override;
@@ -121,6 +124,7 @@ class TerminalDisplay : public Display {
   bool keys_ended_ = false;               // standard input has come to its end
   // Host lines held until the release.
   std::vector<std::pair<HostStream, std::string>> held_lines_;
+  FramePeriods frame_periods_;  // the fades' pace
 };
 
 }  // namespace vorlane

@@ -76,11 +76,13 @@ int StartScale(const SdlLibrary& sdl) {
 
 bool WindowDisplayBuilt() { return true; }
 
-std::unique_ptr<Display> OpenWindowDisplay(const VideoHardware& vga, int out_fd, int err_fd, std::string& why) {
-  return WindowDisplay::Open(vga, out_fd, err_fd, why);
+std::unique_ptr<Display> OpenWindowDisplay(const VideoHardware& vga, const Clock& clock, int out_fd, int err_fd,
+                                           std::string& why) {
+  return WindowDisplay::Open(vga, clock, out_fd, err_fd, why);
 }
 
-std::unique_ptr<WindowDisplay> WindowDisplay::Open(const VideoHardware& vga, int out_fd, int err_fd, std::string& why) {
+std::unique_ptr<WindowDisplay> WindowDisplay::Open(const VideoHardware& vga, const Clock& clock, int out_fd, int err_fd,
+                                                   std::string& why) {
   std::string missing;
   const SdlLibrary* sdl = LoadSdlLibrary(missing);
   if (sdl == nullptr) {
@@ -129,13 +131,13 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const VideoHardware& vga, int
   // Shown only now: a renderer may have made the window anew for itself,
   // and the desktop sees just the one it keeps.
   sdl->SDL_ShowWindow(window);
-  return std::unique_ptr<WindowDisplay>(new WindowDisplay(*sdl, vga, out_fd, err_fd, window, renderer));
+  return std::unique_ptr<WindowDisplay>(new WindowDisplay(*sdl, vga, clock, out_fd, err_fd, window, renderer));
 }
 
-WindowDisplay::WindowDisplay(const SdlLibrary& sdl, const VideoHardware& vga, int out_fd, int err_fd,
-                             SDL_Window* window, SDL_Renderer* renderer)
-    : sdl_(&sdl), vga_(vga), out_fd_(out_fd), err_fd_(err_fd), window_(window), renderer_(renderer) {
-  blink_start_ms_ = Clock::MonotonicMs();
+WindowDisplay::WindowDisplay(const SdlLibrary& sdl, const VideoHardware& vga, const Clock& clock, int out_fd,
+                             int err_fd, SDL_Window* window, SDL_Renderer* renderer)
+    : sdl_(&sdl), vga_(vga), clock_(clock), out_fd_(out_fd), err_fd_(err_fd), window_(window), renderer_(renderer) {
+  blink_start_ms_ = clock_.ElapsedMs();
 }
 
 WindowDisplay::~WindowDisplay() {
@@ -163,15 +165,13 @@ void WindowDisplay::HostLine(HostStream stream, std::string_view utf8) {
   WriteLineTo(stream == HostStream::Out ? out_fd_ : err_fd_, utf8);
 }
 
-bool WindowDisplay::FrameDue() const {
-  return !presented_ || Clock::MonotonicMs() - last_frame_ms_ >= kFrameIntervalMs;
-}
+bool WindowDisplay::FrameDue() const { return !presented_ || clock_.ElapsedMs() - last_frame_ms_ >= kFrameIntervalMs; }
 
-BlinkPhase WindowDisplay::PhaseNow() const { return BlinkPhaseAfter(Clock::MonotonicMs() - blink_start_ms_); }
+BlinkPhase WindowDisplay::PhaseNow() const { return BlinkPhaseAfter(clock_.ElapsedMs() - blink_start_ms_); }
 
 void WindowDisplay::Service() {
   if (released_) return;
-  const uint64_t now = Clock::MonotonicMs();
+  const uint64_t now = clock_.ElapsedMs();
   if (now - last_events_ms_ >= kEventIntervalMs) {
     last_events_ms_ = now;
     TakeEvents();
@@ -212,7 +212,7 @@ void WindowDisplay::TakeEvent(const SDL_Event& event) {
 }
 
 bool WindowDisplay::Wait(unsigned milliseconds, bool keys_cut_short) {
-  const uint64_t end = Clock::MonotonicMs() + milliseconds;
+  const uint64_t end = clock_.ElapsedMs() + milliseconds;
   for (;;) {
     CheckBreak();
     Service();
@@ -220,9 +220,24 @@ bool WindowDisplay::Wait(unsigned milliseconds, bool keys_cut_short) {
       keys_.pop_front();
       return true;
     }
-    const uint64_t now = Clock::MonotonicMs();
+    const uint64_t now = clock_.ElapsedMs();
     if (now >= end) return false;
-    Clock::SleepMs(static_cast<unsigned>(std::min<uint64_t>(end - now, kPollMs)));
+    clock_.Sleep(static_cast<unsigned>(std::min<uint64_t>(end - now, kPollMs)));
+  }
+}
+
+void WindowDisplay::WaitFrame() {
+  Wait(frame_periods_.NextMs(), false);
+  // The frame boundary itself: the screen as it stands is shown now.
+  if (!released_ && dirty_) Present(false);
+}
+
+void WindowDisplay::ShowBeforeChange() {
+  const uint64_t start = clock_.ElapsedMs();
+  while (!released_ && dirty_ && clock_.ElapsedMs() - start <= kFrameIntervalMs) {
+    CheckBreak();
+    Service();
+    if (dirty_) clock_.Sleep(kPollMs);
   }
 }
 
@@ -235,7 +250,7 @@ int WindowDisplay::WaitKey(int) {
     if (!keys_.empty()) break;
     Service();
     TakeEvents();
-    if (keys_.empty()) Clock::SleepMs(kPollMs);
+    if (keys_.empty()) clock_.Sleep(kPollMs);
   }
   SetTitle(false);
   const int key = keys_.front();
@@ -252,7 +267,7 @@ std::optional<PixelImage> WindowDisplay::ShownScreen() {
   TakeEvents();
   // The blinking starts again in its shown half, so the screenshot holds
   // what blinks, and the window shows the frame it was taken from.
-  blink_start_ms_ = Clock::MonotonicMs();
+  blink_start_ms_ = clock_.ElapsedMs();
   return Present(true);
 }
 
@@ -304,7 +319,7 @@ std::optional<PixelImage> WindowDisplay::Present(bool read_back) {
   presented_ = true;
   dirty_ = false;
   shown_phase_ = phase;
-  last_frame_ms_ = Clock::MonotonicMs();
+  last_frame_ms_ = clock_.ElapsedMs();
   return shown;
 }
 

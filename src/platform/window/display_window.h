@@ -15,7 +15,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/frame_periods.h"
 #include "platform/window/vga_picture.h"
 
 struct SDL_Window;
@@ -30,7 +32,8 @@ struct SdlLibrary;
 class WindowDisplay : public Display {
  public:
   // nullptr with the reason when no window can be opened.
-  static std::unique_ptr<WindowDisplay> Open(const VideoHardware& vga, int out_fd, int err_fd, std::string& why);
+  static std::unique_ptr<WindowDisplay> Open(const VideoHardware& vga, const Clock& clock, int out_fd, int err_fd,
+                                             std::string& why);
   ~WindowDisplay() override;
   WindowDisplay(const WindowDisplay&) = delete;
   WindowDisplay& operator=(const WindowDisplay&) = delete;
@@ -41,6 +44,8 @@ class WindowDisplay : public Display {
   void LineOutput(std::string_view cp437) override;
   void HostLine(HostStream stream, std::string_view utf8) override;
   void WaitRetrace() override { Service(); }
+  void WaitFrame() override;
+  void ShowBeforeChange() override;
   void Idle() override { Service(); }
   void Delay(unsigned milliseconds) override { Wait(milliseconds, false); }
   bool DelayUnlessKey(unsigned milliseconds) override { return Wait(milliseconds, true); }
@@ -52,8 +57,8 @@ class WindowDisplay : public Display {
   std::optional<PixelImage> ShownScreen() override;
 
  private:
-  WindowDisplay(const SdlLibrary& sdl, const VideoHardware& vga, int out_fd, int err_fd, SDL_Window* window,
-                SDL_Renderer* renderer);
+  WindowDisplay(const SdlLibrary& sdl, const VideoHardware& vga, const Clock& clock, int out_fd, int err_fd,
+                SDL_Window* window, SDL_Renderer* renderer);
   // What every chance to act does: takes the window's events, and shows a
   // frame when one is due and something is to be seen.
   void Service();
@@ -72,6 +77,7 @@ class WindowDisplay : public Display {
 
   const SdlLibrary* sdl_;
   const VideoHardware& vga_;
+  const Clock& clock_;
   int out_fd_;
   int err_fd_;
   SDL_Window* window_;
@@ -88,7 +94,8 @@ class WindowDisplay : public Display {
   uint64_t blink_start_ms_ = 0;
   bool presented_ = false;
   BlinkPhase shown_phase_;
-  std::deque<int> keys_;  // pressed and not yet taken by a key wait
+  std::deque<int> keys_;        // pressed and not yet taken by a key wait
+  FramePeriods frame_periods_;  // the fades' pace
 };
 
 }  // namespace vorlane

@@ -7,7 +7,7 @@ namespace vorlane {
 
 bool WindowDisplayBuilt() { return false; }
 
-std::unique_ptr<Display> OpenWindowDisplay(const VideoHardware&, int, int, std::string& why) {
+std::unique_ptr<Display> OpenWindowDisplay(const VideoHardware&, const Clock&, int, int, std::string& why) {
   why = "the window display is not available in this build (it was built without SDL2)";
   return nullptr;
 }

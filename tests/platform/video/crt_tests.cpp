@@ -19,6 +19,8 @@ class FakeDisplay : public Display {
   bool InRetrace() override { return false; }
   void LineOutput(std::string_view cp437) override { lines += cp437; }
   void WaitRetrace() override {}
+  void WaitFrame() override {}
+  void ShowBeforeChange() override {}
   void Idle() override {}
   void Delay(unsigned milliseconds) override { delays.push_back(milliseconds); }
   void HostLine(HostStream, std::string_view utf8) override { host_lines += std::string(utf8) + "\n"; }

@@ -1,0 +1,220 @@
+#include "filelist/extra_lists.h"
+
+#include <algorithm>
+
+#include "filelist/html_list.h"
+#include "filelist/json_list.h"
+#include "filelist/list_output.h"
+#include "filelist/new_files_list.h"
+#include "filelist/new_label.h"
+#include "filelist/own_size.h"
+#include "labels/label_file.h"
+#include "platform/exit.h"
+#include "platform/dos/dos_files.h"
+#include "run/run.h"
+#include "run/warnings.h"
+
+namespace vorlane {
+
+enum class ExtraKind { NewFiles, Utf8Twin, Html, Json };
+
+struct ExtraLists::Extra {
+  ExtraKind kind;
+  std::string setting;  // its name, for a warning
+  std::string path;
+  std::string name;  // its line's name in a list
+  std::unique_ptr<TextFile> file;
+  std::unique_ptr<ListConsumer> consumer;  // none for the UTF-8 twin: it is the main list's
+  size_t twin_sink = 0;                    // the UTF-8 twin's place in the main list's output
+  bool listed = false;                     // the walk met it, as a file of size 0
+  DosError create_error = DosError::None;
+};
+
+namespace {
+
+constexpr uint32_t kSecondsADay = 86400;
+
+bool IsTextList(ExtraKind kind) { return kind == ExtraKind::NewFiles || kind == ExtraKind::Utf8Twin; }
+
+}  // namespace
+
+ExtraLists::ExtraLists(Run& run) : run_(run), main_name_(NameOf(run.state.ListPath)) {
+  const Settings& settings = run.state.Setting;
+  if (!settings.NewFilesList.empty()) {
+    const LocalTime now = run.machine.dos().Now();
+    now_ = ClockSeconds(now.year, now.month, now.day, now.hour, now.minute);
+    const uint32_t window = static_cast<uint32_t>(settings.NewFilesDays) * kSecondsADay;
+    oldest_new_ = now_ > window ? now_ - window : 0;
+  }
+}
+
+ExtraLists::~ExtraLists() = default;
+
+bool ExtraLists::Failed(const Extra& extra) const {
+  if (extra.create_error != DosError::None) return true;
+  if (extra.kind == ExtraKind::Utf8Twin) return main_ == nullptr || main_->Failure(extra.twin_sink) != DosError::None;
+  return extra.consumer->Failure() != DosError::None;
+}
+
+namespace {
+
+// Where a DOS path lies on the host; files on no drive are never the same.
+bool SameFile(const std::vector<std::string>& hosts, const std::string& host) {
+  return !host.empty() && std::find(hosts.begin(), hosts.end(), host) != hosts.end();
+}
+
+}  // namespace
+
+void ExtraLists::Create() {
+  const RunState& state = run_.state;
+  const Settings& settings = state.Setting;
+  Dos& dos = run_.machine.dos();
+  const struct {
+    ExtraKind kind;
+    const char* setting;
+    const std::string& path;
+  } wanted[] = {{ExtraKind::NewFiles, "NewFilesList", settings.NewFilesList},
+                {ExtraKind::Utf8Twin, "Utf8List", settings.Utf8List},
+                {ExtraKind::Html, "HtmlList", settings.HtmlList},
+                {ExtraKind::Json, "JsonList", settings.JsonList}};
+  if (std::all_of(std::begin(wanted), std::end(wanted), [](const auto& want) { return want.path.empty(); })) return;
+  // Two lists over one file would each replace the other's half-written
+  // file, and a list over a file the run reads or keeps would put a list
+  // where FBB's labels or the configuration were: such a setting is refused.
+  std::vector<std::string> lists = {dos.HostPathOf(state.ListPath)};
+  std::vector<std::string> kept = {dos.HostPathOf(state.FooterPath), dos.HostPathOf(state.FbbDir + "INIT.SRV"),
+                                   dos.HostPathOf(state.FbbDir + "VORLANE.CFG")};
+  for (std::string_view name : {kLabelFileName, kNewLabelFileName, kOldLabelFileName}) {
+    kept.push_back(dos.HostPathOf(LabelFilePath(state.UserDirPath, name)));
+  }
+  for (const auto& want : wanted) {
+    if (want.path.empty()) continue;
+    const std::string named = std::string(want.setting) + " " + want.path;
+    const std::string host = dos.HostPathOf(want.path);
+    if (SameFile(lists, host)) {
+      Warn(run_, named + " names a list written already: it is not written");
+      continue;
+    }
+    if (SameFile(kept, host)) {
+      Warn(run_, named + " names a file the run reads or keeps: it is not written");
+      continue;
+    }
+    auto extra = std::make_unique<Extra>();
+    extra->kind = want.kind;
+    extra->setting = want.setting;
+    extra->path = want.path;
+    extra->name = NameOf(want.path);
+    extra->file = std::make_unique<TextFile>(dos);
+    if (DosError error = extra->file->CreateReplacement(want.path); error != DosError::None) {
+      Warn(run_,
+           named + " cannot be created (DOS error " + std::to_string(ErrorNumber(error)) + "): it is not written");
+      continue;
+    }
+    lists.push_back(host);
+    const ListFrames& frames = FramesFor(settings.AsciiFrames);
+    if (want.kind == ExtraKind::NewFiles) extra->consumer = MakeNewFilesList(*extra->file, frames);
+    if (want.kind == ExtraKind::Html) extra->consumer = MakeHtmlList(*extra->file);
+    if (want.kind == ExtraKind::Json) extra->consumer = MakeJsonList(*extra->file);
+    extras_.push_back(std::move(extra));
+  }
+}
+
+void ExtraLists::AttachTwins(ListOutput& main) {
+  main_ = &main;
+  size_t sinks = 1;
+  for (auto& extra : extras_) {
+    if (extra->kind != ExtraKind::Utf8Twin) continue;
+    main.AddTwin(*extra->file, LineEncoding::Utf8Lf);
+    extra->twin_sink = sinks++;
+  }
+}
+
+void ExtraLists::Start() {
+  for (auto& extra : extras_) {
+    if (extra->consumer) extra->consumer->Start(run_);
+  }
+}
+
+void ExtraLists::Directory(const ListedDirectory& directory) {
+  for (auto& extra : extras_) {
+    if (extra->consumer) extra->consumer->Directory(directory);
+  }
+}
+
+void ExtraLists::File(const ListedFile& file) {
+  for (auto& extra : extras_) {
+    if (extra->consumer) extra->consumer->File(file);
+    // A list in a listed directory shows 0 until its size is written in:
+    // only then is a list worth reading through again.
+    if (file.size == 0 && file.name == extra->name) extra->listed = true;
+  }
+  if (file.size == 0 && file.name == main_name_) main_listed_ = true;
+}
+
+void ExtraLists::DirectoryEnd(const DirectorySum& sum) {
+  for (auto& extra : extras_) {
+    if (extra->consumer) extra->consumer->DirectoryEnd(sum);
+  }
+}
+
+void ExtraLists::ListEnd(uint32_t directories, int64_t files, int64_t bytes) {
+  for (auto& extra : extras_) {
+    if (extra->consumer) extra->consumer->ListEnd(directories, files, bytes);
+  }
+}
+
+void ExtraLists::Finish(const std::vector<std::string>& footer) {
+  for (auto& extra : extras_) {
+    if (extra->consumer) extra->consumer->Finish(footer);
+  }
+}
+
+void ExtraLists::WarnLeft(const Extra& extra, std::string_view what, DosError error) {
+  Warn(run_, extra.setting + " " + extra.path + " " + std::string(what) + " (DOS error " +
+                 std::to_string(ErrorNumber(error)) + "): it is left as it was");
+}
+
+void ExtraLists::PatchAndCommit() {
+  if (extras_.empty()) return;
+  Dos& dos = run_.machine.dos();
+  std::vector<Extra*> written;
+  for (auto& extra : extras_) {
+    if (!Failed(*extra)) {
+      written.push_back(extra.get());
+    } else {
+      const DosError error =
+          extra->kind == ExtraKind::Utf8Twin ? main_->Failure(extra->twin_sink) : extra->consumer->Failure();
+      WarnLeft(*extra, "could not be written", error);
+    }
+  }
+  // Every list is closed, so each size is final: the patches below keep
+  // every file's length. Only the lists the walk met are looked for.
+  std::vector<ListedSize> sizes;
+  if (main_listed_) sizes.push_back({run_.state.ListPath, run_.state.ListBytes});
+  for (const Extra* extra : written) {
+    SearchRec entry;
+    if (extra->listed && dos.FindFirst(extra->path, kAttrArchive | kAttrReadOnly, entry) == DosError::None) {
+      sizes.push_back({extra->path, entry.size()});
+    }
+  }
+  // The main list is the run's: a failure there ends it, as its own patch
+  // does. A list beside it that cannot take the sizes is left as it was.
+  std::vector<ListedSize> others(sizes.begin() + (main_listed_ ? 1 : 0), sizes.end());
+  if (!others.empty()) CheckIo(PatchListedSizes(run_, run_.state.ListPath, others));
+  if (!sizes.empty()) {
+    std::erase_if(written, [&](const Extra* extra) {
+      if (!IsTextList(extra->kind)) return false;
+      const DosError error = PatchListedSizes(run_, extra->path, sizes);
+      if (error == DosError::None) return false;
+      WarnLeft(*extra, "could not be written", error);
+      return true;
+    });
+  }
+  for (const Extra* extra : written) {
+    if (DosError error = dos.CommitReplacement(extra->path); error != DosError::None) {
+      WarnLeft(*extra, "could not take its place", error);
+    }
+  }
+}
+
+}  // namespace vorlane

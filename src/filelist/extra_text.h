@@ -1,0 +1,38 @@
+#pragma once
+// The web page's and the JSON document's text, written as it comes: UTF-8
+// already, no line ends added. The first failed write is kept and ends the
+// writing of this file alone (see list_output.h for why a twin may fail).
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos/dos.h"
+
+namespace vorlane {
+
+class TextFile;
+
+class ExtraText {
+ public:
+  explicit ExtraText(TextFile& file) : file_(file) {}
+  void Write(std::string_view utf8);
+  void Close();
+  DosError failure() const { return failure_; }
+
+ private:
+  TextFile& file_;
+  DosError failure_ = DosError::None;
+};
+
+// A list's CP437 text (a name, a label, a description) as UTF-8, each CR,
+// LF and ESC a blank as in the list itself.
+std::string ListTextAsUtf8(std::string_view cp437);
+// The same appended to out, without a string of its own.
+void AppendListTextAsUtf8(std::string& out, std::string_view cp437);
+// "1997-07-15T12:00:00": the DOS date and time as ISO 8601, without a zone
+// (DOS keeps the local time).
+std::string IsoDateTime(const DosDateTime& date);
+// The run's stamped "dd-mm-yyyy" and "hh:mm:ss " as ISO 8601.
+std::string IsoFromListTexts(std::string_view date_text, std::string_view time_text);
+
+}  // namespace vorlane

@@ -1,0 +1,155 @@
+#include "filelist/html_list.h"
+
+#include <algorithm>
+
+#include "filelist/extra_text.h"
+#include "filelist/list_writer.h"
+#include "run/clock_text.h"
+#include "run/run.h"
+
+namespace vorlane {
+
+std::string HtmlEscaped(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+constexpr std::string_view kStyle =
+    ":root{color-scheme:light dark}"
+    "body{font-family:system-ui,sans-serif;line-height:1.4;margin:0 auto;max-width:62rem;padding:0 .75rem 2rem}"
+    "h1{font-size:1.4rem;margin-bottom:.25rem}"
+    "h2{font-size:1.1rem;margin:2rem 0 .25rem;overflow-wrap:anywhere}"
+    "p{margin:.25rem 0}"
+    "nav ul{columns:16rem;padding-left:1.2rem}"
+    ".table{overflow-x:auto}"
+    "table{border-collapse:collapse;width:100%}"
+    "th,td{border-bottom:1px solid #8886;padding:.2rem .5rem;text-align:left;vertical-align:top}"
+    // The columns by their place: a row a file carries no attribute at all.
+    "td:nth-child(1),th:nth-child(1){font-family:ui-monospace,monospace;white-space:nowrap;width:9rem}"
+    "td:nth-child(2),th:nth-child(2){font-variant-numeric:tabular-nums;text-align:right;white-space:nowrap;"
+    "width:6rem}"
+    "td:nth-child(3),th:nth-child(3){white-space:nowrap;width:6.5rem}"
+    "tfoot td:nth-child(1){font-family:inherit}"
+    "tfoot td{font-weight:bold}"
+    "pre{overflow-x:auto;white-space:pre-wrap}"
+    "@media (max-width:36rem){th,td{padding:.2rem .3rem;width:auto!important}td:nth-child(3){font-size:.85em}}";
+
+std::string Text(std::string_view cp437) { return HtmlEscaped(ListTextAsUtf8(cp437)); }
+// The same appended: a name or a description holds no markup character
+// most of the time, and then needs no second string.
+void AppendText(std::string& out, std::string_view cp437) {
+  if (std::none_of(cp437.begin(), cp437.end(),
+                   [](char c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\''; })) {
+    AppendListTextAsUtf8(out, cp437);
+    return;
+  }
+  out += Text(cp437);
+}
+std::string Thousands(int64_t number) { return GroupThousands(std::to_string(number)); }
+
+class HtmlList final : public ListConsumer {
+ public:
+  explicit HtmlList(TextFile& file) : out_(file) {}
+
+  void Start(Run& run) override {
+    const RunState& state = run.state;
+    head_ =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Files of " +
+        Text(state.BbsCall) + "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n<header>\n" +
+        "<h1>Files of " + Text(state.BbsCall) + "</h1>\n<p>" + Text(state.SysopCall) + " SysOp of " +
+        Text(state.BbsCall) + "</p>\n<p>List created on <time datetime=\"" +
+        HtmlEscaped(IsoFromListTexts(state.DateText, state.TimeText)) + "\">" + Text(state.DateText) + " " +
+        Text(state.TimeText) + "</time></p>\n</header>\n";
+  }
+
+  void Directory(const ListedDirectory& directory) override {
+    const std::string id = "dir-" + std::to_string(++directories_);
+    const std::string path = Text(directory.fbb_path);
+    nav_ += "<li><a href=\"#" + id + "\">" + path + "</a></li>\n";
+    sections_ += "<section id=\"" + id + "\">\n<h2><a href=\"#" + id + "\">" + path + "</a></h2>\n";
+    if (!directory.label.empty()) sections_ += "<p>" + Text(directory.label) + "</p>\n";
+    sections_ +=
+        "<div class=\"table\"><table>\n<thead><tr><th scope=\"col\">File</th><th scope=\"col\">Bytes</th>"
+        "<th scope=\"col\">Date</th><th scope=\"col\">Description</th></tr></thead>\n<tbody>\n";
+  }
+
+  void File(const ListedFile& file) override {
+    // Appended piece by piece: the page is built in memory, a row a file.
+    sections_ += "<tr><td>";
+    AppendText(sections_, file.name);
+    sections_ += "</td><td>";
+    sections_ += std::to_string(file.size);
+    sections_ += "</td><td>";
+    sections_ += TwoDigits(file.date.day);
+    sections_ += '-';
+    sections_ += TwoDigits(file.date.month);
+    sections_ += '-';
+    sections_ += std::to_string(file.date.year);
+    sections_ += "</td><td>";
+    AppendText(sections_, file.description);
+    sections_ += "</td></tr>\n";
+  }
+
+  void DirectoryEnd(const DirectorySum& sum) override {
+    sections_ += "</tbody>\n<tfoot><tr><td>" + std::to_string(sum.files) + " file(s)</td><td>" + Thousands(sum.bytes) +
+                 "</td><td colspan=\"2\">DiskFree: " + Thousands(sum.free_bytes) +
+                 " bytes</td></tr></tfoot>\n</table></div>\n</section>\n";
+  }
+
+  void ListEnd(uint32_t directories, int64_t files, int64_t bytes) override {
+    totals_ = "<section id=\"totals\">\n<h2>Totals</h2>\n<p>Directories: " + std::to_string(directories) +
+              "</p>\n<p>Files: " + std::to_string(files) + "</p>\n<p>Bytes: " + Thousands(bytes) + "</p>\n</section>\n";
+  }
+
+  void Finish(const std::vector<std::string>& footer) override {
+    out_.Write(head_);
+    if (!nav_.empty()) out_.Write("<nav>\n<h2>Directories</h2>\n<ul>\n" + nav_ + "</ul>\n</nav>\n");
+    out_.Write("<main>\n");
+    out_.Write(sections_);
+    out_.Write("</main>\n" + totals_ + "<footer>\n");
+    for (std::string_view line : kListTrailer) out_.Write("<p>" + Text(line) + "</p>\n");
+    std::string copied;
+    for (const std::string& line : footer) copied += Text(line) + "\n";
+    if (!copied.empty()) out_.Write("<pre>" + copied + "</pre>\n");
+    out_.Write("</footer>\n</body>\n</html>\n");
+    out_.Close();
+  }
+
+  DosError Failure() const override { return out_.failure(); }
+
+ private:
+  ExtraText out_;
+  std::string head_, nav_, sections_, totals_;
+  uint32_t directories_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ListConsumer> MakeHtmlList(TextFile& file) { return std::make_unique<HtmlList>(file); }
+
+}  // namespace vorlane
