@@ -335,11 +335,12 @@ TEST(DescriptionsEndToEnd, WithoutLibArchiveItsFilesAreDescribedAsWithoutTheSett
   // says nothing of it.
   const auto checked = bbs.Run({"--check"}, VORLANE_BINARY, without);
   EXPECT_EQ(checked.exit_code, 0) << checked.err;
-  const size_t last_setting = checked.out.find("\n  ImproveLabels = Y (line ");
-  ASSERT_NE(last_setting, std::string::npos) << checked.out;
-  EXPECT_EQ(checked.out.find("\n  libarchive not available (libarchive cannot be loaded (", last_setting + 1),
-            checked.out.find('\n', last_setting + 1))
-      << checked.out;
+  // The line after the last setting, before INIT.SRV's lines.
+  const size_t settings = checked.out.find("\nSettings:\n");
+  const size_t said_at = checked.out.find("\n  libarchive not available (libarchive cannot be loaded (");
+  ASSERT_NE(said_at, std::string::npos) << checked.out;
+  EXPECT_LT(settings, said_at);
+  EXPECT_EQ(checked.out.find('\n', said_at + 1), checked.out.find("\nINIT.SRV: ")) << checked.out;
   EXPECT_NE(checked.out.find("RAR, 7Z, LHA and TAR files are described as with MoreArchives = N"), std::string::npos);
   EXPECT_EQ(bbs.Run({"--check"}).out.find("libarchive"), std::string::npos);
 }
