@@ -1,13 +1,11 @@
 #include "describe/library_archive.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <array>
 #include <memory>
 
 #include "describe/archive_description.h"
 #include "describe/diz_text.h"
+#include "describe/libarchive_library.h"
 
 namespace vorlane {
 namespace {
@@ -55,43 +53,44 @@ la_int64_t Skip(struct archive* archive, void* data, la_int64_t request) {
 }
 
 struct ArchiveCloser {
-  void operator()(struct archive* archive) const { archive_read_free(archive); }
+  const LibArchive* library = nullptr;
+  void operator()(struct archive* archive) const { library->archive_read_free(archive); }
 };
 using ArchivePointer = std::unique_ptr<struct archive, ArchiveCloser>;
 
 // The formats and the filters that libarchive undoes itself. A filter it
 // would hand to an external program (its answer ARCHIVE_WARN) is left out:
 // the program never starts one.
-ArchivePointer NewReader() {
-  ArchivePointer archive(archive_read_new());
+ArchivePointer NewReader(const LibArchive& lib) {
+  ArchivePointer archive(lib.archive_read_new(), ArchiveCloser{&lib});
   if (!archive) return archive;
   struct archive* a = archive.get();
-  archive_read_support_format_tar(a);
-  archive_read_support_format_gnutar(a);
-  archive_read_support_format_rar(a);
-  archive_read_support_format_rar5(a);
-  archive_read_support_format_7zip(a);
-  archive_read_support_format_lha(a);
-  static const bool own_filters = [] {
-    ArchivePointer probe(archive_read_new());
-    return probe && archive_read_support_filter_gzip(probe.get()) == ARCHIVE_OK &&
-           archive_read_support_filter_bzip2(probe.get()) == ARCHIVE_OK &&
-           archive_read_support_filter_xz(probe.get()) == ARCHIVE_OK;
+  lib.archive_read_support_format_tar(a);
+  lib.archive_read_support_format_gnutar(a);
+  lib.archive_read_support_format_rar(a);
+  lib.archive_read_support_format_rar5(a);
+  lib.archive_read_support_format_7zip(a);
+  lib.archive_read_support_format_lha(a);
+  static const bool own_filters = [&lib] {
+    ArchivePointer probe(lib.archive_read_new(), ArchiveCloser{&lib});
+    return probe && lib.archive_read_support_filter_gzip(probe.get()) == ARCHIVE_OK &&
+           lib.archive_read_support_filter_bzip2(probe.get()) == ARCHIVE_OK &&
+           lib.archive_read_support_filter_xz(probe.get()) == ARCHIVE_OK;
   }();
   if (own_filters) {
-    archive_read_support_filter_gzip(a);
-    archive_read_support_filter_bzip2(a);
-    archive_read_support_filter_xz(a);
+    lib.archive_read_support_filter_gzip(a);
+    lib.archive_read_support_filter_bzip2(a);
+    lib.archive_read_support_filter_xz(a);
   }
   return archive;
 }
 
 // The member's data, when it is all there and no longer than a DIZ may be.
-std::optional<std::string> MemberText(struct archive* archive, int64_t size) {
+std::optional<std::string> MemberText(const LibArchive& lib, struct archive* archive, int64_t size) {
   std::string text(static_cast<size_t>(size), '\0');
   size_t filled = 0;
   while (filled < text.size()) {
-    const la_ssize_t got = archive_read_data(archive, text.data() + filled, text.size() - filled);
+    const la_ssize_t got = lib.archive_read_data(archive, text.data() + filled, text.size() - filled);
     if (got <= 0) return std::nullopt;
     filled += static_cast<size_t>(got);
   }
@@ -102,35 +101,39 @@ std::optional<std::string> MemberText(struct archive* archive, int64_t size) {
 
 LibraryArchiveFindings ReadLibraryArchive(ArchiveBytes& bytes, bool want_diz) {
   LibraryArchiveFindings findings;
+  std::string missing;
+  const LibArchive* library = LoadLibArchive(missing);
+  if (library == nullptr) return findings;
+  const LibArchive& lib = *library;
   Source source{bytes};
   if (bytes.Size(source.size) != DosError::None) return findings;
-  ArchivePointer archive = NewReader();
+  ArchivePointer archive = NewReader(lib);
   if (!archive) return findings;
   struct archive* a = archive.get();
-  archive_read_set_read_callback(a, ReadChunk);
-  archive_read_set_seek_callback(a, Seek);
-  archive_read_set_skip_callback(a, Skip);
-  archive_read_set_callback_data(a, &source);
-  if (archive_read_open1(a) != ARCHIVE_OK) return findings;
+  lib.archive_read_set_read_callback(a, ReadChunk);
+  lib.archive_read_set_seek_callback(a, Seek);
+  lib.archive_read_set_skip_callback(a, Skip);
+  lib.archive_read_set_callback_data(a, &source);
+  if (lib.archive_read_open1(a) != ARCHIVE_OK) return findings;
 
   int diz_rank = 0;
   uint64_t walked_past = 0;  // the sizes of the members in front of the current one
   struct archive_entry* entry = nullptr;
   for (uint32_t members = 0; members < kMostLibraryMembers; ++members) {
-    const int result = archive_read_next_header(a, &entry);
+    const int result = lib.archive_read_next_header(a, &entry);
     if (result != ARCHIVE_OK && result != ARCHIVE_WARN) break;
     findings.readable = true;
-    const char* path = archive_entry_pathname(entry);
+    const char* path = lib.archive_entry_pathname(entry);
     const std::string name = path ? path : "";
-    const int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+    const int64_t size = lib.archive_entry_size_is_set(entry) ? lib.archive_entry_size(entry) : -1;
     if (!findings.notable) findings.notable = NotableMemberDescription(WithoutDirectories(name));
     if (!want_diz && findings.notable) break;
 
     const int rank = want_diz ? DizMemberRank(name) : 0;
-    if (rank != 0 && (diz_rank == 0 || rank < diz_rank) && archive_entry_filetype(entry) == AE_IFREG && size >= 0 &&
+    if (rank != 0 && (diz_rank == 0 || rank < diz_rank) && lib.archive_entry_filetype(entry) == AE_IFREG && size >= 0 &&
         static_cast<uint64_t>(size) <= kMostDizBytes &&
         walked_past + static_cast<uint64_t>(size) <= kMostBytesUnpacked) {
-      if (std::optional<std::string> text = MemberText(a, size)) {
+      if (std::optional<std::string> text = MemberText(lib, a, size)) {
         findings.diz = std::move(text);
         diz_rank = rank;
         if (rank == 1) break;
@@ -139,7 +142,7 @@ LibraryArchiveFindings ReadLibraryArchive(ArchiveBytes& bytes, bool want_diz) {
     // A packed stream is unpacked to reach the next header; past the cap
     // the walk would cost what the members cost.
     walked_past += size > 0 ? static_cast<uint64_t>(size) : 0;
-    if (archive_filter_code(a, 0) != ARCHIVE_FILTER_NONE && walked_past > kMostBytesUnpacked) break;
+    if (lib.archive_filter_code(a, 0) != ARCHIVE_FILTER_NONE && walked_past > kMostBytesUnpacked) break;
   }
   return findings;
 }

@@ -28,7 +28,9 @@ struct LibraryArchiveFindings {
 };
 
 // want_diz: look for the description member and read it (else the walk
-// ends at the first notable member).
+// ends at the first notable member). Loads libarchive at the first call;
+// where it cannot be loaded nothing is read and the findings say so
+// (readable false, nothing found), as for bytes that are no archive.
 LibraryArchiveFindings ReadLibraryArchive(ArchiveBytes& bytes, bool want_diz);
 
 }  // namespace vorlane

@@ -12,6 +12,8 @@
 #include "driver/check_lines.h"
 #include "driver/driver.h"
 #include "driver/installation_lock.h"
+#include "describe/libarchive_library.h"
+#include "filelist/better_description.h"
 #include "filelist/file_list.h"
 #include "filelist/yapp_letter.h"
 #include "labels/dir_exists.h"
@@ -43,6 +45,11 @@ void SayConfiguration(Run& run, size_t& warnings_shown) {
     const int line = i < state.SettingLines.size() ? state.SettingLines[i] : 0;
     SayLine(run, "  " + std::string(rows[i].name) + " = " + DosTextForHost(SettingValueText(rows[i], state.Setting)) +
                      (line == 0 ? " (default)" : " (line " + std::to_string(line) + ")"));
+  }
+  // A run of these settings would load libarchive at its first archive:
+  // whether it can, the check finds out the same way.
+  if (std::string why; SettingsNeedLibArchive(state.Setting) && LoadLibArchive(why) == nullptr) {
+    SayLine(run, "  " + LibArchiveMissingText(why));
   }
   SayNewWarnings(run, warnings_shown);
 }

@@ -5,9 +5,12 @@
 #include "describe/archive_file.h"
 #include "describe/archive_walk.h"
 #include "describe/diz_text.h"
+#include "describe/libarchive_library.h"
 #include "describe/library_archive.h"
 #include "describe/seven_plus.h"
 #include "describe/zip_text.h"
+#include "run/debug_log.h"
+#include "run/host_text.h"
 #include "run/run.h"
 
 namespace vorlane {
@@ -49,7 +52,21 @@ bool LzhHoldsDiz(ArchiveFile& file) {
   return false;
 }
 
-std::optional<std::string> FromLibrary(ArchiveFile& file, const Settings& settings, bool more_archives) {
+// Whether libarchive is there to read the file; when it is not, the debug
+// log says so at the first file it would have read (a process is one run).
+bool LibArchiveLoaded(Run& run) {
+  std::string why;
+  if (LoadLibArchive(why) != nullptr) return true;
+  static bool said = false;
+  if (!said) {
+    said = true;
+    WriteDebugLine(run, {LibArchiveMissingText(why)});
+  }
+  return false;
+}
+
+std::optional<std::string> FromLibrary(Run& run, ArchiveFile& file, const Settings& settings, bool more_archives) {
+  if (!LibArchiveLoaded(run)) return std::nullopt;
   const LibraryArchiveFindings findings = ReadLibraryArchive(file, settings.ArchiveText);
   if (std::optional<std::string> text = FromDiz(findings.diz)) return text;
   if (!more_archives || !findings.notable) return std::nullopt;
@@ -59,6 +76,13 @@ std::optional<std::string> FromLibrary(ArchiveFile& file, const Settings& settin
 }
 
 }  // namespace
+
+bool SettingsNeedLibArchive(const Settings& settings) { return settings.MoreArchives || settings.ArchiveText; }
+
+std::string LibArchiveMissingText(std::string_view why) {
+  return "libarchive not available (" + HostPathForHost(why) +
+         "): RAR, 7Z, LHA and TAR files are described as with MoreArchives = N, LZH files without their FILE_ID.DIZ";
+}
 
 bool IsLibraryArchiveExtension(std::string_view extension) {
   for (std::string_view known : {"RAR", "7Z", "LHA", "TAR", "TGZ", "GZ", "TBZ", "TB2", "BZ2", "TXZ", "XZ"}) {
@@ -85,9 +109,9 @@ std::optional<std::string> BetterDescription(Run& run, std::string_view dos_path
   } else if (zip) {
     description = FromDiz(ZipDescriptionText(file));
   } else if (lzh) {
-    if (LzhHoldsDiz(file)) description = FromLibrary(file, settings, false);
+    if (LzhHoldsDiz(file)) description = FromLibrary(run, file, settings, false);
   } else {
-    description = FromLibrary(file, settings, library);
+    description = FromLibrary(run, file, settings, library);
   }
   file.Close();
   return description;

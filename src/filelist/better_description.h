@@ -12,11 +12,20 @@
 namespace vorlane {
 
 struct Run;
+struct Settings;
 
 // dos_path: the file (directory, backslash, DOS name); its extension says
 // which source is asked. At most 40 characters, a NUL after a shorter text;
 // nothing when no source that is on describes the file.
 std::optional<std::string> BetterDescription(Run& run, std::string_view dos_path);
+
+// Whether a run with these settings may hand files to libarchive (which it
+// loads at the first such file, and never in a run that has none).
+bool SettingsNeedLibArchive(const Settings& settings);
+// What a run and --check say when libarchive cannot be loaded (`why`, the
+// loader's words): the files it would have read get the descriptions they
+// get without it.
+std::string LibArchiveMissingText(std::string_view why);
 
 // The extensions that MoreArchives hands to libarchive: an 8.3 name's (a
 // host's PROG.TAR.GZ is seen by DOS as a name ending in .GZ).

@@ -176,7 +176,9 @@ void ListingPass::Directory(const DirTableEntry& entry) {
 
   uint32_t files = 0;
   SearchRec found;
-  for (DosError error = run.machine.dos().FindFirst(Joined(real_path, "*.*"), kFilesOnly, found);
+  // Each file is looked at once: a file read for its description by the
+  // open that reads it, any other when its size is asked (File).
+  for (DosError error = run.machine.dos().FindFirst(Joined(real_path, "*.*"), kFilesOnly, found, SearchLook::ByCaller);
        error == DosError::None; error = run.machine.dos().FindNext(found)) {
     File(entry, found, bytes, files);
   }
@@ -195,14 +197,23 @@ void ListingPass::Directory(const DirTableEntry& entry) {
 void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_t& bytes, uint32_t& files) {
   std::string yapp_name = Joined(entry.YappPath, file.name);
   while (!yapp_name.empty() && yapp_name.back() == ' ') yapp_name.pop_back();
-  WriteDebugText(run, {"Searching for: ", yapp_name, " "});
-  if (!yapp_name.empty()) yapp_name[0] = MapYappLetter(run, entry.RealPath, yapp_name[0]);
+  // The debug log names the file with the letter its folder's YAPP path has.
+  const size_t letters = yapp_name.empty() ? 0 : 1;
+  const char path_letter = letters == 0 ? '\0' : yapp_name[0];
+  if (letters != 0) yapp_name[0] = MapYappLetter(run, entry.RealPath, path_letter);
 
   LabelRecord record;
   int32_t index = 0;
+  const bool labelled = FindLabel(searched, yapp_name, record, index);
+  // A file gone since the folder was read, or no longer a file, is passed
+  // over as if the folder had been read without it. A labelled one is looked
+  // at now; one to be described when its description has opened it.
+  if (labelled && !file.Present()) return;
+  WriteDebugText(run, {"Searching for: ", std::string_view(&path_letter, letters),
+                       std::string_view(yapp_name).substr(letters), " "});
+
   std::string description;
   bool is_new = false;
-  const bool labelled = FindLabel(searched, yapp_name, record, index);
   if (labelled) {
     is_new = extras.IsNew(record.Created);
     description = FieldText(record.LabelText, WithoutNul::WholeField);
@@ -213,6 +224,7 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   } else {
     WriteDebugLine(run, {"-----> NOT found!"});
     description = DescribeFile(run, yapp_name, Joined(entry.RealPath, file.name));
+    if (!file.Present()) return;
     const uint32_t added = run.state.LabelsAdded;
     MakeNewLabel(run, labels, records_in_file, yapp_name, entry.RealPath, description, record);
     // A label made now is as new as a label can be; a file left without

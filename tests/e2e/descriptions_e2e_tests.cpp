@@ -6,11 +6,15 @@
 // no 7plus). With the settings on, the list is compared with one written by
 // hand from the files' contents; with them off, the same area is described
 // as ever. Then the labels a first run made are improved by a later one,
-// and the labels a person wrote are not.
+// and the labels a person wrote are not. libarchive is loaded only by a run
+// that hands it an archive; where it cannot be loaded, its files are
+// described as without it.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -229,6 +233,116 @@ TEST(DescriptionsEndToEnd, OwnLabelsAreImprovedAndNoOtherLabel) {
   // classic description any more.
   ASSERT_EQ(bbs.Run().exit_code, 0);
   EXPECT_EQ(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT"), after);
+}
+
+// The libraries a run mapped, in the dynamic loader's own words
+// (LD_DEBUG=files, into files of their own: the run's standard error stays
+// the run's).
+std::string LibrariesOfARun(const Installation& bbs) {
+  const std::string prefix = bbs.Host("loader");
+  const auto result = bbs.Run({}, VORLANE_BINARY, {{"LD_DEBUG", "files"}, {"LD_DEBUG_OUTPUT", prefix}});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  std::string said;
+  for (const auto& entry : std::filesystem::directory_iterator(bbs.dir().path())) {
+    if (!entry.path().filename().string().starts_with("loader.")) continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    said += text.str();
+    std::filesystem::remove(entry.path());
+  }
+  return said;
+}
+
+TEST(DescriptionsEndToEnd, LibArchiveIsLoadedOnlyByARunThatHandsItAnArchive) {
+  struct Case {
+    std::string_view settings;
+    bool loaded;
+  };
+  Installation bbs;
+  MakeInstallation(bbs);
+  for (const Case& c :
+       {Case{"", false}, Case{"SevenPlus = Y\r\nImproveLabels = Y\r\n", false}, Case{kSettingsOn, true}}) {
+    ConfigWithSettings(bbs, c.settings);
+    const std::string libraries = LibrariesOfARun(bbs);
+    // The loader spoke: the program's own zlib is in its words.
+    EXPECT_NE(libraries.find("file=libz.so.1"), std::string::npos) << c.settings;
+    EXPECT_EQ(libraries.find("libarchive") != std::string::npos, c.loaded) << c.settings;
+  }
+  // Nor is the program linked with it.
+  FILE* ldd = popen(("ldd '" + std::string(VORLANE_BINARY) + "'").c_str(), "r");
+  ASSERT_NE(ldd, nullptr);
+  std::string needed;
+  for (char buffer[256]; std::fgets(buffer, sizeof buffer, ldd) != nullptr;) needed += buffer;
+  EXPECT_EQ(pclose(ldd), 0);
+  EXPECT_NE(needed.find("libc.so.6"), std::string::npos) << needed;
+  EXPECT_EQ(needed.find("libarchive"), std::string::npos) << needed;
+}
+
+// The lines of a list, each with its end.
+std::vector<std::string> Lines(const std::string& list) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < list.size();) {
+    const size_t end = std::min(list.find('\n', at), list.size() - 1) + 1;
+    lines.push_back(list.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
+TEST(DescriptionsEndToEnd, WithoutLibArchiveItsFilesAreDescribedAsWithoutTheSettings) {
+  Installation bbs;
+  MakeInstallation(bbs);
+  ConfigWithSettings(bbs, kSettingsOn);
+  // A broken install: files of the library's names that are no library,
+  // found first on the loader's path.
+  bbs.File("nolib/libarchive.so.13", "");
+  bbs.File("nolib/libarchive.so", "");
+  const std::vector<std::pair<std::string, std::string>> without = {{"LD_LIBRARY_PATH", bbs.Host("nolib")}};
+  const auto result = bbs.Run({"DEBUG"}, VORLANE_BINARY, without);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+
+  // The list with the settings on, but for the files libarchive reads:
+  // those as with the settings off (the LZH without its DIZ).
+  std::vector<std::string> expected = Lines(ExpectedList("descriptions"));
+  const std::vector<std::string> off = Lines(ExpectedList("descriptions_off"));
+  ASSERT_EQ(expected.size(), off.size());
+  size_t replaced = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    for (std::string_view name : {" DOCS.TBZ ", " GAME.7Z ", " LON~3QOK.GZ ", " OLDTOOL.LZH ", " PLAIN.TAR ",
+                                  " SOURCES.TGZ ", " TOOLS.RAR ", " XZTOOL.TXZ "}) {
+      if (expected[i].find(name) != std::string::npos) {
+        ASSERT_NE(off[i].find(name), std::string::npos);
+        expected[i] = off[i];
+        ++replaced;
+      }
+    }
+  }
+  EXPECT_EQ(replaced, 8u);
+  std::string expected_list;
+  for (const std::string& line : expected) expected_list += line;
+  EXPECT_EQ(Masked(bbs.dir().ReadFile("c/FBB/YAPP/ALLFILES.TXT")), Masked(expected_list));
+
+  // Said once in the debug log, with the loader's reason.
+  const std::string log = bbs.dir().ReadFile("VORLANE.LOG");
+  const size_t said = log.find("libarchive not available (libarchive cannot be loaded (");
+  ASSERT_NE(said, std::string::npos) << log;
+  EXPECT_EQ(log.find("libarchive not available", said + 1), std::string::npos) << log;
+  EXPECT_NE(log.find("nolib/libarchive.so.13: file too short", said), std::string::npos) << log;
+
+  // --check says it too, among the settings; with the library there it
+  // says nothing of it.
+  const auto checked = bbs.Run({"--check"}, VORLANE_BINARY, without);
+  EXPECT_EQ(checked.exit_code, 0) << checked.err;
+  // The line after the last setting, before INIT.SRV's lines.
+  const size_t settings = checked.out.find("\nSettings:\n");
+  const size_t said_at = checked.out.find("\n  libarchive not available (libarchive cannot be loaded (");
+  ASSERT_NE(said_at, std::string::npos) << checked.out;
+  EXPECT_LT(settings, said_at);
+  EXPECT_EQ(checked.out.find('\n', said_at + 1), checked.out.find("\nINIT.SRV: ")) << checked.out;
+  EXPECT_NE(checked.out.find("RAR, 7Z, LHA and TAR files are described as with MoreArchives = N"), std::string::npos);
+  EXPECT_EQ(bbs.Run({"--check"}).out.find("libarchive"), std::string::npos);
 }
 
 }  // namespace

@@ -202,6 +202,7 @@ DosError Dos::OpenNamed(const FileName& name, FileAccess access, int& handle) {
     CloseQuietly(fd);
     return DosError::AccessDenied;
   }
+  if (access == FileAccess::Read) OfferOpenedLook(impl_->looked_by_caller, resolved.host_path, st);
   handle = impl_->handles.Add({fd, access, st.st_dev, st.st_ino, DosSize(st.st_size), 0, std::string(name.text)});
   return DosError::None;
 }

@@ -51,6 +51,18 @@ struct DosDateTime {
 
 struct SearchState;
 
+// When a search for files looks at each file on the host.
+enum class SearchLook {
+  // As FindNext hands it out: what is no longer a file by then is passed
+  // over, and its details come with it.
+  AtHandOut,
+  // When the caller first asks (Present, size, time, attributes), or when the
+  // program opens the file for reading first: that open's own look at what
+  // it opened serves as the entry's, so a file read for its contents costs
+  // one look, not two. The caller asks Present before it uses the entry.
+  ByCaller,
+};
+
 // The result of FindFirst / FindNext, and the state of that search.
 struct SearchRec {
   std::string name;  // CP437, upper case; "." and ".." in a subdirectory
@@ -65,6 +77,12 @@ struct SearchRec {
   uint8_t attributes() const;
   uint32_t size() const;
   DosDateTime time() const;
+  // Whether the entry was still what the listing said (a file, or a
+  // directory) when it was looked at: false for one gone or replaced by
+  // something DOS cannot see (a FIFO, a device, a broken link), or a file
+  // replaced by a directory. A search that looks at hand-out passes those
+  // over itself.
+  bool Present() const;
   std::shared_ptr<SearchState> state;
 
  private:
@@ -74,6 +92,7 @@ struct SearchRec {
 
   bool directory_ = false;
   mutable bool details_known_ = false;
+  mutable bool present_ = true;
   mutable uint8_t attributes_ = 0;
   mutable uint32_t size_ = 0;
   mutable DosDateTime time_;
@@ -188,8 +207,10 @@ class Dos {
   // the search attributes hold kAttrDirectory. "." and ".." come first in a
   // subdirectory, then the entries in ascending byte order of their DOS names.
   // A file that the program has open for writing shows the size it had when
-  // it was opened (0 when it was created) until it is closed.
-  virtual DosError FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec);
+  // it was opened (0 when it was created) until it is closed. look says when
+  // a search for files looks at each file (SearchLook).
+  virtual DosError FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec,
+                             SearchLook look = SearchLook::AtHandOut);
   virtual DosError FindNext(SearchRec& rec);
   virtual DosError Delete(std::string_view path);
   virtual DosError Rename(std::string_view from, std::string_view to);

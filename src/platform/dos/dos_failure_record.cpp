@@ -142,10 +142,10 @@ DosError FailureRecordingDos::GetAttributes(std::string_view path, uint8_t& attr
   return Noted(Dos::GetAttributes(path, attributes, detail), DosOperation::Attributes, path);
 }
 
-DosError FailureRecordingDos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec) {
+DosError FailureRecordingDos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec, SearchLook look) {
   ForgetHostErrno();
   last_search_ = pattern;
-  const DosError result = Dos::FindFirst(pattern, attributes, rec);
+  const DosError result = Dos::FindFirst(pattern, attributes, rec, look);
   return Noted(result, DosOperation::Search, last_search_);
 }
 

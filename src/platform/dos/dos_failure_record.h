@@ -31,7 +31,8 @@ class FailureRecordingDos final : public Dos {
   DosError Close(int handle) override;
   using Dos::GetAttributes;
   DosError GetAttributes(std::string_view path, uint8_t& attributes, AttributeDetail detail) override;
-  DosError FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec) override;
+  DosError FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec,
+                     SearchLook look = SearchLook::AtHandOut) override;
   DosError FindNext(SearchRec& rec) override;
   DosError Delete(std::string_view path) override;
   DosError Rename(std::string_view from, std::string_view to) override;

@@ -2,9 +2,11 @@
 // resolved like any path, its name part is a DOS wildcard laid over the 8.3
 // names. The matching names are taken when the search starts, with what
 // the directory's listing says of each (file or directory). A search for
-// files reads each entry's size, date and attributes when it hands it out;
-// a search that takes directories reads them only when a caller asks.
-// Every such look is made relative to the searched folder, opened once.
+// files reads each entry's size, date and attributes when it hands it out,
+// unless its caller looks at them itself; a search that takes directories
+// reads them only when a caller asks. Every such look is made relative to
+// the searched folder, opened once, or is the look of the program's own
+// open of the entry.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,14 +33,20 @@ struct SearchState {
   // The host's status of a match: false when it cannot be had (the entry
   // went since the search began).
   bool Status(const DosName& match, struct stat& st);
+  // The entry handed out last, or nullptr before the first.
+  const DosName* Current() const { return next > 0 ? &matches[next - 1] : nullptr; }
 
   const HandleTable& handles;
   std::vector<DosName> matches;
   size_t next = 0;
   bool directories = false;  // the search asked for directories (attribute 10h)
-  std::string host_dir;      // the folder searched
-  std::string host_parent;   // what its ".." stands for: the folder it was reached from
-  int dir_fd = -1;           // host_dir, opened at the first look at an entry
+  SearchLook look = SearchLook::AtHandOut;
+  // What an open of the current entry saw, while it is the current one.
+  bool opened = false;
+  struct stat opened_status {};
+  std::string host_dir;     // the folder searched
+  std::string host_parent;  // what its ".." stands for: the folder it was reached from
+  int dir_fd = -1;          // host_dir, opened at the first look at an entry
   bool dir_open_failed = false;
 };
 
@@ -79,6 +87,16 @@ bool SearchState::Status(const DosName& match, struct stat& st) {
   return fstatat(dir_fd, match.host_name.c_str(), &st, 0) == 0;
 }
 
+void OfferOpenedLook(const std::weak_ptr<SearchState>& search, const std::string& host_path, const struct stat& st) {
+  const std::shared_ptr<SearchState> state = search.lock();
+  if (state == nullptr || state->opened) return;
+  const DosName* current = state->Current();
+  if (current == nullptr || current->is_directory || current->dos_name == "..") return;
+  if (host_path != JoinHostPath(state->host_dir, current->host_name)) return;
+  state->opened = true;
+  state->opened_status = st;
+}
+
 uint8_t SearchRec::attributes() const {
   TakeDetails();
   return attributes_;
@@ -94,10 +112,20 @@ DosDateTime SearchRec::time() const {
   return time_;
 }
 
+bool SearchRec::Present() const {
+  TakeDetails();
+  return present_;
+}
+
 void SearchRec::TakeDetails() const {
   if (details_known_) return;
+  const DosName* current = state == nullptr ? nullptr : state->Current();
+  if (current != nullptr && state->opened) {
+    TakeDetails(&state->opened_status);
+    return;
+  }
   struct stat st;
-  const bool known = state != nullptr && state->next > 0 && state->Status(state->matches[state->next - 1], st);
+  const bool known = current != nullptr && state->Status(*current, st);
   TakeDetails(known ? &st : nullptr);
 }
 
@@ -106,14 +134,16 @@ void SearchRec::TakeDetails(const struct ::stat* st) const {
   attributes_ = directory_ ? kAttrDirectory : kAttrArchive;
   size_ = 0;
   time_ = DosDateTime{};
-  if (st == nullptr) return;
+  // Something else in the entry's place shows nothing of itself either.
+  present_ = st != nullptr && (directory_ ? S_ISDIR(st->st_mode) : S_ISREG(st->st_mode));
+  if (!present_) return;
   time_ = DosTimeOf(st->st_mtim.tv_sec);
   if (directory_) return;
   attributes_ = kAttrArchive | (IsReadOnly(*st) ? kAttrReadOnly : 0);
   size_ = state->handles.SizeWhileWriting(st->st_dev, st->st_ino).value_or(DosSize(st->st_size));
 }
 
-DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec) {
+DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec, SearchLook look) {
   rec = SearchRec{};
   if (DosError refused = Enter(DosOperation::Search, pattern); refused != DosError::None) return refused;
 
@@ -144,6 +174,8 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec&
   auto state = std::make_shared<SearchState>(impl_->handles, dir.host_path, dir.host_dir);
   const bool directories = (attributes & kAttrDirectory) != 0;
   state->directories = directories;
+  state->look = look;
+  if (look == SearchLook::ByCaller) impl_->looked_by_caller = state;
   // A subdirectory's own two entries come first, as they stand first in it.
   if (directories && !dir.is_root) {
     if (DosWildcardMatch(wildcard, ".")) state->matches.push_back({".", ".", true});
@@ -167,9 +199,11 @@ DosError Dos::FindNext(SearchRec& rec) {
     rec.name = match.dos_name;
     rec.directory_ = match.is_directory;
     rec.details_known_ = false;
-    // A search that takes directories hands out what the listing says;
-    // the details come when they are asked for.
-    if (state->directories) return DosError::None;
+    state->opened = false;
+    // A search that takes directories, or one whose caller looks at each
+    // file itself, hands out what the listing says; the details come when
+    // they are asked for.
+    if (state->directories || state->look == SearchLook::ByCaller) return DosError::None;
     // A search for files reads them now: an entry removed or replaced by
     // something DOS cannot see since the search began is passed over, and
     // so is a file replaced by a directory, which a caller that wants

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -51,7 +52,16 @@ struct Dos::Impl {
   // space of each drive (0 = the current one) as asked in the pass.
   int passes = 0;
   std::array<std::optional<int64_t>, 27> free_space;
+
+  // The search whose caller looks at its files itself (SearchLook::ByCaller),
+  // while it lasts: an open of its current entry serves as that look.
+  std::weak_ptr<SearchState> looked_by_caller;
 };
+
+// A file just opened for reading, and what its open saw of it (the status
+// of the open descriptor): the current entry of a search looked at by its
+// caller takes that as its details when it is the same path (dos_search.cpp).
+void OfferOpenedLook(const std::weak_ptr<SearchState>& search, const std::string& host_path, const struct stat& st);
 
 // DOS sizes are 32 bits wide; a larger host file shows the largest.
 inline uint32_t DosSize(off_t size) {
