@@ -123,7 +123,11 @@ TEST(ZipDirectory, StopsAtTheCapOfEntries) {
   };
   const uint32_t members = kMostHeadersWalked + 10;
   for (uint32_t i = 0; i < members; ++i) {
-    const std::string name = i + 1 == members ? "FILE_ID.DIZ" : "M" + std::to_string(i);
+    // Built piece by piece: g++ 12 in Release sees a false overlap in
+    // "M" + std::to_string(i).
+    std::string name = "M";
+    name += std::to_string(i);
+    if (i + 1 == members) name = "FILE_ID.DIZ";
     directory += "PK\x01\x02"s + std::string(6, '\0') + word(0, 2) + std::string(4, '\0') + word(0, 4) + word(0, 4) +
                  word(0, 4) + word(static_cast<uint32_t>(name.size()), 2) + word(0, 2) + word(0, 2) +
                  std::string(8, '\0') + word(0, 4) + name;
