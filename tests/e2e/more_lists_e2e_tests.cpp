@@ -48,11 +48,15 @@ void AddSettings(const SamplePlace& place, const std::string& lines) {
 }
 
 // The host files of a folder, relative to it, with their bytes.
+// Every file below folder by its relative name; a label backup's name (the
+// second of its run) is masked, so two runs compare whatever their seconds.
 std::map<std::string, std::string> FilesUnder(const std::string& folder) {
+  static const std::regex kBackupName("YAPPLBL-[0-9]{8}-[0-9]{6}-[0-9]{2}\\.DAT$");
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
-    files[std::filesystem::relative(entry.path(), folder).string()] =
+    const std::string name = std::filesystem::relative(entry.path(), folder).string();
+    files[std::regex_replace(name, kBackupName, "YAPPLBL-<stamp>.DAT")] =
         testing::ReadHostFile(entry.path().string()).value_or("");
   }
   return files;
