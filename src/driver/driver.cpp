@@ -93,6 +93,7 @@ void RunSteps(Run& run) {
   ShowStatusPanel(run);
   ReadInitSrv(run);
   LockInstallation(run);
+  EndIfListReachesKeptFile(run);
   SortLabelFile(run);
   AddRootEntries(run);
   AddUnlabeledEntries(run);
