@@ -112,11 +112,17 @@ TEST_F(SampleInCron, VerboseNamesEveryDirectoryAndFile) {
   EXPECT_NE(result.out.find("\n  ADVENT.ZIP: described, new label\n"), std::string::npos);
 }
 
-// Three runs, the second failing: three lines, each with the figures of its run.
+// Three runs, the second failing: three lines, each with the figures of its
+// run, the failed one's with why it failed, as its "vorlane:" line says.
 TEST_F(SampleInCron, TheRunLogHasALineForEachRun) {
   ASSERT_EQ(Run().exit_code, 0);
   std::filesystem::rename(dir_.Path("bbs/c/FBB/INIT.SRV"), dir_.Path("INIT.SRV"));
-  ASSERT_EQ(Run({"DEBUG"}).exit_code, 1);
+  const BinaryResult failed = Run({"DEBUG"});
+  ASSERT_EQ(failed.exit_code, 1);
+  const size_t said = failed.err.rfind("vorlane: ");
+  ASSERT_NE(said, std::string::npos) << failed.err;
+  const std::string why = failed.err.substr(said + 9, failed.err.size() - said - 10);  // without its line end
+  EXPECT_NE(why.find("C:\\FBB\\INIT.SRV"), std::string::npos) << why;
   std::filesystem::rename(dir_.Path("INIT.SRV"), dir_.Path("bbs/c/FBB/INIT.SRV"));
   ASSERT_EQ(Run({"-q"}).exit_code, 0);
   const std::vector<std::string> lines = RunLogLines();
@@ -135,7 +141,7 @@ TEST_F(SampleInCron, TheRunLogHasALineForEachRun) {
     EXPECT_TRUE(std::regex_search(lines[i], stamp)) << lines[i];
     EXPECT_TRUE(std::regex_search(lines[i], work)) << lines[i];
     EXPECT_NE(lines[i].find(" " + figures[i]), std::string::npos) << lines[i];
-    EXPECT_TRUE(lines[i].ends_with(" warnings=0")) << lines[i];
+    EXPECT_TRUE(lines[i].ends_with(i == 1 ? " warnings=0 -- failed: " + why : " warnings=0")) << lines[i];
   }
 }
 
