@@ -49,9 +49,9 @@ class KeptFiles : public ::testing::Test {
     config_ = dir_.ReadFile("bbs/c/FBB/VORLANE.CFG");
   }
 
-  BinaryResult Run() const {
+  BinaryResult Run(std::vector<std::string> args = {"DEBUG"}) const {
     BinaryRun run;
-    run.args = {"DEBUG"};
+    run.args = std::move(args);
     run.env = {{"VORLANE_DRIVE_C", dir_.Path("bbs/c")},
                {"VORLANE_DRIVE_D", dir_.Path("bbs/d")},
                {"FBB", "C:\\FBB"},
@@ -136,7 +136,7 @@ TEST_F(KeptFiles, NoListReachesThemThroughAnyPath) {
 }
 
 // The main list's own path: the run ends before the sort, as for a list
-// that cannot be created, and names why.
+// that cannot be created, and names why; --check ends so too.
 TEST_F(KeptFiles, TheMainListReachesNoneOfThem) {
   const std::string list_line = "C:\\YAPP\\ALLFILES.TXT\r\n";
   const size_t at = config_.find(list_line);
@@ -166,6 +166,12 @@ TEST_F(KeptFiles, TheMainListReachesNoneOfThem) {
     EXPECT_NE(result.err.find("vorlane: creating the file list: " + c.path), std::string::npos) << result.err;
     EXPECT_TRUE(result.err.ends_with("): it names a file the run reads or keeps\n")) << result.err;
     ExpectKept(before, why);
+    // --check says the same.
+    const BinaryResult check = Run({"--check"});
+    EXPECT_EQ(check.exit_code, 1) << why << "\n" << check.out << check.err;
+    EXPECT_NE((check.out + check.err).find(c.path + " names a file the run reads or keeps."), std::string::npos)
+        << why << "\n"
+        << check.out << check.err;
   }
 }
 
