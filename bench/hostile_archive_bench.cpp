@@ -46,8 +46,8 @@ std::string RarBlock(uint8_t type, uint16_t flags, const std::string& body) {
   put(flags, 2);
   put(static_cast<uint32_t>(7 + body.size()), 2);
   header += body;
-  const auto crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(header.data()),
-                                               static_cast<uInt>(header.size())));
+  const auto crc =
+      static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(header.data()), static_cast<uInt>(header.size())));
   return std::string{static_cast<char>(crc & 0xFF), static_cast<char>(crc >> 8 & 0xFF)} + header;
 }
 

@@ -126,7 +126,8 @@ std::string WhyItFailed(Run& run, int code) {
   if (code == 0) return {};
   if (const auto note = FailureNoteForEnd(run, code)) return FailureText(*note);
   if (code == kBreakExitCode) return "a break (Ctrl-C or a signal) ended the run";
-  if (const auto text = RunTimeErrorText(code)) return "Run-Time Error " + std::to_string(code) + ": " + std::string(*text);
+  if (const auto text = RunTimeErrorText(code))
+    return "Run-Time Error " + std::to_string(code) + ": " + std::string(*text);
   return "exit code " + std::to_string(code);
 }
 

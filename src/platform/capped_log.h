@@ -3,8 +3,8 @@
 // is appended; once the file has reached its cap it becomes NAME.1 (the one
 // before is dropped) and a new file starts. Several runs at once each append
 // whole lines; a line that cannot be written whole (a full disk, a file-size
-// limit) is cut off again, and one left without its end starts no other. The file is never written through a link, and nothing but a
-// regular file is written to.
+// limit) is cut off again, and one left without its end starts no other. The file is never written through a link, and
+// nothing but a regular file is written to.
 
 #include <cstddef>
 #include <string>

@@ -43,8 +43,7 @@ bool SameHostFile(const HostFileIdentity& a, const HostFileIdentity& b) {
 }
 
 bool InHostFolder(const HostFileIdentity& file, const HostFileIdentity& folder) {
-  return file.folder_known && folder.exists && file.folder_device == folder.device &&
-         file.folder_inode == folder.inode;
+  return file.folder_known && folder.exists && file.folder_device == folder.device && file.folder_inode == folder.inode;
 }
 
 }  // namespace vorlane
