@@ -38,10 +38,11 @@ test-sanitize:
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) $(CTEST_REPEAT)
 
-# The program and its manual page, into $(PREFIX) (and $(DESTDIR) when set).
+# The program (stripped), its manual page, and the README, notes and
+# examples in share/doc/vorlane, into $(PREFIX) (and $(DESTDIR) when set).
 PREFIX ?= /usr/local
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 demo: build
 	bash tools/demo.sh $(BUILD)/vorlane
