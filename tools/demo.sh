@@ -6,7 +6,11 @@ set -euo pipefail
 binary=${1:-build/vorlane}
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
 here=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d /tmp/vorlane-demo.XXXXXX)
+# The copy lies in the build tree, beside the program, and each demo starts
+# from a fresh one: nothing is left in /tmp.
+work=$(dirname "$binary")/demo
+rm -rf "$work"
+mkdir -p "$work"
 cp -r "$here/examples/bbs/." "$work/"
 
 run=(env VORLANE_DRIVE_C="$work/c" VORLANE_DRIVE_D="$work/d" FBB='C:\FBB' "$binary" DEBUG)
