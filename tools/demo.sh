@@ -26,10 +26,11 @@ rows=$(tput lines 2>/dev/null || echo 25)
 list="$work/c/YAPP/ALLFILES.TXT"
 echo
 if [ -f "$list" ]; then
+  # head stops reading early: the pipe's writers may end by SIGPIPE.
   if command -v iconv >/dev/null 2>&1; then
-    iconv -f CP437 -t UTF-8 "$list" | tr -d '\r' | head -n $((rows - 8))
+    iconv -f CP437 -t UTF-8 "$list" | tr -d '\r' | head -n $((rows - 8)) || true
   else
-    tr -d '\r' < "$list" | head -n $((rows - 8))
+    tr -d '\r' < "$list" | head -n $((rows - 8)) || true
   fi
   echo "File list: $list (code page 437, CR LF)"
 fi
