@@ -29,7 +29,8 @@ class TerminalRunTest : public ::testing::Test {
   // `environment` makes it (by default: the terminal display forced), its
   // own files in the test's folder.
   std::string Program(const std::string& environment = "VORLANE_DISPLAY=terminal") const {
-    return "env -u FBB -u VORLANE_DISPLAY VORLANE_LOG_DIR=" + Quoted(dir_.Path("logs")) + " " + environment + " " +
+    // env takes its -u options before the variables it sets.
+    return "env -u FBB -u VORLANE_DISPLAY " + environment + " VORLANE_LOG_DIR=" + Quoted(dir_.Path("logs")) + " " +
            Quoted(VORLANE_BINARY);
   }
 
