@@ -27,6 +27,8 @@
 #include "run/failure_note.h"
 #include "run/host_text.h"
 #include "run/run_log.h"
+#include "run/warnings.h"
+#include "platform/video/cp437.h"
 #include "platform/clock.h"
 #include "platform/exit.h"
 #include "platform/ctrl_break.h"
@@ -69,7 +71,19 @@ void ReadCommandLine(Run& run) {
 }
 
 void ReadFbbEnvironment(Run& run) {
-  std::string dir = run.machine.dos().GetEnv("FBB");
+  Dos& dos = run.machine.dos();
+  for (const std::string& note : dos.DriveNotes()) Warn(run, HostTextToDos(note));
+  std::string dir = dos.GetEnv("FBB");
+  if (dir.starts_with('/')) {
+    // A host path where a DOS path belongs: the sysop meant the folder it names.
+    const std::string host = Cp437ToUtf8(dir);
+    if (const auto dos_form = dos.DosPathOfHostPath(host)) {
+      Warn(run, "FBB=" + dir + " is a host path; FBB names a DOS path: taken as " + *dos_form);
+      dir = *dos_form;
+    } else {
+      Warn(run, "FBB=" + dir + " is a host path on no drive; FBB names a DOS path, such as C:\\FBB");
+    }
+  }
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
   if (!dir.empty()) dir += '\\';
   run.state.FbbDir = dir;
@@ -195,7 +209,8 @@ std::optional<int> AnswerWithoutRunning(int argc, char** argv) {
 int RunProgram(int argc, char** argv) {
   if (auto answered = AnswerWithoutRunning(argc, argv)) return *answered;
   InstallBreakHandlers();
-  MachineOptions options = MachineOptions::FromHost(argc, argv);
+  const CommandLine line = CommandLineOf(argc, argv);
+  MachineOptions options = MachineOptions::FromHost(argc, argv, HostOverrides{line.drives, line.fbb, line.log_dir});
   if (AsksForCheck(argc, argv)) PrepareCheckMachine(options);
   Machine machine(std::move(options));
   return RunVorlane(machine);
