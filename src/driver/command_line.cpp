@@ -11,6 +11,10 @@ struct OptionRow {
   std::string_view long_name;
   std::string_view help;
   void (*apply)(CommandLine& line);
+  // An option that takes a value ("--fbb-conf FILE", "--fbb-conf=FILE"):
+  // the value's name in the help, and what it does with the value.
+  std::string_view value_name = {};
+  void (*apply_value)(CommandLine& line, const std::string& value) = nullptr;
 };
 
 constexpr std::array kOptions = {
@@ -32,6 +36,8 @@ constexpr std::array kOptions = {
               [](CommandLine& line) { line.no_show = true; }},
     OptionRow{"", "--check", "say what a run would find and do, and write nothing",
               [](CommandLine& line) { line.check = true; }},
+    OptionRow{"", "--fbb-conf", "a Linux FBB installation: everything from its fbb.conf", nullptr, "FILE",
+              [](CommandLine& line, const std::string& value) { line.fbb_conf = value; }},
     OptionRow{"", "--debug", "the debug log, as the word DEBUG", [](CommandLine& line) { line.debug = true; }},
 };
 
@@ -61,17 +67,30 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
   CommandLine line;
   bool options_ended = false;
   bool word_seen = false;
-  for (const std::string& argument : args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& argument = args[i];
     if (!options_ended && argument == "--") {
       options_ended = true;
       continue;
     }
     if (!options_ended && argument.size() > 1 && argument.front() == '-') {
-      const OptionRow* option = FindOption(argument);
-      if (option == nullptr) {
+      const size_t equals = argument.find('=');
+      const std::string name = argument.substr(0, equals);
+      const OptionRow* option = FindOption(name);
+      if (option == nullptr || (option->apply_value == nullptr && equals != std::string::npos)) {
         line.action = CommandLine::Action::BadOption;
         line.bad_option = argument;
         return line;
+      }
+      if (option->apply_value != nullptr) {
+        const bool attached = equals != std::string::npos;
+        if (!attached && i + 1 >= args.size()) {
+          line.action = CommandLine::Action::MissingValue;
+          line.bad_option = argument;
+          return line;
+        }
+        option->apply_value(line, attached ? argument.substr(equals + 1) : args[++i]);
+        continue;
       }
       option->apply(line);
       if (line.action != CommandLine::Action::Run) return line;
@@ -109,6 +128,7 @@ std::string HelpText() {
   for (const OptionRow& row : kOptions) {
     std::string names = row.short_name.empty() ? "    " : std::string(row.short_name) + ", ";
     names += row.long_name;
+    if (!row.value_name.empty()) names += " " + std::string(row.value_name);
     text += "  " + names + std::string(names.size() < 16 ? 16 - names.size() : 1, ' ') + std::string(row.help) + "\n";
   }
   text +=

@@ -6,7 +6,9 @@
 // was. "-debug" and "--debug" (any case) are that word written as an option.
 // Any other argument that begins with "-" is no option the program knows:
 // the usage on standard error and exit code 2, before anything is read or
-// written ("--no-debug" among them: it never switches the log on). "/?" as
+// written ("--no-debug" among them: it never switches the log on), and so is
+// an option that takes a value ("--fbb-conf FILE" or "--fbb-conf=FILE")
+// given without one. "/?" as
 // the word prints the help on standard output and also ends with 2: nothing
 // ran. Options do not combine ("-qv" is unknown).
 
@@ -23,6 +25,7 @@ struct CommandLine {
     Version,    // --version: exit 0
     DosHelp,    // "/?": the help, exit 2
     BadOption,  // an option not known: the usage on standard error, exit 2
+    MissingValue,  // an option without its value: the same
   };
   Action action = Action::Run;
   bool debug = false;
@@ -30,6 +33,7 @@ struct CommandLine {
   bool verbose = false;
   bool no_show = false;
   bool check = false;      // --check: say what a run would do, writing nothing
+  std::string fbb_conf;    // --fbb-conf FILE: the Linux FBB's fbb.conf
   std::string bad_option;  // for BadOption
 };
 

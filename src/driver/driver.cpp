@@ -18,6 +18,7 @@
 #include "driver/closing_screen.h"
 #include "driver/command_line.h"
 #include "driver/installation_lock.h"
+#include "driver/linux_fbb_mode.h"
 #include "driver/usage.h"
 #include "filelist/file_list.h"
 #include "labels/dir_table_completion.h"
@@ -28,6 +29,7 @@
 #include "run/host_text.h"
 #include "run/run_log.h"
 #include "platform/clock.h"
+#include "platform/console_io.h"
 #include "platform/exit.h"
 #include "platform/ctrl_break.h"
 #include "rterror/run_time_error.h"
@@ -75,14 +77,30 @@ void ReadFbbEnvironment(Run& run) {
   run.state.FbbDir = dir;
 }
 
+void ReadFbbFolder(Run& run, const LinuxFbbMode* linux_fbb) {
+  if (linux_fbb != nullptr) {
+    TakeLinuxFbbFolder(run, *linux_fbb);
+  } else {
+    ReadFbbEnvironment(run);
+  }
+}
+
+void ReadFbbValues(Run& run, const LinuxFbbMode* linux_fbb) {
+  if (linux_fbb != nullptr) {
+    TakeLinuxFbbValues(run, *linux_fbb);
+  } else {
+    ReadInitSrv(run);
+  }
+}
+
 namespace {
 
 // The driver's steps, in their order. Every end of the run leaves by an exit
 // exception; the closing screen ends a normal run with exit code 0.
-void RunSteps(Run& run) {
+void RunSteps(Run& run, const LinuxFbbMode* linux_fbb) {
   ReadCommandLine(run);
-  if (run.state.Check) RunCheck(run);
-  ReadFbbEnvironment(run);
+  if (run.state.Check) RunCheck(run, linux_fbb);
+  ReadFbbFolder(run, linux_fbb);
   EnableBlink(run);
   AllocWindowStore(run);
   run.state.DirCount = 0;
@@ -91,7 +109,7 @@ void RunSteps(Run& run) {
   StampDate(run);
   ShowMainScreen(run);
   ShowStatusPanel(run);
-  ReadInitSrv(run);
+  ReadFbbValues(run, linux_fbb);
   LockInstallation(run);
   SortLabelFile(run);
   AddRootEntries(run);
@@ -121,14 +139,14 @@ void SayHowItEnded(Run& run, int code) {
 
 }  // namespace
 
-int RunVorlane(Machine& machine) {
+int RunVorlane(Machine& machine, const LinuxFbbMode* linux_fbb) {
   Run run(machine);
   const uint64_t start_ms = Clock::MonotonicMs();
   int code = 0;
   bool report = true;
   try {
     StartUp(run);
-    RunSteps(run);
+    RunSteps(run, linux_fbb);
   } catch (const RunExit& exit) {
     code = exit.code;
   } catch (const ImmediateStop& stop) {
@@ -179,11 +197,23 @@ std::optional<int> AnswerWithoutRunning(int argc, char** argv) {
 
 int RunProgram(int argc, char** argv) {
   if (auto answered = AnswerWithoutRunning(argc, argv)) return *answered;
+  // A Linux FBB installation's fbb.conf decides the drives, so it is read
+  // before the machine is built; one it cannot use ends the run here.
+  std::optional<LinuxFbbMode> linux_fbb;
+  if (const std::string conf = ChosenFbbConf(CommandLineOf(argc, argv)); !conf.empty()) {
+    std::string error;
+    linux_fbb = LoadLinuxFbbMode(conf, error);
+    if (!linux_fbb) {
+      WriteLineTo(2, HostPathForHost(error));  // the file's text may hold anything
+      return 1;
+    }
+  }
   InstallBreakHandlers();
   MachineOptions options = MachineOptions::FromHost(argc, argv);
+  if (linux_fbb) options.drives = LinuxFbbDrives(*linux_fbb);
   if (AsksForCheck(argc, argv)) PrepareCheckMachine(options);
   Machine machine(std::move(options));
-  return RunVorlane(machine);
+  return RunVorlane(machine, linux_fbb ? &*linux_fbb : nullptr);
 }
 
 }  // namespace vorlane

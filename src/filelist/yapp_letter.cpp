@@ -14,6 +14,8 @@ constexpr int kYappItemsSearched = 9;
 
 char MapYappLetter(Run& run, std::string_view real_path, char letter) {
   RunState& state = run.state;
+  // On the Linux FBB a directory's YAPP path names its drive itself.
+  if (state.LinuxFbb) return letter;
   for (int j = 1; j <= kYappItemsSearched; ++j) {
     if (YappItemView(state.YappDrives, j).find(real_path) != std::string_view::npos) {
       state.YappDriveIndex = static_cast<uint8_t>(j);

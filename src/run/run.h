@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/settings.h"
@@ -51,6 +52,17 @@ struct RunState {
   std::string UserDirPath;  // ends in a backslash
   std::string YappDrives;   // the YAPP directories, each followed by a comma
   std::string SysopCall;
+
+  // A Linux FBB installation (--fbb-conf, FBBCONF): the values above come
+  // from its fbb.conf instead.
+  bool LinuxFbb = false;
+  // The folders the list starts from, each its own YAPP path; empty: one
+  // per item of YappDrives, as on the DOS FBB.
+  std::vector<std::string> ListRoots;
+  std::string MailIn;       // the Linux FBB's import file, a host path ("import")
+  std::string FbbConfPath;  // the host path of fbb.conf
+  // The keys the values were taken from, each with its line (0: none).
+  std::vector<std::pair<std::string, int>> FbbConfLines;
 
   // Label database.
   DirTableArray DirTable;
