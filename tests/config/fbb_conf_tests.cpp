@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "config/linux_fbb.h"
+#include "support/temp_dir.h"
 
 namespace vorlane {
 namespace {
@@ -22,16 +25,19 @@ Lookup Find(const std::string& text, const std::string& key) {
   return line == nullptr ? Lookup{"-", 0} : Lookup{line->value, line->line};
 }
 
-TEST(FbbConfTest, ReadsKeysAndValuesAsTheLinuxFbb) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::string key;
-    std::string value;  // "-": no line for the key
-    int line;
-  };
+struct ReaderCase {
+  const char* name;
+  std::string text;
+  std::string key;
+  std::string value;  // "-": no line for the key
+  int line;
+};
+
+// The Linux FBB's rules, case by case (src/fbb_conf.c: read_fbb_conf and
+// find_fbb_conf).
+std::vector<ReaderCase> ReaderCases() {
   const std::string long_value(300, 'x');
-  const Case cases[] = {
+  return {
       {"plain", "data = /var/ax25/fbb\n", "data", "/var/ax25/fbb", 1},
       {"the first four letters of a long key", "callsign = F6FBB.FRA.EU\n", "call", "F6FBB.FRA.EU", 1},
       {"asked by the long name", "call = F6FBB\n", "callsign", "F6FBB", 1},
@@ -64,10 +70,48 @@ TEST(FbbConfTest, ReadsKeysAndValuesAsTheLinuxFbb) {
       {"its rest is read as a line", "name = " + std::string(248, 'x') + "data = /d\n", "data", "/d", 1},
       {"a missing key", "data = /d\n", "yapp", "-", 0},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(FbbConfTest, ReadsKeysAndValuesAsTheLinuxFbb) {
+  for (const ReaderCase& c : ReaderCases()) {
     const Lookup found = Find(c.text, c.key);
     EXPECT_EQ(found.value, c.value) << c.name;
     EXPECT_EQ(found.line, c.line) << c.name;
+  }
+}
+
+constexpr const char* kFbbGetConf = "/usr/sbin/fbbgetconf";
+
+// What the Linux FBB's own fbbgetconf prints for a key of a file: the
+// value that counts on its first line (the earlier ones of the key follow).
+std::string FbbGetConf(const std::string& file, const std::string& key) {
+  const std::string command = std::string(kFbbGetConf) + " -f '" + file + "' '" + key + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "(not run)";
+  std::string out;
+  char buffer[512];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out.substr(0, out.find('\n'));
+}
+
+// Debian's fbb package (tools/install-deps.sh test) ships fbbgetconf: on the
+// same files it finds the same values. Where the file has no line for the
+// key it prints the default built into it, the same as for an empty file.
+TEST(FbbConfTest, FbbGetConfFindsTheSameValues) {
+  if (FILE* probe = std::fopen(kFbbGetConf, "r")) {
+    std::fclose(probe);
+  } else {
+    GTEST_SKIP() << kFbbGetConf << " is not installed (Debian's package fbb)";
+  }
+  testing::TempDir dir;
+  const std::string empty = dir.WriteFile("empty.conf", "");
+  int n = 0;
+  for (const ReaderCase& c : ReaderCases()) {
+    const std::string file = dir.WriteFile("fbb" + std::to_string(++n) + ".conf", c.text);
+    const std::string expected = c.value == "-" ? FbbGetConf(empty, c.key) : c.value;
+    EXPECT_EQ(FbbGetConf(file, c.key), expected) << c.name;
   }
 }
 
