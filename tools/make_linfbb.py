@@ -2,7 +2,7 @@
 """Makes a Linux FBB installation for Vorlane's tests, laid out as Debian's
 `fbb` package lays it out, below one folder instead of the host's root.
 
-Usage: tools/make_linfbb.py OUT [--records 168|160]
+Usage: tools/make_linfbb.py OUT [--records 168|160] [--new-labels Y|N]
 
     OUT/etc/ax25/fbb/fbb.conf        as the package's `fbb` script writes it:
                                      its mandatory lines, then fbbopt.conf
@@ -37,9 +37,12 @@ LABELS = [
     ("C:\\yapp\\util", "Utilities", "F6FBB", 1022, DAY),
     ("C:\\yapp\\antenna-calculator-v2.zip", "Antenna calculator", "F1ABC", 1044, DAY + 60),
     ("C:\\yapp\\docs\\Field Day Log.txt", "Field day 1997", "F6FBB", 1051, DAY + 120),
+    ("C:\\yapp\\hamradio\\morse.txt", "Morse practice", "F1ABC", 1055, DAY + 150),
+    ("C:\\yapp\\README.TXT", "Read this first", "F6FBB", 1058, DAY + 160),
     ("C:\\yapp\\gone.zip", "A file that is gone", "F6FBB", 1060, DAY + 180),
     ("A:\\old\\qsl.zip", "On a drive fbbdos has none for", "F6FBB", 1070, DAY + 240),
-    ("E:\\satellites.txt", "Keplerian elements", "F6FBB", 1080, DAY + 300),
+    ("E:\\kepler.txt", "Keplerian elements", "F6FBB", 1080, DAY + 300),
+    ("E:\\Satellite Passes 1997.txt", "Passes over JN03", "F6FBB", 1081, DAY + 310),
 ]
 ZEROED_RECORDS = 2
 
@@ -49,7 +52,8 @@ FILES = {
     "var/ax25/fbb/fbbdos/yapp/docs/Field Day Log.txt": b"Field day log\r\n",
     "var/ax25/fbb/fbbdos/yapp/README.TXT": b"Read me\r\n",
     "var/ax25/fbb/fbbdos/yapp/hamradio/morse.txt": b"-- --- .-. ... .\r\n",
-    "var/ax25/fbb/pub/satellites.txt": b"AO-7\r\n",
+    "var/ax25/fbb/pub/kepler.txt": b"AO-7\r\n",
+    "var/ax25/fbb/pub/Satellite Passes 1997.txt": b"AO-10\r\n",
     "etc/ax25/fbb/FOOTER.TXT": b"73 de F6FBB\r\n",
 }
 
@@ -156,12 +160,14 @@ def main():
     parser = argparse.ArgumentParser(description="Makes a Linux FBB installation for the tests.")
     parser.add_argument("out")
     parser.add_argument("--records", type=int, choices=(160, 168), default=168)
+    parser.add_argument("--new-labels", choices=("Y", "N"), default="Y",
+                        help="the fourth line of VORLANE.CFG")
     args = parser.parse_args()
     out = os.path.abspath(args.out)
 
     write(out, "etc/ax25/fbb/fbb.conf", fbb_conf(out).encode("ascii"))
     write(out, "etc/ax25/fbb/VORLANE.CFG",
-          b"C:\\allfiles.txt\r\nFOOTER.TXT\r\nFile of the Linux FBB\r\nY\r\n")
+          b"C:\\allfiles.txt\r\nFOOTER.TXT\r\nFile of the Linux FBB\r\n" + args.new_labels.encode() + b"\r\n")
     for relative, data in FILES.items():
         write(out, relative, data)
     labels = b"".join(record(*label, args.records) for label in LABELS)
