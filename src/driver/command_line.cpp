@@ -129,12 +129,15 @@ std::string HelpText() {
     std::string names = row.short_name.empty() ? "    " : std::string(row.short_name) + ", ";
     names += row.long_name;
     if (!row.value_name.empty()) names += " " + std::string(row.value_name);
-    text += "  " + names + std::string(names.size() < 16 ? 16 - names.size() : 1, ' ') + std::string(row.help) + "\n";
+    // Names wider than their column stand on a line of their own.
+    const std::string gap = names.size() < 16 ? std::string(16 - names.size(), ' ') : "\n" + std::string(18, ' ');
+    text += "  " + names + gap + std::string(row.help) + "\n";
   }
   text +=
       "      --          the end of the options\n"
       "\n"
       "Environment:\n"
+      "  FBBCONF           a Linux FBB's fbb.conf, as --fbb-conf names it\n"
       "  FBB               the FBB system directory, a DOS path such as C:\\FBB\n"
       "  VORLANE_DRIVE_C   the host folder of DOS drive C: (any letter A to Z)\n"
       "  VORLANE_DISPLAY   terminal, none or window (default: terminal when\n"
@@ -155,6 +158,11 @@ std::string HelpText() {
       "the DOS or run-time error of a failed file operation; 75 nothing changed, try\n"
       "again later (another run holds the lock, or FBB kept writing YAPPLBL.DAT);\n"
       "255 stopped by Ctrl-C or a signal. See vorlane(1).\n"
+      "\n"
+      "On a Linux FBB (--fbb-conf or FBBCONF) everything comes from fbb.conf: the\n"
+      "call, the sysop, the label folder (data), the drives A to H (fbbdos), the YAPP\n"
+      "folder (yapp); VORLANE.CFG lies beside it; FBB, INIT.SRV and VORLANE_DRIVE_\n"
+      "are not read. See vorlane(1), ON THE LINUX FBB.\n"
       "\n"
       "--check reads VORLANE.CFG, INIT.SRV and YAPPLBL.DAT (for reading only) and\n"
       "prints the settings and where each came from, the YAPP drives, the labels a\n"
