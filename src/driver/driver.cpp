@@ -99,6 +99,7 @@ namespace {
 // exception; the closing screen ends a normal run with exit code 0.
 void RunSteps(Run& run, const LinuxFbbMode* linux_fbb) {
   ReadCommandLine(run);
+  run.state.LinuxFbb = linux_fbb != nullptr;
   if (run.state.Check) RunCheck(run, linux_fbb);
   ReadFbbFolder(run, linux_fbb);
   EnableBlink(run);

@@ -78,7 +78,6 @@ DriveMap LinuxFbbDrives(const LinuxFbbMode& mode) {
 }
 
 void TakeLinuxFbbFolder(Run& run, const LinuxFbbMode& mode) {
-  run.state.LinuxFbb = true;
   run.state.FbbDir = DriveRoot(mode.conf_drive);
 }
 
