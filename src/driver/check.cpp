@@ -188,8 +188,9 @@ void RunCheck(Run& run, const LinuxFbbMode* linux_fbb) {
   CheckLabels(run);
   if (linux_fbb != nullptr) {
     const size_t size = run.state.LabelRecordSize;
-    SayLine(run, "  record size: " + std::to_string(size) + " bytes" +
-                     (size == 160 ? " (as the 32-bit Linux FBB writes them)" : " (as the 64-bit Linux FBB writes them)"));
+    SayLine(run,
+            "  record size: " + std::to_string(size) + " bytes" +
+                (size == 160 ? " (as the 32-bit Linux FBB writes them)" : " (as the 64-bit Linux FBB writes them)"));
   }
   SayNewWarnings(run, warnings_shown);
   AddRootEntries(run);

@@ -7,20 +7,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "config/fbb_conf.h"
 #include "support/installation.h"
 #include "support/linux_fbb_installation.h"
 
 namespace vorlane {
 namespace {
 
+using testing::BinaryRun;
 using testing::FolderNames;
 using testing::LinuxFbbInstallation;
 using testing::LinuxFbbLabel;
 using testing::LinuxFbbLabels;
 using testing::MaskList;
+using testing::RunVorlaneBinary;
 
 bool HasLine(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos ||
@@ -125,7 +129,8 @@ TEST(LinuxFbbE2eTest, AnUnusableFbbConfEndsBeforeAnything) {
   };
   const std::string conf_line = "yapp = ";
   const Case cases[] = {
-      {"no yapp line", "\nyapp = ", "\n#yapp = ", "vorlane: <conf>: no yapp line: the Linux FBB would take the default"},
+      {"no yapp line",
+       "\nyapp = ", "\n#yapp = ", "vorlane: <conf>: no yapp line: the Linux FBB would take the default"},
       {"no such data folder", "\ndata = ", "\ndata = /nonexistent", "vorlane: <conf> line 41: data = /nonexistent"},
       {"yapp on no drive", "\nyapp = ", "\nyapp = /srv/yapp #", "vorlane: <conf> line 56: yapp = /srv/yapp #"},
   };
@@ -158,6 +163,25 @@ TEST(LinuxFbbE2eTest, AMissingFbbConfIsSaid) {
   const auto no_value = bbs.RunWith({"--fbb-conf"}, {});
   EXPECT_EQ(no_value.exit_code, 2);
   EXPECT_TRUE(no_value.err.starts_with("vorlane: option '--fbb-conf' needs a value\n")) << no_value.err;
+}
+
+// Debian's fbbgetconf (tools/install-deps.sh test) reads the tool's fbb.conf
+// as the program does: the same value for every key the run takes.
+TEST(LinuxFbbE2eTest, FbbGetConfReadsTheToolsFileAlike) {
+  const std::string fbbgetconf = "/usr/sbin/fbbgetconf";
+  if (!std::filesystem::exists(fbbgetconf)) GTEST_SKIP() << fbbgetconf << " is not installed (Debian's package fbb)";
+  LinuxFbbInstallation bbs(168);
+  const FbbConf conf = FbbConf::Parse(bbs.dir().ReadFile("etc/ax25/fbb/fbb.conf"));
+  for (const char* key : {"callsign", "sysop", "data", "fbbdos", "yapp", "import"}) {
+    BinaryRun run;
+    run.binary = fbbgetconf;
+    run.args = {"-f", bbs.Conf(), key};
+    const auto result = RunVorlaneBinary(run);
+    ASSERT_EQ(result.exit_code, 0) << key << ": " << result.err;
+    const FbbConfLine* line = conf.Find(key);
+    ASSERT_NE(line, nullptr) << key;
+    EXPECT_EQ(result.out, line->value + "\n") << key;
+  }
 }
 
 }  // namespace
