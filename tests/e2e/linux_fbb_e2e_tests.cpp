@@ -184,5 +184,29 @@ TEST(LinuxFbbE2eTest, FbbGetConfReadsTheToolsFileAlike) {
   }
 }
 
+// An empty FBBCONF is none: the sample installation runs as the classic one,
+// to the byte of its list and its labels.
+TEST(LinuxFbbE2eTest, AnEmptyFbbConfIsAClassicRun) {
+  std::string lists[2], labels[2];
+  for (int i = 0; i < 2; ++i) {
+    testing::TempDir dir;
+    std::filesystem::copy(std::string(VORLANE_SOURCE_DIR) + "/examples/bbs", dir.path(),
+                          std::filesystem::copy_options::recursive);
+    BinaryRun run;
+    run.env = {{"VORLANE_DRIVE_C", dir.Path("c")},
+               {"VORLANE_DRIVE_D", dir.Path("d")},
+               {"FBB", "C:\\FBB"},
+               {"TZ", "UTC"},
+               {"VORLANE_LOG_DIR", dir.path()}};
+    if (i == 1) run.env["FBBCONF"] = "";
+    const auto result = RunVorlaneBinary(run);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    lists[i] = MaskList(dir.ReadFile("c/YAPP/ALLFILES.TXT"));
+    labels[i] = dir.ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT");
+  }
+  EXPECT_EQ(lists[1], lists[0]);
+  EXPECT_EQ(labels[1], labels[0]);
+}
+
 }  // namespace
 }  // namespace vorlane
