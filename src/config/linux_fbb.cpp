@@ -119,14 +119,12 @@ bool PlaceYapp(Taker& taker, LinuxFbbConfig& config) {
     config.yapp_below = yapp.size() > folder.size() ? Folder(yapp.substr(folder == "/" ? 1 : folder.size() + 1)) : "";
     return true;
   }
-  return taker.Fail("yapp", config.yapp,
-                    "lies in none of the fbbdos folders: the Linux FBB labels no file there");
+  return taker.Fail("yapp", config.yapp, "lies in none of the fbbdos folders: the Linux FBB labels no file there");
 }
 
 }  // namespace
 
-std::optional<LinuxFbbConfig> TakeLinuxFbbConfig(const FbbConf& conf, std::string_view conf_path,
-                                                  std::string& error) {
+std::optional<LinuxFbbConfig> TakeLinuxFbbConfig(const FbbConf& conf, std::string_view conf_path, std::string& error) {
   LinuxFbbConfig config;
   config.conf_path = std::string(conf_path);
   const size_t slash = conf_path.rfind('/');
@@ -151,8 +149,8 @@ std::optional<LinuxFbbConfig> TakeLinuxFbbConfig(const FbbConf& conf, std::strin
     taker.Fail("sysop", config.sysop, "empty");
     return std::nullopt;
   }
-  if (!taker.Absolute("data", config.data) || !taker.Absolute("yapp", config.yapp) ||
-      !SplitDrives(taker, config) || !PlaceYapp(taker, config)) {
+  if (!taker.Absolute("data", config.data) || !taker.Absolute("yapp", config.yapp) || !SplitDrives(taker, config) ||
+      !PlaceYapp(taker, config)) {
     return std::nullopt;
   }
   config.data.text = Folder(config.data.text);

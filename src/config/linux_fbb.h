@@ -46,7 +46,6 @@ struct LinuxFbbConfig {
 
 // The values of a parsed fbb.conf, or (in `error`) the first one that is
 // missing or unusable: the file, the key and the line, and what is wrong.
-std::optional<LinuxFbbConfig> TakeLinuxFbbConfig(const FbbConf& conf, std::string_view conf_path,
-                                                  std::string& error);
+std::optional<LinuxFbbConfig> TakeLinuxFbbConfig(const FbbConf& conf, std::string_view conf_path, std::string& error);
 
 }  // namespace vorlane

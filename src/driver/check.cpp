@@ -10,6 +10,7 @@
 #include "console/windows.h"
 #include "driver/check_labels.h"
 #include "driver/check_lines.h"
+#include "driver/sysop_report.h"
 #include "driver/driver.h"
 #include "driver/installation_lock.h"
 #include "driver/linux_fbb_mode.h"
@@ -188,14 +189,16 @@ void RunCheck(Run& run, const LinuxFbbMode* linux_fbb) {
   CheckLabels(run);
   if (linux_fbb != nullptr) {
     const size_t size = run.state.LabelRecordSize;
-    SayLine(run, "  record size: " + std::to_string(size) + " bytes" +
-                     (size == 160 ? " (as the 32-bit Linux FBB writes them)" : " (as the 64-bit Linux FBB writes them)"));
+    SayLine(run,
+            "  record size: " + std::to_string(size) + " bytes" +
+                (size == 160 ? " (as the 32-bit Linux FBB writes them)" : " (as the 64-bit Linux FBB writes them)"));
   }
   SayNewWarnings(run, warnings_shown);
   AddRootEntries(run);
   AddUnlabeledEntries(run);
   SayDirectories(run);
   CheckList(run);
+  CheckSysopReport(run, [&run](const std::string& line) { SayLine(run, line); });
   SayNewWarnings(run, warnings_shown);
   const size_t warnings = run.state.Warnings.size();
   SayLine(run, warnings == 0 ? "A run would work."

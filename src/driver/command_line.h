@@ -21,10 +21,10 @@ namespace vorlane {
 struct CommandLine {
   enum class Action {
     Run,
-    Help,       // --help, -h: the help, exit 0
-    Version,    // --version: exit 0
-    DosHelp,    // "/?": the help, exit 2
-    BadOption,  // an option not known: the usage on standard error, exit 2
+    Help,          // --help, -h: the help, exit 0
+    Version,       // --version: exit 0
+    DosHelp,       // "/?": the help, exit 2
+    BadOption,     // an option not known: the usage on standard error, exit 2
     MissingValue,  // an option without its value: the same
   };
   Action action = Action::Run;

@@ -18,6 +18,7 @@
 #include "driver/closing_screen.h"
 #include "driver/command_line.h"
 #include "driver/installation_lock.h"
+#include "driver/sysop_report.h"
 #include "driver/linux_fbb_mode.h"
 #include "driver/usage.h"
 #include "filelist/file_list.h"
@@ -173,7 +174,11 @@ int RunVorlane(Machine& machine, const LinuxFbbMode* linux_fbb) {
   try {
     // The run log first: a warning that it cannot be written must not stand
     // after the line that says what went wrong, the last of a failed run.
-    if (!run.state.Check) AppendRunLog(run, code, work_ms);
+    if (!run.state.Check) {
+      const auto note = FailureNoteForEnd(run, code);
+      PostSysopReport(run, code, note ? FailureLine(*note) : std::string());
+      AppendRunLog(run, code, work_ms);
+    }
     SayHowItEnded(run, code);
   } catch (...) {
     // Neither changes the exit code either.

@@ -58,8 +58,8 @@ std::optional<LinuxFbbMode> LoadLinuxFbbMode(const std::string& given, std::stri
     return std::nullopt;
   }
   mode.data_drive = DriveOfFolder(mode.config, data.text, 'I');
-  mode.conf_drive = mode.config.conf_folder == data.text ? mode.data_drive
-                                                         : DriveOfFolder(mode.config, mode.config.conf_folder, 'J');
+  mode.conf_drive =
+      mode.config.conf_folder == data.text ? mode.data_drive : DriveOfFolder(mode.config, mode.config.conf_folder, 'J');
   return mode;
 }
 
@@ -77,9 +77,7 @@ DriveMap LinuxFbbDrives(const LinuxFbbMode& mode) {
   return drives;
 }
 
-void TakeLinuxFbbFolder(Run& run, const LinuxFbbMode& mode) {
-  run.state.FbbDir = DriveRoot(mode.conf_drive);
-}
+void TakeLinuxFbbFolder(Run& run, const LinuxFbbMode& mode) { run.state.FbbDir = DriveRoot(mode.conf_drive); }
 
 void TakeLinuxFbbValues(Run& run, const LinuxFbbMode& mode) {
   RunState& state = run.state;
@@ -90,7 +88,8 @@ void TakeLinuxFbbValues(Run& run, const LinuxFbbMode& mode) {
   // A label's letter is the drive itself: C:\yapp\util\x is C:\ and
   // yapp\util\x, on every drive alike.
   state.YappDrives.clear();
-  for (int drive = 0; drive < kFbbDosDrives; ++drive) state.YappDrives += DriveRoot(static_cast<char>('A' + drive)) + ",";
+  for (int drive = 0; drive < kFbbDosDrives; ++drive)
+    state.YappDrives += DriveRoot(static_cast<char>('A' + drive)) + ",";
   // The list shows the YAPP folder, under its own path.
   std::string root(1, static_cast<char>('A' + config.yapp_drive));
   root += ':';

@@ -25,13 +25,15 @@ struct FailureNote {
   std::string Reason;  // the host's words
 };
 
+inline constexpr size_t kDroppedLabelsNamed = 100;
+
 struct RunState {
   // Run driver.
   bool DebugOn = false;
-  bool Quiet = false;    // --quiet: no warnings on standard error, no closing line
-  bool Verbose = false;  // --verbose: progress lines on standard output with no display
-  bool NoShow = false;   // --no-show: the run ends after the list, without its closing show
-  bool Check = false;    // --check: reads and judges, writes nothing, lists nothing
+  bool Quiet = false;     // --quiet: no warnings on standard error, no closing line
+  bool Verbose = false;   // --verbose: progress lines on standard output with no display
+  bool NoShow = false;    // --no-show: the run ends after the list, without its closing show
+  bool Check = false;     // --check: reads and judges, writes nothing, lists nothing
   bool LinuxFbb = false;  // the installation is the Linux FBB's (--fbb-conf)
   std::string DebugLog;
   std::string FbbDir;    // empty, or ending in one backslash
@@ -74,6 +76,9 @@ struct RunState {
   uint8_t YappDriveIndex = 0;
   uint16_t FilesCount = 0;    // labels of existing files, and directories beyond the table
   uint16_t DeletedCount = 0;  // records the sort dropped
+  // The first kDroppedLabelsNamed of them, "A:\UTIL\GONE.ZIP: the file or
+  // directory is gone", for the sysop's report.
+  std::vector<std::string> DroppedLabels;
 
   // What the run did, for the run log.
   int32_t LabelsRead = 0;              // records of YAPPLBL.DAT when the sort began

@@ -125,7 +125,8 @@ TEST(LinuxFbbE2eTest, AnUnusableFbbConfEndsBeforeAnything) {
   };
   const std::string conf_line = "yapp = ";
   const Case cases[] = {
-      {"no yapp line", "\nyapp = ", "\n#yapp = ", "vorlane: <conf>: no yapp line: the Linux FBB would take the default"},
+      {"no yapp line",
+       "\nyapp = ", "\n#yapp = ", "vorlane: <conf>: no yapp line: the Linux FBB would take the default"},
       {"no such data folder", "\ndata = ", "\ndata = /nonexistent", "vorlane: <conf> line 41: data = /nonexistent"},
       {"yapp on no drive", "\nyapp = ", "\nyapp = /srv/yapp #", "vorlane: <conf> line 56: yapp = /srv/yapp #"},
   };

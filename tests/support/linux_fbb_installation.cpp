@@ -36,8 +36,8 @@ std::vector<LinuxFbbLabel> LinuxFbbLabels(std::string_view bytes, size_t record_
 }
 
 LinuxFbbInstallation::LinuxFbbInstallation(int record_size, char new_labels) {
-  const std::string command = "python3 '" + std::string(VORLANE_SOURCE_DIR) + "/tools/make_linfbb.py' '" +
-                              dir_.path() + "' --records " + std::to_string(record_size) + " --new-labels " +
+  const std::string command = "python3 '" + std::string(VORLANE_SOURCE_DIR) + "/tools/make_linfbb.py' '" + dir_.path() +
+                              "' --records " + std::to_string(record_size) + " --new-labels " +
                               std::string(1, new_labels);
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   dir_.MakeDir("start");
