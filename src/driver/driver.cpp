@@ -18,6 +18,7 @@
 #include "driver/closing_screen.h"
 #include "driver/command_line.h"
 #include "driver/installation_lock.h"
+#include "driver/sysop_report.h"
 #include "driver/linux_fbb_mode.h"
 #include "driver/usage.h"
 #include "filelist/file_list.h"
@@ -202,7 +203,11 @@ int RunVorlane(Machine& machine, const LinuxFbbMode* linux_fbb) {
   try {
     // The run log first: a warning that it cannot be written must not stand
     // after the line that says what went wrong, the last of a failed run.
-    if (!run.state.Check) AppendRunLog(run, code, work_ms, WhyItFailed(run, code));
+    if (!run.state.Check) {
+      const std::string why = WhyItFailed(run, code);
+      PostSysopReport(run, code, why);
+      AppendRunLog(run, code, work_ms, why);
+    }
     SayHowItEnded(run, code);
   } catch (...) {
     // Neither changes the exit code either.

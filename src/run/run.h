@@ -27,6 +27,8 @@ struct FailureNote {
   std::string Unreachable;
 };
 
+inline constexpr size_t kDroppedLabelsNamed = 100;
+
 struct RunState {
   // Run driver.
   bool DebugOn = false;
@@ -76,6 +78,9 @@ struct RunState {
   uint8_t YappDriveIndex = 0;
   uint16_t FilesCount = 0;    // labels of existing files, and directories beyond the table
   uint16_t DeletedCount = 0;  // records the sort dropped
+  // The first kDroppedLabelsNamed of them, "A:\UTIL\GONE.ZIP: the file or
+  // directory is gone", for the sysop's report.
+  std::vector<std::string> DroppedLabels;
 
   // What the run did, for the run log.
   int32_t LabelsRead = 0;              // records of YAPPLBL.DAT when the sort began
