@@ -51,6 +51,8 @@ std::string_view Why(DropReason reason) {
       return "it names no path";
     case DropReason::Gone:
       return "the file or directory is gone";
+    case DropReason::Placeholder:
+      return "this program's own label, unchanged: a person's label of the same path is kept";
   }
   return {};
 }

@@ -299,6 +299,19 @@ DosError RecordFile::WriteRecords(std::span<const uint8_t> records) {
   return dos_.Write(handle_, records);
 }
 
+DosError RecordFile::Append(std::span<const uint8_t> records) {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  if (record_size_ == 0 || records.size() % record_size_ != 0) return DosError::InvalidFunction;
+  uint32_t size = 0;
+  if (DosError error = dos_.Size(handle_, size); error != DosError::None) return error;
+  uint32_t at = 0;
+  const size_t torn = size % record_size_;
+  if (torn == 0) return dos_.Append(handle_, records, at);
+  std::vector<uint8_t> completed(record_size_ - torn, 0);
+  completed.insert(completed.end(), records.begin(), records.end());
+  return dos_.Append(handle_, completed, at);
+}
+
 DosError RecordFile::Truncate(int32_t records) {
   if (handle_ < 0) return DosError::FileNotOpen;
   const uint64_t size = static_cast<uint64_t>(records) * record_size_;
