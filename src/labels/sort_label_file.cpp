@@ -205,7 +205,8 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
     if (const std::optional<DropReason> dropped = DroppedUnseen(yapp, real, PrevRealPath)) {
       // Of two labels of one path the first is kept, unless the first is
       // the program's own placeholder and the second a person's.
-      if (dropped == DropReason::Duplicate && held.held && held.real == real && PersonsLabelOverOwn(run, held, record)) {
+      if (dropped == DropReason::Duplicate && held.held && held.real == real &&
+          PersonsLabelOverOwn(run, held, record)) {
         WriteDebugLine(run, {"Own label of ", held.yapp, " dropped: a person's label of it is kept"});
         drop(held.yapp, real, DropReason::Placeholder);
         held.record = record;

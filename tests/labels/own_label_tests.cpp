@@ -46,7 +46,7 @@ TEST(IsUntouchedOwnLabel, TakesTheOwnFieldsAndTheClassicTextOnly) {
       {std::string(kOwnCreator), 868961700, "Text file", true},
       {std::string(kOwnCreator), 868961700, "Text file, by hand", false},  // changed by a person
       {std::string(kOwnCreator), 868961700, "Text", false},
-      {std::string(kOwnCreator), 868961717, "Text file", false},      // a stamp with seconds
+      {std::string(kOwnCreator), 868961717, "Text file", false},     // a stamp with seconds
       {std::string("PA3XYZ \0", 8), 868961700, "Text file", false},  // an uploader's, the same words
   };
   for (const Case& c : cases) {

@@ -293,8 +293,8 @@ using namespace std::string_literals;
 TEST(SortLabelFileTest, APersonsLabelOfAPathWinsOverTheProgramsPlaceholder) {
   const std::string kNotes = "A:\\UTIL\\NOTES.QQQ";  // no extension text: the default description
   const std::string kDefault = "No description available";
-  const auto label = [&](const std::string& path, const std::string& text, std::string_view creator,
-                         uint32_t created, uint8_t seed) {
+  const auto label = [&](const std::string& path, const std::string& text, std::string_view creator, uint32_t created,
+                         uint8_t seed) {
     std::string bytes = LabelBytes(path, text, 0, seed);
     std::copy(creator.begin(), creator.end(), bytes.begin() + 120);
     for (int i = 0; i < 4; ++i) bytes[132 + i] = static_cast<char>(created >> (8 * i));
@@ -302,11 +302,11 @@ TEST(SortLabelFileTest, APersonsLabelOfAPathWinsOverTheProgramsPlaceholder) {
   };
   const std::string own(kOwnCreator);
   const std::map<std::string, std::string> kinds = {
-      {"P", label(kNotes, kDefault, own, 868961700, 1)},              // the program's placeholder
-      {"P2", label(kNotes, kDefault, own, 868962000, 2)},             // another one
+      {"P", label(kNotes, kDefault, own, 868961700, 1)},   // the program's placeholder
+      {"P2", label(kNotes, kDefault, own, 868962000, 2)},  // another one
       {"U", label(kNotes, "Notes of the uploader", "PA3XYZ \0"s, 868961717, 3)},
       {"U2", label(kNotes, "A re-upload's notes", "PE1ABC \0"s, 868969999, 4)},
-      {"S", label(kNotes, kDefault, own, 868961717, 5)},              // the same words, a stamp with seconds
+      {"S", label(kNotes, kDefault, own, 868961717, 5)},                // the same words, a stamp with seconds
       {"C", label(kNotes, "Changed by the sysop", own, 868961700, 6)},  // the program's, edited
       {"DP", label("A:\\UTIL\\SUB", kDefault, own, 868961700, 7)},      // a directory's
       {"DU", label("A:\\UTIL\\SUB", "A person's folder", "PA3XYZ \0"s, 868961717, 8)},
@@ -317,10 +317,9 @@ TEST(SortLabelFileTest, APersonsLabelOfAPathWinsOverTheProgramsPlaceholder) {
     int placeholders_dropped;
   };
   const Case cases[] = {
-      {{"P", "U"}, "U", 1}, {{"U", "P"}, "U", 0},         {{"P", "P2"}, "P", 0},
-      {{"U", "U2"}, "U", 0}, {{"P", "S"}, "S", 1},        {{"P", "C"}, "C", 1},
-      {{"C", "P"}, "C", 0},  {{"P", "U", "U2"}, "U", 1},  {{"P", "P2", "U"}, "U", 1},
-      {{"DP", "DU"}, "DP", 0},
+      {{"P", "U"}, "U", 1},       {{"U", "P"}, "U", 0},    {{"P", "P2"}, "P", 0}, {{"U", "U2"}, "U", 0},
+      {{"P", "S"}, "S", 1},       {{"P", "C"}, "C", 1},    {{"C", "P"}, "C", 0},  {{"P", "U", "U2"}, "U", 1},
+      {{"P", "P2", "U"}, "U", 1}, {{"DP", "DU"}, "DP", 0},
   };
   const std::string folder = LabelBytes("A:\\UTIL", "Utilities", 0, 9);
   const std::string zip = LabelBytes("A:\\UTIL\\ZIP.EXE", "zipper", 0, 10);

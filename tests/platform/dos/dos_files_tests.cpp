@@ -288,8 +288,7 @@ TEST_F(RecordFileTest, CreateAppendsRecords) {
 
 // An append goes to the file's end as it is at that moment: another
 // program's records appended since the count stay, whatever the handle's
-// position; a part of a record there is filled up first, so that the
-// records start on their boundaries.
+// position; behind a part of a record it goes once more, on a boundary.
 TEST_F(RecordFileTest, AppendsAtTheEndAsItIsThenBehindAnotherProgramsRecords) {
   const auto bytes = [](const std::string& text) {
     return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -304,7 +303,9 @@ TEST_F(RecordFileTest, AppendsAtTheEndAsItIsThenBehindAnotherProgramsRecords) {
       {"nothing between", "AAAAAAAAAA", "", "AAAAAAAAAA0000000001"},
       {"a record between", "AAAAAAAAAA", "FBBFBBFBBF", "AAAAAAAAAAFBBFBBFBBF0000000001"},
       {"two between", "AAAAAAAAAA", "FBBFBBFBBFfbbfbbfbbf", "AAAAAAAAAAFBBFBBFBBFfbbfbbfbbf0000000001"},
-      {"a torn record at the end", "AAAAAAAAAAtorn", "", "AAAAAAAAAAtorn\0\0\0\0\0\0" "0000000001"s},
+      {"a torn record at the end", "AAAAAAAAAAtorn", "",
+       "AAAAAAAAAAtorn0000000001\0\0\0\0\0\0"
+       "0000000001"s},
       {"an empty file", "", "", "0000000001"},
   };
   for (const Case& c : cases) {
