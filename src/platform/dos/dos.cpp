@@ -362,15 +362,14 @@ DosError Dos::Append(int handle, std::span<const uint8_t> data, uint32_t& at) {
   if (DosError refused = Enter(DosOperation::Write, SubjectOf(file)); refused != DosError::None) return refused;
   if (file == nullptr) return DosError::InvalidHandle;
   if (file->access == FileAccess::Read) return DosError::AccessDenied;
-  struct stat st;
-  if (fstat(file->fd, &st) != 0) return DosErrorFromHost(errno, HostOperation::Write);
-  if (static_cast<uint64_t>(st.st_size) + data.size() > kLargestDosPosition) return DosError::DiskWrite;
   off_t end = 0;
   ssize_t n = WriteAtEnd(file->fd, data, end);
   if (n < 0) return DosErrorFromHost(errno, HostOperation::Write);
   const off_t start = end - n;
   auto written = static_cast<size_t>(n);
   DosError error = DosError::None;
+  // DOS reaches no byte beyond 4 GB.
+  if (static_cast<uint64_t>(end) > kLargestDosPosition) error = DosError::DiskWrite;
   // The rest of a short write (the disk filled up) goes behind its first
   // part while that is still the file's end; it usually fails, and says why.
   while (written < data.size() && error == DosError::None) {
