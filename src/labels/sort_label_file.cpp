@@ -138,10 +138,6 @@ std::optional<DropReason> DroppedUnseen(const std::string& yapp, const std::stri
   return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
 // The record the compaction keeps for the path it is at: written out when
 // the next path comes, so that a person's label of the same path that
 // follows can take the place of the program's own.
