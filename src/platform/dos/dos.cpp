@@ -373,12 +373,11 @@ DosError Dos::Append(int handle, std::span<const uint8_t> data, uint32_t& at) {
   // The rest of a short write (the disk filled up) goes behind its first
   // part while that is still the file's end; it usually fails, and says why.
   while (written < data.size() && error == DosError::None) {
-    if (!EndsAt(file->fd, start + static_cast<off_t>(written))) {
-      error = DosError::DiskWrite;
-    } else if (n = WriteAtEnd(file->fd, data.subspan(written), end); n < 0) {
+    n = EndsAt(file->fd, start + static_cast<off_t>(written)) ? WriteAtEnd(file->fd, data.subspan(written), end) : 0;
+    if (n < 0) {
       error = DosErrorFromHost(errno, HostOperation::Write);
     } else if (n == 0) {
-      error = DosError::DiskWrite;
+      error = DosError::DiskWrite;  // another program's append came between, or nothing was taken
     } else {
       written += static_cast<size_t>(n);
     }
