@@ -16,7 +16,9 @@
 #include "driver/linux_fbb_mode.h"
 #include "describe/libarchive_library.h"
 #include "filelist/better_description.h"
+#include "filelist/extra_lists.h"
 #include "filelist/file_list.h"
+#include "filelist/list_writer.h"
 #include "filelist/yapp_letter.h"
 #include "labels/dir_exists.h"
 #include "labels/dir_table_completion.h"
@@ -27,6 +29,7 @@
 #include "platform/machine.h"
 #include "run/host_text.h"
 #include "run/run.h"
+#include "run/run_log.h"
 
 namespace vorlane {
 namespace {
@@ -157,11 +160,14 @@ void CheckList(Run& run) {
     ListNotCreated(run, error);
   }
   SayLine(run, "List: " + DosAndHost(run, state.ListPath) + ": can be written");
+  CheckExtraLists(run);
   TextFile footer(dos);
-  const bool readable = footer.OpenRead(state.FooterPath) == DosError::None;
+  const DosError opened = footer.OpenRead(state.FooterPath);
   IgnoreDosError(footer.Close());  // only read from: nothing to lose
   SayLine(run, "Footer: " + DosAndHost(run, state.FooterPath) +
-                   (readable ? ": copied into the list" : ": cannot be read: the list gets the standard footer"));
+                   (opened == DosError::None ? ": copied into the list"
+                                             : ": cannot be read: the list gets the standard footer"));
+  if (opened != DosError::None) WarnFooterUnreadable(run, opened);
 }
 
 }  // namespace
@@ -200,8 +206,9 @@ void RunCheck(Run& run, const LinuxFbbMode* linux_fbb) {
   SayDirectories(run);
   CheckList(run);
   CheckSysopReport(run, [&run](const std::string& line) { SayLine(run, line); });
+  const bool run_log_written = CheckRunLog(run, [&run](const std::string& line) { SayLine(run, line); });
   SayNewWarnings(run, warnings_shown);
-  const size_t warnings = run.state.Warnings.size();
+  const size_t warnings = run.state.Warnings.size() + (run_log_written ? 0 : 1);
   SayLine(run, warnings == 0 ? "A run would work."
                              : "A run would work, with " + std::to_string(warnings) +
                                    (warnings == 1 ? " warning." : " warnings."));

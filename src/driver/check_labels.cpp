@@ -111,6 +111,9 @@ void CheckLabels(Run& run) {
   SayLine(run, kept + ")");
   SayLine(run, "  dropped: " + std::to_string(judged.dropped().size()));
   SayDropped(run, judged.dropped());
+  // The list is made from what the compaction kept: too few end the run
+  // there, after the sort has replaced the file.
+  EndIfTooFewLabels(run, labels, judged.kept());
 }
 
 }  // namespace vorlane

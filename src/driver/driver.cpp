@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <string>
@@ -134,6 +135,7 @@ void RunSteps(Run& run, const LinuxFbbMode* linux_fbb) {
   run.machine.Screenshot("main-screen");
   WriteFileList(run);
   run.state.WorkEndMs = Clock::MonotonicMs();
+  run.state.WaitedByWorkEndMs = run.machine.display().waited_ms();
   run.machine.Screenshot("final-window");
   if (run.state.NoShow) EndWithoutClosingShow(run);
   ShowClosingScreen(run);
@@ -188,7 +190,13 @@ int RunVorlane(Machine& machine, const LinuxFbbMode* linux_fbb) {
   // A break that came after the run's last DOS and console call still ends
   // it as a break: nothing noticed it, but it came before the run's end.
   if (code == 0 && BreakRequested()) code = kBreakExitCode;
-  const uint64_t work_ms = run.state.WorkEndMs.value_or(Clock::MonotonicMs()) - start_ms;
+  // The work alone: the display's waits and the closing show apart.
+  const uint64_t end_ms = Clock::MonotonicMs();
+  const uint64_t work_end_ms = run.state.WorkEndMs.value_or(end_ms);
+  const uint64_t waited_ms = std::min(run.state.WorkEndMs ? run.state.WaitedByWorkEndMs : machine.display().waited_ms(),
+                                      work_end_ms - start_ms);
+  const uint64_t work_ms = work_end_ms - start_ms - waited_ms;
+  run.state.ShowMs = end_ms - start_ms - work_ms;
   if (report) {
     try {
       // A batch run that went well says nothing at all: the report's empty
@@ -207,6 +215,10 @@ int RunVorlane(Machine& machine, const LinuxFbbMode* linux_fbb) {
       const std::string why = WhyItFailed(run, code);
       PostSysopReport(run, code, why);
       AppendRunLog(run, code, work_ms, why);
+    } else if (code != 0) {
+      // A check that stopped where the run would: the run log's word too,
+      // in the place the run's stands.
+      CheckRunLog(run, [&machine](const std::string& line) { machine.display().HostLine(HostStream::Out, line); });
     }
     SayHowItEnded(run, code);
   } catch (...) {

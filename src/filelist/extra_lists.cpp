@@ -1,6 +1,7 @@
 #include "filelist/extra_lists.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "filelist/html_list.h"
 #include "filelist/json_list.h"
@@ -57,55 +58,80 @@ bool ExtraLists::Failed(const Extra& extra) const {
   return extra.consumer->Failure() != DosError::None;
 }
 
-void ExtraLists::Create() {
-  const RunState& state = run_.state;
-  const Settings& settings = state.Setting;
-  Dos& dos = run_.machine.dos();
-  const struct {
-    ExtraKind kind;
-    const char* setting;
-    const std::string& path;
-  } wanted[] = {{ExtraKind::NewFiles, "NewFilesList", settings.NewFilesList},
-                {ExtraKind::Utf8Twin, "Utf8List", settings.Utf8List},
-                {ExtraKind::Html, "HtmlList", settings.HtmlList},
-                {ExtraKind::Json, "JsonList", settings.JsonList}};
-  if (std::all_of(std::begin(wanted), std::end(wanted), [](const auto& want) { return want.path.empty(); })) return;
+namespace {
+
+struct WantedList {
+  ExtraKind kind;
+  const char* setting;
+  const std::string& path;
+};
+
+// The lists the settings ask for, in the order they are written.
+std::vector<WantedList> WantedLists(const Settings& settings) {
+  return {{ExtraKind::NewFiles, "NewFilesList", settings.NewFilesList},
+          {ExtraKind::Utf8Twin, "Utf8List", settings.Utf8List},
+          {ExtraKind::Html, "HtmlList", settings.HtmlList},
+          {ExtraKind::Json, "JsonList", settings.JsonList}};
+}
+
+// Each list asked for, judged as a run judges it: refused with a warning,
+// or handed to create (the run's own creation, or the check's question of
+// whether it could be created), whose DOS error is a warning too.
+void JudgeWantedLists(Run& run, const std::function<DosError(const WantedList&)>& create) {
+  const RunState& state = run.state;
+  const std::vector<WantedList> wanted = WantedLists(state.Setting);
+  if (std::all_of(wanted.begin(), wanted.end(), [](const auto& want) { return want.path.empty(); })) return;
   // Two lists over one file would each replace the other's half-written
   // file, and a list over a file the run reads or keeps would put a list
   // where FBB's labels or the configuration were: such a setting is refused.
   // Each is judged by the host file it reaches, whatever links lead there.
-  std::vector<HostFileIdentity> lists = {HostFileIdentityOfDosPath(run_, state.ListPath)};
-  const KeptFiles kept(run_);
+  std::vector<HostFileIdentity> lists = {HostFileIdentityOfDosPath(run, state.ListPath)};
+  const KeptFiles kept(run);
   for (const auto& want : wanted) {
     if (want.path.empty()) continue;
     const std::string named = std::string(want.setting) + " " + want.path;
-    const HostFileIdentity host = HostFileIdentityOfDosPath(run_, want.path);
+    const HostFileIdentity host = HostFileIdentityOfDosPath(run, want.path);
     if (std::any_of(lists.begin(), lists.end(), [&](const auto& list) { return SameHostFile(host, list); })) {
-      Warn(run_, named + " names a list written already: it is not written");
+      Warn(run, named + " names a list written already: it is not written");
       continue;
     }
     if (kept.Reaches(want.path)) {
-      Warn(run_, named + " names a file the run reads or keeps: it is not written");
+      Warn(run, named + " names a file the run reads or keeps: it is not written");
       continue;
     }
+    if (DosError error = create(want); error != DosError::None) {
+      Warn(run, named + " cannot be created (DOS error " + std::to_string(ErrorNumber(error)) + "): it is not written");
+      continue;
+    }
+    lists.push_back(host);
+  }
+}
+
+}  // namespace
+
+void ExtraLists::Create() {
+  const Settings& settings = run_.state.Setting;
+  Dos& dos = run_.machine.dos();
+  JudgeWantedLists(run_, [&](const WantedList& want) {
     auto extra = std::make_unique<Extra>();
     extra->kind = want.kind;
     extra->setting = want.setting;
     extra->path = want.path;
     extra->name = NameOf(want.path);
     extra->file = std::make_unique<TextFile>(dos);
-    if (DosError error = extra->file->CreateReplacement(want.path); error != DosError::None) {
-      Warn(run_,
-           named + " cannot be created (DOS error " + std::to_string(ErrorNumber(error)) + "): it is not written");
-      continue;
-    }
-    lists.push_back(host);
+    if (DosError error = extra->file->CreateReplacement(want.path); error != DosError::None) return error;
     const ListFrames& frames = FramesFor(settings.AsciiFrames);
     if (want.kind == ExtraKind::NewFiles) extra->consumer = MakeNewFilesList(*extra->file, frames);
     if (want.kind == ExtraKind::Html) extra->consumer = MakeHtmlList(*extra->file);
     if (want.kind == ExtraKind::Json) extra->consumer = MakeJsonList(*extra->file);
     extras_.push_back(std::move(extra));
-  }
+    return DosError::None;
+  });
+}
+
+void CheckExtraLists(Run& run) {
+  Dos& dos = run.machine.dos();
+  JudgeWantedLists(run, [&](const WantedList& want) { return dos.CheckWritable(want.path, WritableAs::Replaced); });
 }
 
 void ExtraLists::AttachTwins(ListOutput& main) {

@@ -20,6 +20,11 @@ namespace vorlane {
 class ListOutput;
 class TextFile;
 
+// For --check: each list the settings ask for judged as a run's Create
+// judges it, with the same warnings; where a run would create one, the DOS
+// layer is asked whether it could (nothing is written).
+void CheckExtraLists(Run& run);
+
 class ExtraLists {
  public:
   explicit ExtraLists(Run& run);

@@ -234,10 +234,14 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   if (labelled) {
     is_new = extras.IsNew(record.Created);
     description = FieldText(record.LabelText, WithoutNul::WholeField);
+    const uint32_t improved = run.state.LabelsImproved;
     ImproveOwnLabel(run, labels, yapp_name, Joined(entry.RealPath, file.name), record, index, description);
     FileLine(description);
     WriteDebugLine(run, {"---> Okay!"});
-    if (progress_shown) ReportProgress(run, "  " + file.name + ": labelled");
+    if (progress_shown) {
+      ReportProgress(run,
+                     "  " + file.name + (run.state.LabelsImproved != improved ? ": labelled, improved" : ": labelled"));
+    }
   } else {
     WriteDebugLine(run, {"-----> NOT found!"});
     description = DescribeFile(run, yapp_name, Joined(entry.RealPath, file.name));

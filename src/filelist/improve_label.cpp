@@ -35,6 +35,7 @@ void ImproveOwnLabel(Run& run, LabelFile& labels, std::string_view yapp_name, st
     return;
   }
   WriteDebugLine(run, {"Label improved for ", yapp_name});
+  ++run.state.LabelsImproved;
   record = improved;
   description = std::string(UpToNul(*better));
 }

@@ -6,6 +6,7 @@
 #include "platform/exit.h"
 #include "run/clock_text.h"
 #include "run/run.h"
+#include "run/warnings.h"
 
 namespace vorlane {
 namespace {
@@ -177,13 +178,18 @@ void WriteListTrailer(ListOutput& list) {
   Line(list, "");
 }
 
+void WarnFooterUnreadable(Run& run, DosError error) {
+  Warn(run, "footer " + run.state.FooterPath + " cannot be read (DOS error " + std::to_string(ErrorNumber(error)) +
+                "): the list ends with the standard footer");
+}
+
 void WriteListFooter(Run& run, ListOutput& list, std::vector<std::string>* copied) {
   // The footer is optional: a footer that cannot be read ends its copy and
   // the list goes on. A write that fails here is another matter: the list
   // is closed with what it holds, and the run ends with the error.
   DosError write_error = DosError::None;
   TextFile footer(run.machine.dos());
-  if (footer.OpenRead(run.state.FooterPath) == DosError::None) {
+  if (const DosError opened = footer.OpenRead(run.state.FooterPath); opened == DosError::None) {
     std::string line;
     while (!footer.AtEnd()) {
       if (footer.ReadLine(line) != DosError::None) break;
@@ -193,6 +199,7 @@ void WriteListFooter(Run& run, ListOutput& list, std::vector<std::string>* copie
     }
     IgnoreDosError(footer.Close());  // only read from: nothing to lose
   } else {
+    WarnFooterUnreadable(run, opened);
     for (std::string_view line :
          {std::string_view(), std::string_view("                                -= ZeB RuLeZ =-"),
           std::string_view()}) {

@@ -44,8 +44,11 @@ void WriteDirectoryTotals(ListOutput& list, int64_t bytes, uint32_t files, int64
 void WriteListTotals(ListOutput& list, uint32_t directories, int64_t files, int64_t bytes);
 // The two trailer lines and an empty line.
 void WriteListTrailer(ListOutput& list);
-// Copies the footer file into the list (or writes the fixed footer when it
-// cannot be opened), then closes the list. The lines it wrote go to copied
+// A footer file that cannot be opened: a warning that names it (the list
+// gets the fixed footer). Said by the run and by --check alike.
+void WarnFooterUnreadable(Run& run, DosError error);
+// Copies the footer file into the list (or, with that warning, writes the
+// fixed footer when it cannot be opened), then closes the list. The lines it wrote go to copied
 // too when it is given, for the lists that end with the same footer.
 void WriteListFooter(Run& run, ListOutput& list, std::vector<std::string>* copied = nullptr);
 // A footer copied already (its lines as WriteListFooter gave them), then the close.

@@ -112,4 +112,28 @@ std::string AppendToCappedLog(const std::string& folder, std::string_view name, 
   return "the file keeps being replaced";
 }
 
+std::string ProbeCappedLog(const std::string& folder, std::string_view name) {
+  if (folder.empty()) return "no folder for it";
+  const std::string path = JoinHostPath(folder, name);
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) return HostReason(EACCES);  // never written through a link
+    if (S_ISDIR(st.st_mode)) return HostReason(EISDIR);  // its open would fail so
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    return faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0 ? std::string() : HostReason(errno);
+  }
+  // The file would be made in its folder, or in the folders made for it
+  // below the nearest one there.
+  std::string there = folder;
+  while (stat(there.c_str(), &st) != 0 && errno == ENOENT) {
+    const size_t slash = there.find_last_of('/');
+    if (slash == std::string::npos) return HostReason(ENOENT);
+    there = slash == 0 ? std::string("/") : folder.substr(0, slash);
+  }
+  if (stat(there.c_str(), &st) != 0) return HostReason(errno);
+  if (!S_ISDIR(st.st_mode)) return HostReason(ENOTDIR);
+  if (faccessat(AT_FDCWD, there.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return HostReason(errno);
+  return {};
+}
+
 }  // namespace vorlane

@@ -16,5 +16,9 @@ namespace vorlane {
 // the user alone) and the file when they are missing. "" on success, else
 // the host's reason ("File too large" for a file-size limit).
 std::string AppendToCappedLog(const std::string& folder, std::string_view name, std::string_view line, size_t cap);
+// What AppendToCappedLog would meet, asked without writing or making
+// anything: "" when the line could go in, else the same reason it would
+// give (a folder still to be made is judged by the nearest one there).
+std::string ProbeCappedLog(const std::string& folder, std::string_view name);
 
 }  // namespace vorlane

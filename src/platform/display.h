@@ -90,6 +90,17 @@ class Display : public VideoListener {
   // display that shows no pixels of its own (the screenshot is then
   // rendered from the model).
   virtual std::optional<PixelImage> ShownScreen() { return std::nullopt; }
+
+  // The time spent in the display's deliberate waits so far (its delays,
+  // frame periods and the wait for a frame before a change), in
+  // milliseconds: time the run's work did not need.
+  uint64_t waited_ms() const { return waited_ms_; }
+
+ protected:
+  void AddWaited(uint64_t milliseconds) { waited_ms_ += milliseconds; }
+
+ private:
+  uint64_t waited_ms_ = 0;
 };
 
 // The display for this run: VORLANE_DISPLAY=terminal, none or window forces

@@ -85,12 +85,15 @@ struct RunState {
   // What the run did, for the run log.
   int32_t LabelsRead = 0;              // records of YAPPLBL.DAT when the sort began
   uint32_t LabelsAdded = 0;            // new labels appended by the listing pass
+  uint32_t LabelsImproved = 0;         // labels ImproveLabels rewrote
   int DirsListed = 0;                  // directory blocks of the list
   int64_t FilesListed = 0;             // file lines of the list
   uint32_t ListBytes = 0;              // the list's size when it was finished
   std::vector<std::string> Warnings;   // CP437 texts, in order
   std::optional<FailureNote> Failure;  // set where a stop has a file to name
   std::optional<uint64_t> WorkEndMs;   // the monotonic clock when the list was done
+  uint64_t WaitedByWorkEndMs = 0;      // the display's waits until then
+  uint64_t ShowMs = 0;                 // the display's waits and the closing show, for the run log
 
   // Screens.
   std::array<uint8_t, 768> SavedPalette{};

@@ -30,8 +30,9 @@ std::string RunLogLine(const RunState& state, int code, uint64_t work_ms, const 
                        std::string_view failure) {
   std::string line = Stamp(now) + " exit=" + std::to_string(code) + " labels=" + std::to_string(state.LabelsRead) +
                      " dropped=" + std::to_string(state.DeletedCount) + " added=" + std::to_string(state.LabelsAdded) +
-                     " dirs=" + std::to_string(state.DirsListed) + " files=" + std::to_string(state.FilesListed) +
-                     " list=" + std::to_string(state.ListBytes) + " work=" + Seconds(work_ms) +
+                     " improved=" + std::to_string(state.LabelsImproved) + " dirs=" + std::to_string(state.DirsListed) +
+                     " files=" + std::to_string(state.FilesListed) + " list=" + std::to_string(state.ListBytes) +
+                     " work=" + Seconds(work_ms) + " show=" + Seconds(state.ShowMs) +
                      " warnings=" + std::to_string(state.Warnings.size());
   for (size_t i = 0; i < state.Warnings.size(); ++i) {
     line += i == 0 ? " -- " : "; ";
@@ -44,22 +45,41 @@ std::string RunLogLine(const RunState& state, int code, uint64_t work_ms, const 
   return line;
 }
 
-void AppendRunLog(Run& run, int code, uint64_t work_ms, std::string_view failure) {
-  const std::string line = RunLogLine(run.state, code, work_ms, run.machine.dos().Now(), failure);
-  if (run.state.Setting.Syslog) SendToSystemLog(code != 0, line);
+namespace {
+
+// The warning of a run log that cannot be written: said even by a quiet
+// run, as nothing else would record it.
+void SayRunLogProblem(Run& run, const std::string& problem) {
   const std::string& folder = run.machine.own_file_folder();
-  const std::string problem = AppendToCappedLog(folder, kRunLogName, line + "\n", kRunLogCap);
-  // Said even by a quiet run: nothing else would record it.
-  if (problem.empty()) return;
   if (folder.empty()) {
     run.machine.display().HostLine(HostStream::Err, "vorlane: warning: run log " + std::string(kRunLogName) +
                                                         ": no folder for it (no home folder; give --log-dir FOLDER "
                                                         "or VORLANE_LOG_DIR): this run is recorded nowhere");
     return;
   }
-  run.machine.display().HostLine(HostStream::Err, "vorlane: warning: run log " +
-                                                      HostPathForHost(folder + "/" + std::string(kRunLogName)) +
-                                                      ": " + problem);
+  run.machine.display().HostLine(
+      HostStream::Err,
+      "vorlane: warning: run log " + HostPathForHost(folder + "/" + std::string(kRunLogName)) + ": " + problem);
+}
+
+}  // namespace
+
+void AppendRunLog(Run& run, int code, uint64_t work_ms, std::string_view failure) {
+  const std::string line = RunLogLine(run.state, code, work_ms, run.machine.dos().Now(), failure);
+  if (run.state.Setting.Syslog) SendToSystemLog(code != 0, line);
+  const std::string problem = AppendToCappedLog(run.machine.own_file_folder(), kRunLogName, line + "\n", kRunLogCap);
+  if (!problem.empty()) SayRunLogProblem(run, problem);
+}
+
+bool CheckRunLog(Run& run, const std::function<void(const std::string&)>& say) {
+  const std::string& folder = run.machine.own_file_folder();
+  const std::string problem = ProbeCappedLog(folder, kRunLogName);
+  const std::string place = folder.empty() ? std::string("nowhere (no folder for it)")
+                                           : HostPathForHost(folder + "/" + std::string(kRunLogName));
+  say("Run log: " + place + (problem.empty() ? ": can be written" : ": " + problem) +
+      (run.state.Setting.Syslog ? "; and the system log" : ""));
+  if (!problem.empty()) SayRunLogProblem(run, problem);
+  return problem.empty();
 }
 
 }  // namespace vorlane

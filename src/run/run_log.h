@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,9 @@ std::string RunLogLine(const RunState& state, int code, uint64_t work_ms, const 
 // Appends the run's line (and sends it to the system log when asked); a
 // log that cannot be written is a warning on standard error, after the run.
 void AppendRunLog(Run& run, int code, uint64_t work_ms, std::string_view failure = {});
+// For --check: says where the line would go, and gives the warning a run
+// would give when it could not be written there (asked, nothing written);
+// whether it could.
+bool CheckRunLog(Run& run, const std::function<void(const std::string&)>& say);
 
 }  // namespace vorlane

@@ -131,14 +131,14 @@ TEST_F(SampleInCron, TheRunLogHasALineForEachRun) {
   const std::vector<std::string> lines = RunLogLines();
   ASSERT_EQ(lines.size(), 3u) << dir_.ReadFile("logs/VORLANE.RUN");
   const std::regex stamp("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ");
-  const std::regex work(" work=\\d+\\.\\d{3}s ");
+  const std::regex work(" work=\\d+\\.\\d{3}s show=\\d+\\.\\d{3}s ");
   const std::string list_size = std::to_string(std::filesystem::file_size(dir_.Path("bbs/c/YAPP/ALLFILES.TXT")));
   // The sample: 14 labels, 5 of them stale or doubled; 25 files get a label
   // of their own; 10 directories, 29 files listed. The next run keeps the 34.
   const std::vector<std::string> figures = {
-      "exit=0 labels=14 dropped=5 added=25 dirs=10 files=29 list=",
-      "exit=1 labels=0 dropped=0 added=0 dirs=0 files=0 list=0",
-      "exit=0 labels=34 dropped=0 added=0 dirs=10 files=29 list=" + list_size,
+      "exit=0 labels=14 dropped=5 added=25 improved=0 dirs=10 files=29 list=",
+      "exit=1 labels=0 dropped=0 added=0 improved=0 dirs=0 files=0 list=0",
+      "exit=0 labels=34 dropped=0 added=0 improved=0 dirs=10 files=29 list=" + list_size,
   };
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_TRUE(std::regex_search(lines[i], stamp)) << lines[i];

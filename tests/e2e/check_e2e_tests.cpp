@@ -70,14 +70,14 @@ class CheckEndToEnd : public ::testing::Test {
   testing::BinaryResult Check(std::vector<std::string> args = {"--check"},
                               std::vector<std::pair<std::string, std::string>> extra_env = {}) {
     const auto before = Snapshot(bbs_.dir().path());
-    auto result = bbs_.Run(std::move(args), VORLANE_BINARY, std::move(extra_env));
+    auto result = bbs_.Run(std::move(args), VORLANE_BINARY, std::move(extra_env), 0, user_);
     EXPECT_EQ(Snapshot(bbs_.dir().path()), before) << "the check changed the installation";
     result.out = Replaced(result.out, bbs_.dir().path(), "<bbs>");
     result.err = Replaced(result.err, bbs_.dir().path(), "<bbs>");
     return result;
   }
-  testing::BinaryResult RunIt() {
-    auto result = bbs_.Run();
+  testing::BinaryResult RunIt(std::vector<std::pair<std::string, std::string>> extra_env = {}) {
+    auto result = bbs_.Run({}, VORLANE_BINARY, std::move(extra_env), 0, user_);
     result.err = Replaced(result.err, bbs_.dir().path(), "<bbs>");
     return result;
   }
@@ -87,7 +87,20 @@ class CheckEndToEnd : public ::testing::Test {
     if (!log.empty() && log.back() == '\n') log.pop_back();
     return log.substr(log.rfind('\n') + 1);
   }
+  // From now on the runs are a plain user's, who owns the installation:
+  // root may write any folder.
+  void AsPlainUser() {
+    if (geteuid() != 0) return;
+    user_ = 65534;
+    fs::permissions(bbs_.dir().path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                           fs::perms::others_read | fs::perms::others_exec);
+    for (const auto& entry : fs::recursive_directory_iterator(bbs_.dir().path())) {
+      ASSERT_EQ(lchown(entry.path().c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(lchown(bbs_.dir().path().c_str(), 65534, 65534), 0);
+  }
   Installation bbs_;
+  int user_ = -1;
 };
 
 TEST_F(CheckEndToEnd, TheSampleSaysWhatARunWouldDoAndAgreesWithTheRun) {
@@ -145,6 +158,7 @@ TEST_F(CheckEndToEnd, TheSampleSaysWhatARunWouldDoAndAgreesWithTheRun) {
             "  B:\\SOFT  D:\\PUB\\SOFT (<bbs>/d/PUB/SOFT)  Unlabeled directory\n"
             "List: C:\\YAPP\\ALLFILES.TXT (<bbs>/c/YAPP/ALLFILES.TXT): can be written\n"
             "Footer: C:\\FBB\\FOOTER.TXT (<bbs>/c/FBB/FOOTER.TXT): copied into the list\n"
+            "Run log: <bbs>/VORLANE.RUN: can be written\n"
             "A run would work.\n");
 
   // The run that follows does what the check said.
@@ -226,6 +240,103 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"lock_held", [](const Installation&) {}, 75,
                     " Another Vorlane run holds the lock on C:\\FBB\\SYSTEM\\"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// The check says every warning a run gives, and ends as the run does: a
+// table of broken installations, each checked and then run, their
+// standard errors compared line for line and their exit codes.
+struct BrokenCase {
+  const char* name;
+  std::function<void(const Installation&)> setup;
+  std::vector<std::pair<std::string, std::string>> env;  // besides the installation's
+  int code;
+  std::string line;  // a line both say on standard error
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
+
+class CheckPredictsTheRun : public CheckEndToEnd, public ::testing::WithParamInterface<BrokenCase> {};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void AddSetting(const Installation& bbs, const std::string& line) {
+  std::ifstream in(bbs.Host("c/FBB/VORLANE.CFG"), std::ios::binary);
+  std::string cfg((std::istreambuf_iterator<char>(in)), {});
+  bbs.dir().WriteFile("c/FBB/VORLANE.CFG", cfg + line + "\n");
+}
+
+TEST_P(CheckPredictsTheRun, SameWarningsSameExitCode) {
+  const BrokenCase& c = GetParam();
+  c.setup(bbs_);
+  AsPlainUser();
+  std::vector<std::pair<std::string, std::string>> env;
+  for (const auto& [name, value] : c.env) env.emplace_back(name, Replaced(value, "<bbs>", bbs_.dir().path()));
+
+  const auto checked = Check({"--check"}, env);
+  EXPECT_EQ(checked.exit_code, c.code) << checked.out << checked.err;
+  EXPECT_NE(checked.err.find(c.line), std::string::npos) << checked.err;
+  EXPECT_EQ(checked.out.find("A run would work") != std::string::npos, c.code == 0) << checked.out;
+  // Each warning of standard error is on standard output too, in its place.
+  for (const std::string& line : Lines(checked.err)) {
+    if (!line.starts_with("vorlane: warning: ") || line.starts_with("vorlane: warning: run log ")) continue;
+    EXPECT_NE(checked.out.find("  warning: " + line.substr(18) + "\n"), std::string::npos) << line;
+  }
+
+  const auto ran = RunIt(env);
+  EXPECT_EQ(ran.exit_code, checked.exit_code);
+  EXPECT_EQ(Lines(ran.err), Lines(checked.err));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenInstallations, CheckPredictsTheRun,
+    ::testing::Values(
+        BrokenCase{"html_list_in_a_missing_folder",
+                   [](const Installation& bbs) { AddSetting(bbs, "HtmlList = C:\\WWW\\FILES.HTM"); },
+                   {},
+                   0,
+                   "vorlane: warning: HtmlList C:\\WWW\\FILES.HTM cannot be created (DOS error 3): it is not "
+                   "written\n"},
+        BrokenCase{"json_list_over_the_main_list",
+                   [](const Installation& bbs) { AddSetting(bbs, "JsonList = C:\\YAPP\\ALLFILES.TXT"); },
+                   {},
+                   0,
+                   "vorlane: warning: JsonList C:\\YAPP\\ALLFILES.TXT names a list written already: it is not "
+                   "written\n"},
+        BrokenCase{"utf8_list_a_folder",
+                   [](const Installation& bbs) { AddSetting(bbs, "Utf8List = C:\\YAPP\\GAMES"); },
+                   {},
+                   0,
+                   "vorlane: warning: Utf8List C:\\YAPP\\GAMES cannot be created (DOS error 5)"},
+        BrokenCase{"run_log_folder_not_writable",
+                   [](const Installation& bbs) {
+                     bbs.Folder("logs");
+                     fs::permissions(bbs.Host("logs"), fs::perms::owner_read | fs::perms::owner_exec);
+                   },
+                   {{"VORLANE_LOG_DIR", "<bbs>/logs"}},
+                   0,
+                   "vorlane: warning: run log <bbs>/logs/VORLANE.RUN: Permission denied\n"},
+        BrokenCase{"footer_missing",
+                   [](const Installation& bbs) { fs::remove(bbs.Host("c/FBB/FOOTER.TXT")); },
+                   {},
+                   0,
+                   "vorlane: warning: footer C:\\FBB\\FOOTER.TXT cannot be read (DOS error 2): the list ends with "
+                   "the standard footer\n"},
+        BrokenCase{"five_labels_two_stale",
+                   [](const Installation& bbs) {
+                     bbs.Labels("c/FBB/SYSTEM", {{"A:\\NEWS.TXT", "a"},
+                                                 {"A:\\README.TXT", "b"},
+                                                 {"A:\\UTIL", "c"},
+                                                 {"A:\\GONE.ZIP", "d"},
+                                                 {"A:\\OLDSTUFF", "e"}});
+                   },
+                   {},
+                   1,
+                   std::string(kSquare) + " YAPPLBL.DAT contains not enough information!\n"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 // A drive that is not there keeps its labels: the run works, with the
 // run's warning, and the check says where each YAPP drive maps.

@@ -21,12 +21,15 @@ TEST(RunLogTest, TheLineHoldsEveryFigure) {
   state.DirsListed = 10;
   state.FilesListed = 29;
   state.ListBytes = 7873;
+  state.LabelsImproved = 6;
+  state.ShowMs = 4712;  // the display's waits and the closing show, apart from the work
   EXPECT_EQ(RunLogLine(state, 0, 23, MakeLocalTime(2026, 12, 3, 3, 30, 1)),
-            "2026-12-03 03:30:01 exit=0 labels=14 dropped=5 added=25 dirs=10 files=29 list=7873 work=0.023s "
-            "warnings=0");
+            "2026-12-03 03:30:01 exit=0 labels=14 dropped=5 added=25 improved=6 dirs=10 files=29 list=7873 work=0.023s "
+            "show=4.712s warnings=0");
   state.Warnings = {"C:\\FBB\\VORLANE.CFG line 7: unknown setting 'Foo'", "a label \x1b[2J\r\n"};
   EXPECT_EQ(RunLogLine(RunState{}, 101, 61234, MakeLocalTime(1999, 1, 2)),
-            "1999-01-02 00:00:00 exit=101 labels=0 dropped=0 added=0 dirs=0 files=0 list=0 work=61.234s warnings=0");
+            "1999-01-02 00:00:00 exit=101 labels=0 dropped=0 added=0 improved=0 dirs=0 files=0 list=0 work=61.234s "
+            "show=0.000s warnings=0");
   const std::string line = RunLogLine(state, 1, 0, MakeLocalTime(2026, 12, 3));
   EXPECT_TRUE(
       line.ends_with(" warnings=2 -- C:\\FBB\\VORLANE.CFG line 7: unknown setting 'Foo'; a label "
@@ -47,8 +50,10 @@ TEST(RunLogTest, EveryRunAppendsItsLineAndAFailureToWriteIsAWarning) {
   AppendRunLog(t.run, 0, 5);
   AppendRunLog(t.run, 1, 6);
   EXPECT_EQ(dir.ReadFile("logs/VORLANE.RUN"),
-            "2026-12-03 03:30:01 exit=0 labels=4 dropped=0 added=0 dirs=0 files=0 list=0 work=0.005s warnings=0\n"
-            "2026-12-03 03:30:01 exit=1 labels=4 dropped=0 added=0 dirs=0 files=0 list=0 work=0.006s warnings=0\n");
+            "2026-12-03 03:30:01 exit=0 labels=4 dropped=0 added=0 improved=0 dirs=0 files=0 list=0 work=0.005s "
+            "show=0.000s warnings=0\n"
+            "2026-12-03 03:30:01 exit=1 labels=4 dropped=0 added=0 improved=0 dirs=0 files=0 list=0 work=0.006s "
+            "show=0.000s warnings=0\n");
   EXPECT_EQ(t.test_machine.ErrorOutput(), "");
 
   TempDir blocked;
@@ -62,9 +67,10 @@ TEST(RunLogTest, EveryRunAppendsItsLineAndAFailureToWriteIsAWarning) {
   // A quiet run says it too: nothing else would record the run.
   b.run.state.Quiet = true;
   AppendRunLog(b.run, 0, 5);
-  EXPECT_EQ(b.test_machine.ErrorOutput(),
-            "vorlane: warning: run log " + blocked.Path("logs") + "/VORLANE.RUN: Is a directory\n"
-            "vorlane: warning: run log " + blocked.Path("logs") + "/VORLANE.RUN: Is a directory\n");
+  EXPECT_EQ(b.test_machine.ErrorOutput(), "vorlane: warning: run log " + blocked.Path("logs") +
+                                              "/VORLANE.RUN: Is a directory\n"
+                                              "vorlane: warning: run log " +
+                                              blocked.Path("logs") + "/VORLANE.RUN: Is a directory\n");
 
   // No folder at all (a system user without a home): said, with the fix.
   MachineOptions nowhere_options;

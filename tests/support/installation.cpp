@@ -78,8 +78,8 @@ void Installation::File(std::string_view relative, std::string_view bytes, int y
 }
 
 BinaryResult Installation::Run(std::vector<std::string> args, std::string binary,
-                               std::vector<std::pair<std::string, std::string>> extra_env,
-                               size_t file_size_limit) const {
+                               std::vector<std::pair<std::string, std::string>> extra_env, size_t file_size_limit,
+                               int user) const {
   BinaryRun run;
   run.binary = std::move(binary);
   run.args = std::move(args);
@@ -93,6 +93,7 @@ BinaryResult Installation::Run(std::vector<std::string> args, std::string binary
   for (auto& [name, value] : extra_env) run.env[name] = value;
   run.cwd = dir_.path();
   run.file_size_limit = file_size_limit;
+  run.user = user;
   return RunVorlaneBinary(run);
 }
 

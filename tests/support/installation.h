@@ -47,9 +47,11 @@ class Installation {
   void Folder(std::string_view relative) const { dir_.MakeDir(relative); }
 
   // Runs the program with no display, TZ=UTC, drives C: and D:, FBB=C:\FBB,
-  // its own files (VORLANE_LOG_DIR) in the installation's folder.
+  // its own files (VORLANE_LOG_DIR) in the installation's folder; as the
+  // user id given when not -1 (BinaryRun::user).
   BinaryResult Run(std::vector<std::string> args = {}, std::string binary = VORLANE_BINARY,
-                   std::vector<std::pair<std::string, std::string>> extra_env = {}, size_t file_size_limit = 0) const;
+                   std::vector<std::pair<std::string, std::string>> extra_env = {}, size_t file_size_limit = 0,
+                   int user = -1) const;
 
  private:
   TempDir dir_;

@@ -154,9 +154,10 @@ void TerminalDisplay::ShowBeforeChange() {
   while ((dirty_ || redraw_pending_) && options_.now_ms() - start <= kFrameIntervalMs) {
     CheckBreak();
     Service();
-    if (!dirty_ && !redraw_pending_) return;
+    if (!dirty_ && !redraw_pending_) break;
     options_.sleep_ms(static_cast<unsigned>(std::min(PollIntervalMs(), static_cast<int>(kFrameIntervalMs))));
   }
+  AddWaited(options_.now_ms() - start);
 }
 
 int TerminalDisplay::PollIntervalMs() const {
@@ -173,6 +174,13 @@ void TerminalDisplay::Delay(unsigned milliseconds) { Wait(milliseconds, false); 
 bool TerminalDisplay::DelayUnlessKey(unsigned milliseconds) { return Wait(milliseconds, true); }
 
 bool TerminalDisplay::Wait(unsigned milliseconds, bool keys_cut_short) {
+  const uint64_t start = options_.now_ms();
+  const bool cut = WaitUntilDone(milliseconds, keys_cut_short);
+  AddWaited(options_.now_ms() - start);
+  return cut;
+}
+
+bool TerminalDisplay::WaitUntilDone(unsigned milliseconds, bool keys_cut_short) {
   Service();
   const uint64_t end = options_.now_ms() + milliseconds;
   for (;;) {

@@ -96,6 +96,7 @@ class TerminalDisplay : public Display {
   int PollIntervalMs() const;
   // The delay; with keys_cut_short a key press ends it early (true).
   bool Wait(unsigned milliseconds, bool keys_cut_short);
+  bool WaitUntilDone(unsigned milliseconds, bool keys_cut_short);
   void WriteHostLine(HostStream stream, const std::string& utf8);
   void WriteHeldLines();
 

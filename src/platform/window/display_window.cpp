@@ -212,16 +212,21 @@ void WindowDisplay::TakeEvent(const SDL_Event& event) {
 }
 
 bool WindowDisplay::Wait(unsigned milliseconds, bool keys_cut_short) {
-  const uint64_t end = clock_.ElapsedMs() + milliseconds;
+  const uint64_t start = clock_.ElapsedMs();
+  const uint64_t end = start + milliseconds;
   for (;;) {
     CheckBreak();
     Service();
     if (keys_cut_short && !keys_.empty()) {
       keys_.pop_front();
+      AddWaited(clock_.ElapsedMs() - start);
       return true;
     }
     const uint64_t now = clock_.ElapsedMs();
-    if (now >= end) return false;
+    if (now >= end) {
+      AddWaited(now - start);
+      return false;
+    }
     clock_.Sleep(static_cast<unsigned>(std::min<uint64_t>(end - now, kPollMs)));
   }
 }
@@ -239,6 +244,7 @@ void WindowDisplay::ShowBeforeChange() {
     Service();
     if (dirty_) clock_.Sleep(kPollMs);
   }
+  AddWaited(clock_.ElapsedMs() - start);
 }
 
 // The window can always answer: the prompt's row stays on it.
