@@ -1,12 +1,44 @@
 #include "filelist/describe_file.h"
 
 #include "filelist/better_description.h"
+#include "platform/dos/dos_files.h"
+#include "run/run.h"
+#include "run/warnings.h"
 
 namespace vorlane {
+namespace {
+
+// A file the description would read that cannot be opened (one gone since
+// the folder was read is passed over by the caller): a warning that names
+// it; it is described as it would be without its bytes.
+void WarnIfUnreadable(Run& run, std::string_view dos_path) {
+  ByteFile file(run.machine.dos());
+  const DosError opened = file.Open(dos_path, FileAccess::Read);
+  if (opened == DosError::None) {
+    IgnoreDosError(file.Close());  // only read from: nothing to lose
+    return;
+  }
+  if (opened == DosError::FileNotFound || opened == DosError::PathNotFound) return;
+  Warn(run, std::string(dos_path) + " cannot be read (DOS error " + std::to_string(ErrorNumber(opened)) +
+                "): described without its contents");
+}
+
+}  // namespace
 
 std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path) {
+  WarnIfUnreadable(run, dos_path);
   if (std::optional<std::string> better = BetterDescription(run, dos_path)) return std::move(*better);
   return ClassicDescription(run, yapp_name, dos_path);
+}
+
+void WarnIfFolderUnread(Run& run, const std::string& real_path, DosError search) {
+  // A folder or drive that is not there is said where its labels are kept.
+  if (search == DosError::None || search == DosError::NoMoreFiles || search == DosError::FileNotFound ||
+      search == DosError::PathNotFound || search == DosError::InvalidDrive) {
+    return;
+  }
+  Warn(run,
+       real_path + " cannot be read (DOS error " + std::to_string(ErrorNumber(search)) + "): its block lists no files");
 }
 
 }  // namespace vorlane

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/dos_error.h"
+
 #include "describe/classic_description.h"  // what DescribeFile gives without a better source
 
 namespace vorlane {
@@ -15,7 +17,12 @@ struct Run;
 
 // yapp_name decides which sources are asked (substring tests on the whole
 // name); dos_path is the file they read. The result is at most 40 characters
-// and a NUL.
+// and a NUL. A file that is there but cannot be read is a warning that names
+// it, and is described all the same, as without its contents.
 std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path);
+
+// A listed folder whose search failed other than for want of files (a
+// folder that cannot be read): a warning that names it.
+void WarnIfFolderUnread(Run& run, const std::string& real_path, DosError search);
 
 }  // namespace vorlane

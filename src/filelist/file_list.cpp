@@ -195,10 +195,9 @@ void ListingPass::Directory(const DirTableEntry& entry) {
   SearchRec found;
   // Each file is looked at once: a file read for its description by the
   // open that reads it, any other when its size is asked (File).
-  for (DosError error = run.machine.dos().FindFirst(Joined(real_path, "*.*"), kFilesOnly, found, SearchLook::ByCaller);
-       error == DosError::None; error = run.machine.dos().FindNext(found)) {
-    File(entry, found, bytes, files);
-  }
+  DosError error = run.machine.dos().FindFirst(Joined(real_path, "*.*"), kFilesOnly, found, SearchLook::ByCaller);
+  WarnIfFolderUnread(run, real_path, error);
+  for (; error == DosError::None; error = run.machine.dos().FindNext(found)) File(entry, found, bytes, files);
   file_total += files;
   run.state.FilesListed = file_total;
 

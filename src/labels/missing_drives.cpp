@@ -33,7 +33,7 @@ std::string MissingDriveWarning(Run& run, const std::string& item, int count) {
   return MissingDriveText(run, item) + ": " + Labels(count);
 }
 
-bool MissingDrives::KeepsLabel(DosError lookup) {
+bool MissingDrives::KeepsLabel(DosError lookup, const std::string& real_path) {
   const size_t index = run_.state.YappDriveIndex == 0 ? 1 : run_.state.YappDriveIndex;
   if (index >= kItems) return false;
   const std::string item = YappItem(run_.state.YappDrives, static_cast<int>(index));
@@ -48,7 +48,10 @@ bool MissingDrives::KeepsLabel(DosError lookup) {
   // On a directory that is there, "not found" is the one answer that says
   // the target is gone.
   if (lookup == DosError::FileNotFound || lookup == DosError::PathNotFound) return false;
-  if (kept_unlooked_[index]++ == 0) first_error_[index] = lookup;
+  if (kept_unlooked_[index]++ == 0) {
+    first_error_[index] = lookup;
+    first_unlooked_[index] = real_path;
+  }
   return true;
 }
 
@@ -60,6 +63,7 @@ void MissingDrives::Warn() {
       const int count = kept_unlooked_[index];
       WarnAndLog(run_, std::to_string(count) + (count == 1 ? " label" : " labels") + " below " + item +
                            " could not be looked at (error " + std::to_string(ErrorNumber(first_error_[index])) +
+                           (first_unlooked_[index].empty() ? std::string() : " at " + first_unlooked_[index]) +
                            "): " + (count == 1 ? "it is" : "they are") + " kept");
     }
   }

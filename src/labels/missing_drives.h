@@ -24,7 +24,8 @@ class MissingDrives {
   // YappDriveIndex) and DOS answered its lookup with error: true when the
   // label is kept all the same. A label of no YAPP directory (a drive letter
   // beyond the list) is dropped as before.
-  bool KeepsLabel(DosError lookup);
+  // The first such label's path is named in the warning.
+  bool KeepsLabel(DosError lookup, const std::string& real_path = {});
 
   // One warning per YAPP directory that kept labels: "drive D: (/srv/bbs/d)
   // is not there: its 12 labels are kept".
@@ -36,8 +37,9 @@ class MissingDrives {
 
   Run& run_;
   std::array<Presence, kItems> presence_{};
-  std::array<int, kItems> kept_missing_{};   // labels of a directory that is not there
-  std::array<int, kItems> kept_unlooked_{};  // labels whose lookup failed otherwise
+  std::array<int, kItems> kept_missing_{};            // labels of a directory that is not there
+  std::array<int, kItems> kept_unlooked_{};           // labels whose lookup failed otherwise
+  std::array<std::string, kItems> first_unlooked_{};  // the first of them
   std::array<DosError, kItems> first_error_{};
 };
 

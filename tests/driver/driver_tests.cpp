@@ -117,6 +117,7 @@ TEST(DriverTest, ANormalRunEndsOnTheLogoWithCodeZero) {
   dir.WriteFile("c/fbb/system/YAPPLBL.DAT",
                 testing::LabelFileBytes({{"A:\\F1", "1"}, {"A:\\F2", "2"}, {"A:\\F3", "3"}, {"A:\\F4", "4"}}));
   for (const char* name : {"F1", "F2", "F3", "F4"}) dir.WriteFile(std::string("c/YAPP/") + name, name);
+  dir.WriteFile("c/FOOTER.TXT", "73 de PA3SYS\r\n");
   ScopedEnv fbb("FBB", "C:\\FBB");
   MachineOptions options;
   options.drives.Map('C', dir.Path("c"));

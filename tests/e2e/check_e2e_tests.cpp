@@ -338,6 +338,33 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(kSquare) + " YAPPLBL.DAT contains not enough information!\n"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
+// What cannot be read is named: an archive (described as without its
+// contents, as before), a folder to be listed, and a label below it (kept).
+TEST_F(CheckEndToEnd, WhatCannotBeReadIsAWarningThatNamesIt) {
+  bbs_.File("c/YAPP/GAMES/LOCKED.ZIP", "PK\x03\x04 not much of an archive");
+  bbs_.File("c/YAPP/PRIVATE/SECRET.ZIP", "PK");
+  {
+    std::ofstream labels(bbs_.Host("c/FBB/SYSTEM/YAPPLBL.DAT"), std::ios::binary | std::ios::app);
+    labels << testing::LabelFileBytes({{"A:\\PRIVATE\\SECRET.ZIP", "A secret"}});
+  }
+  AsPlainUser();
+  chmod(bbs_.Host("c/YAPP/GAMES/LOCKED.ZIP").c_str(), 0);
+  chmod(bbs_.Host("c/YAPP/PRIVATE").c_str(), 0);
+  const auto ran = RunIt();
+  chmod(bbs_.Host("c/YAPP/PRIVATE").c_str(), 0755);
+  EXPECT_EQ(ran.exit_code, 0) << ran.err;
+  EXPECT_EQ(ran.err,
+            "vorlane: warning: 1 label below C:\\YAPP\\ could not be looked at (error 5 at "
+            "C:\\YAPP\\PRIVATE\\SECRET.ZIP): it is kept\n"
+            "vorlane: warning: C:\\YAPP\\GAMES\\LOCKED.ZIP cannot be read (DOS error 5): described without its "
+            "contents\n"
+            "vorlane: warning: C:\\YAPP\\PRIVATE cannot be read (DOS error 5): its block lists no files\n");
+  const std::string list = bbs_.dir().ReadFile("c/YAPP/ALLFILES.TXT");
+  EXPECT_NE(list.find("LOCKED.ZIP"), std::string::npos);
+  EXPECT_NE(list.find("A:\\PRIVATE"), std::string::npos);
+  EXPECT_NE(LastRunLine().find(" warnings=3 -- "), std::string::npos) << LastRunLine();
+}
+
 // A drive that is not there keeps its labels: the run works, with the
 // run's warning, and the check says where each YAPP drive maps.
 TEST_F(CheckEndToEnd, AMissingDriveIsSaidAndKeepsItsLabels) {

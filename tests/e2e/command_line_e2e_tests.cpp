@@ -42,6 +42,7 @@ class CommandLineEndToEnd : public ::testing::TestWithParam<ArgumentCase> {
   CommandLineEndToEnd() {
     bbs_.InitSrv("PI8ZEB", "C:\\FBB\\SYSTEM", "C:\\YAPP\\", "PA3SYS");
     bbs_.Config("C:\\YAPP\\ALLFILES.TXT", "C:\\FBB\\FOOTER.TXT", "No description", "Y");
+    bbs_.File("c/FBB/FOOTER.TXT", "73 de PA3SYS\r\n");
     bbs_.Labels("c/FBB/SYSTEM", kLabels);
     for (const char* name : {"ZOO.TXT", "ARC.TXT", "MID.TXT", "BIG.TXT", "NEW.XYZ"}) {
       bbs_.File(std::string("c/YAPP/") + name, name);
@@ -153,6 +154,7 @@ TEST(CommandLineOptionsEndToEnd, DrivesFbbAndTheLogFolderAsOptions) {
   Installation bbs;
   bbs.InitSrv("PI8ZEB", "C:\\FBB\\SYSTEM", "C:\\YAPP\\", "PA3SYS");
   bbs.Config("C:\\YAPP\\ALLFILES.TXT", "C:\\FBB\\FOOTER.TXT", "No description", "Y");
+  bbs.File("c/FBB/FOOTER.TXT", "73 de PA3SYS\r\n");
   bbs.Labels("c/FBB/SYSTEM", kLabels);
   for (const char* name : {"ZOO.TXT", "ARC.TXT", "MID.TXT", "BIG.TXT"}) bbs.File(std::string("c/YAPP/") + name, name);
   const std::vector<std::pair<std::string, std::string>> no_variables = {
@@ -167,9 +169,8 @@ TEST(CommandLineOptionsEndToEnd, DrivesFbbAndTheLogFolderAsOptions) {
   // An option wins over its variable, and only the mapping that holds is told of.
   std::vector<std::pair<std::string, std::string>> wrong_variable = no_variables;
   wrong_variable[0].second = bbs.Host("nowhere");
-  const auto again =
-      bbs.Run({"-q", "--drive", "C=" + bbs.Host("c"), "--fbb", "C:\\FBB", "--log-dir", bbs.Host("logs")}, VORLANE_BINARY,
-              wrong_variable);
+  const auto again = bbs.Run({"-q", "--drive", "C=" + bbs.Host("c"), "--fbb", "C:\\FBB", "--log-dir", bbs.Host("logs")},
+                             VORLANE_BINARY, wrong_variable);
   EXPECT_EQ(again.exit_code, 0) << again.err;
   EXPECT_EQ(bbs.dir().ReadFile("logs/VORLANE.RUN").find("nowhere"), std::string::npos);
 }

@@ -82,6 +82,7 @@ TEST(ConfigEndToEnd, MissingInitSrvWithNoDisplayShowsTheScreenAndDoesNotWait) {
 TEST(ConfigEndToEnd, BothFilesReadAndLogged) {
   TempDir dir;
   dir.WriteFile("c/fbb/vorlane.cfg", kValidConfig);
+  dir.WriteFile("c/fbb/FOOTER.TXT", "73 de PA3SYS\r\n");
   dir.WriteFile("c/fbb/init.srv", "PA0ZEB\n2\n3\n4\nC:\\FBB\\SYSTEM\n6\n7\nC:\\YAPP\\,D:\\\n9\n10\n11\nSYSOP\n");
   dir.WriteFile("c/fbb/system/yapplbl.dat",
                 testing::LabelFileBytes({{"A:\\F1", "1"}, {"A:\\F2", "2"}, {"A:\\F3", "3"}, {"A:\\F4", "4"}}));

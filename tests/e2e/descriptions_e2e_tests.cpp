@@ -200,8 +200,13 @@ TEST(DescriptionsEndToEnd, OwnLabelsAreImprovedAndNoOtherLabel) {
   EXPECT_EQ(texts.at("A:\\TOOLS.RAR"), "No description");
 
   ConfigWithSettings(bbs, kSettingsOn);
-  const auto result = bbs.Run();
+  const auto result = bbs.Run({"--verbose"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
+  // --verbose says which were rewritten, and the run log counts them.
+  EXPECT_NE(result.out.find("\n  ADVENT.ZIP: labelled, improved\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\n  ANSI.ZIP: labelled\n"), std::string::npos) << result.out;
+  const std::string run_log = bbs.dir().ReadFile("VORLANE.RUN");
+  EXPECT_NE(run_log.substr(run_log.rfind('\n', run_log.size() - 2)).find(" improved=4 "), std::string::npos) << run_log;
   texts = TextsByPath(bbs.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT"));
   // The program's own, unchanged: improved.
   EXPECT_EQ(texts.at("A:\\ADVENT.ZIP"), "ADVENT 1.0 - a text adventure for DOS,");

@@ -147,6 +147,7 @@ TEST(FileListEndToEnd, AFullDiskUnderTheListEndsTheRunWithDiskWriteError) {
   Installation bbs;
   bbs.InitSrv("PI8ZEB", "C:\\FBB\\SYSTEM", "C:\\YAPP\\", "PA3SYS");
   bbs.Config("C:\\FBB\\ALLFILES.TXT", "C:\\FBB\\FOOTER.TXT", "No description", "N");
+  bbs.File("c/FBB/FOOTER.TXT", "73 de PA3SYS\r\n");
   std::vector<LabelSpec> labels;
   for (int i = 0; i < 4; ++i) labels.push_back({"A:\\F" + std::to_string(i) + ".TXT", "label"});
   bbs.Labels("c/FBB/SYSTEM", labels);

@@ -52,13 +52,14 @@ TEST(InstalledEndToEnd, RunAsRootItWritesNothingIntoItsBinFolder) {
   Installation bbs;
   bbs.InitSrv("PI8ZEB", "C:\\FBB\\SYSTEM", "C:\\YAPP\\", "PA3SYS");
   bbs.Config("C:\\YAPP\\ALLFILES.TXT", "C:\\FBB\\FOOTER.TXT", "No description", "Y");
+  bbs.File("c/FBB/FOOTER.TXT", "73 de PA3SYS\r\n");
   bbs.Labels("c/FBB/SYSTEM", {{"A:\\A.TXT", "A"}, {"A:\\B.TXT", "B"}, {"A:\\C.TXT", "C"}, {"A:\\D.TXT", "D"}});
   for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT"}) bbs.File(std::string("c/YAPP/") + name, name);
 
   const std::string build = fs::path(VORLANE_BINARY).parent_path().string();
   const std::string destdir = bbs.Host("package");
-  const std::string install =
-      "DESTDIR=" + ShellQuoted(destdir) + " cmake --install " + ShellQuoted(build) + " --prefix /usr/local --strip > /dev/null";
+  const std::string install = "DESTDIR=" + ShellQuoted(destdir) + " cmake --install " + ShellQuoted(build) +
+                              " --prefix /usr/local --strip > /dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0) << install;
   const std::string bin = destdir + "/usr/local/bin";
   ASSERT_TRUE(fs::exists(bin + "/vorlane"));
@@ -67,10 +68,10 @@ TEST(InstalledEndToEnd, RunAsRootItWritesNothingIntoItsBinFolder) {
   EXPECT_EQ(std::system(no_debug_sections.c_str()), 0) << "installed stripped";
   EXPECT_LT(fs::file_size(bin + "/vorlane"), fs::file_size(VORLANE_BINARY));
   const std::string share = destdir + "/usr/local/share";
-  for (const char* file : {"man/man1/vorlane.1", "doc/vorlane/README.md", "doc/vorlane/architecture.md",
-                           "doc/vorlane/dos-names.md", "doc/vorlane/examples/cron/vorlane",
-                           "doc/vorlane/examples/systemd/vorlane.service", "doc/vorlane/examples/systemd/vorlane.timer",
-                           "doc/vorlane/examples/bbs/c/FBB/VORLANE.CFG"}) {
+  for (const char* file :
+       {"man/man1/vorlane.1", "doc/vorlane/README.md", "doc/vorlane/architecture.md", "doc/vorlane/dos-names.md",
+        "doc/vorlane/examples/cron/vorlane", "doc/vorlane/examples/systemd/vorlane.service",
+        "doc/vorlane/examples/systemd/vorlane.timer", "doc/vorlane/examples/bbs/c/FBB/VORLANE.CFG"}) {
     EXPECT_TRUE(fs::exists(share + "/" + file)) << file;
   }
 

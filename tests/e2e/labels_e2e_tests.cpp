@@ -35,6 +35,8 @@ std::string Label(const std::string& path, int32_t number) {
 struct Installation {
   Installation() {
     dir.WriteFile("c/FBB/VORLANE.CFG", "C:\\FBB\\ALLFILES.TXT\r\nC:\\FBB\\FOOTER.TXT\r\nNo description\r\nN\r\n");
+    dir.WriteFile("c/FBB/FOOTER.TXT",
+                  "\r\n                                -= ZeB RuLeZ =-\r\n\r\n");  // the standard footer's lines
     dir.WriteFile("c/FBB/INIT.SRV", "PA0ZEB\n2\n3\n4\nC:\\FBB\\SYSTEM\n6\n7\nC:\\YAPP\\\n9\n10\n11\nSYSOP\n");
     for (const char* name : {"ZOO.ZIP", "ARC.ZIP", "MID.ZIP", "BIG.ZIP"})
       dir.WriteFile(std::string("c/YAPP/") + name, "x");

@@ -67,8 +67,9 @@ TEST(MissingDrivesTest, ALabelThatCouldNotBeLookedAtIsKept) {
   EXPECT_EQ(Paths(*area.Dat()), "A:\\A.TXT;A:\\B.TXT;");
   EXPECT_EQ(area.run.state.FilesCount, 1);
   EXPECT_EQ(area.run.state.DeletedCount, 2);
-  EXPECT_EQ(area.test.test_machine.ErrorOutput(),
-            "vorlane: warning: 1 label below C:\\YAPP\\ could not be looked at (error 152): it is kept\n");
+  EXPECT_EQ(
+      area.test.test_machine.ErrorOutput(),
+      "vorlane: warning: 1 label below C:\\YAPP\\ could not be looked at (error 152 at C:\\YAPP\\B.TXT): it is kept\n");
 }
 
 TEST(MissingDrivesTest, ALabelOfNoYappDirectoryIsDroppedAsBefore) {
