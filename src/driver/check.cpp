@@ -151,7 +151,7 @@ void SayDirectories(Run& run) {
   }
 }
 
-// The list and its footer, as the listing pass would meet them.
+// The list and the lists beside it, as the listing pass would create them.
 void CheckList(Run& run) {
   Dos& dos = run.machine.dos();
   const RunState& state = run.state;
@@ -161,13 +161,30 @@ void CheckList(Run& run) {
   }
   SayLine(run, "List: " + DosAndHost(run, state.ListPath) + ": can be written");
   CheckExtraLists(run);
-  TextFile footer(dos);
+}
+
+// The footer, as the end of the list would meet it.
+void CheckFooter(Run& run) {
+  const RunState& state = run.state;
+  TextFile footer(run.machine.dos());
   const DosError opened = footer.OpenRead(state.FooterPath);
   IgnoreDosError(footer.Close());  // only read from: nothing to lose
   SayLine(run, "Footer: " + DosAndHost(run, state.FooterPath) +
                    (opened == DosError::None ? ": copied into the list"
                                              : ": cannot be read: the list gets the standard footer"));
   if (opened != DosError::None) WarnFooterUnreadable(run, opened);
+}
+
+// The files the listing pass would describe, and the new labels it would
+// make of them (each named with --verbose).
+void SayNewLabels(Run& run, const LabelSet& kept) {
+  const std::vector<std::string> files = FilesWithoutLabel(run, kept);
+  const bool labelled = run.state.NewLabelsFlag == "Y";
+  SayLine(run, "New labels: " + std::to_string(labelled ? files.size() : 0) + " (" + std::to_string(files.size()) +
+                   (files.size() == 1 ? " file" : " files") + " without a label" +
+                   (labelled ? ")" : ", described in the list only: new labels N)"));
+  if (!run.state.Verbose) return;
+  for (const std::string& file : files) SayLine(run, "  " + DosTextForHost(file));
 }
 
 }  // namespace
@@ -193,7 +210,7 @@ void RunCheck(Run& run, const LinuxFbbMode* linux_fbb) {
     SayInitSrv(run);
   }
   CheckLock(run);
-  CheckLabels(run);
+  const std::optional<LabelSet> kept = CheckLabels(run);
   if (linux_fbb != nullptr) {
     const size_t size = run.state.LabelRecordSize;
     SayLine(run,
@@ -205,6 +222,8 @@ void RunCheck(Run& run, const LinuxFbbMode* linux_fbb) {
   AddUnlabeledEntries(run);
   SayDirectories(run);
   CheckList(run);
+  if (kept) SayNewLabels(run, *kept);
+  CheckFooter(run);
   CheckSysopReport(run, [&run](const std::string& line) { SayLine(run, line); });
   const bool run_log_written = CheckRunLog(run, [&run](const std::string& line) { SayLine(run, line); });
   SayNewWarnings(run, warnings_shown);

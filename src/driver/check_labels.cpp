@@ -1,5 +1,6 @@
 #include "driver/check_labels.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,16 @@ struct DroppedLabel {
 class CheckedLabels final : public CompactionOutput {
  public:
   int32_t kept() const override { return kept_; }
-  void Keep(const LabelRecord&) override { ++kept_; }
+  void Keep(const LabelRecord& record) override {
+    ++kept_;
+    const auto bytes = record.Bytes();
+    kept_bytes_.insert(kept_bytes_.end(), bytes.begin(), bytes.end());
+  }
+  LabelSet KeptSet() const {
+    LabelSet set(kept_);
+    std::copy(kept_bytes_.begin(), kept_bytes_.end(), set.bytes().begin());
+    return set;
+  }
   void Drop(std::string_view yapp_path, const std::string& real_path, DropReason reason) override {
     dropped_.push_back({std::string(yapp_path), real_path, reason});
   }
@@ -36,6 +46,7 @@ class CheckedLabels final : public CompactionOutput {
 
  private:
   int32_t kept_ = 0;
+  std::vector<uint8_t> kept_bytes_;
   std::vector<DroppedLabel> dropped_;
 };
 
@@ -71,7 +82,7 @@ void SayDropped(Run& run, const std::vector<DroppedLabel>& dropped) {
 
 }  // namespace
 
-void CheckLabels(Run& run) {
+std::optional<LabelSet> CheckLabels(Run& run) {
   RunState& state = run.state;
   LabelFile labels(run.machine.dos());
   std::optional<LabelSource> source;
@@ -88,7 +99,7 @@ void CheckLabels(Run& run) {
   if (count > kMaxSortedRecords) {
     SayLine(run, "Labels: " + DosAndHost(run, path) + ": " + Plural(count, "label", "labels") + ", more than " +
                      std::to_string(kMaxSortedRecords) + ": a run leaves the file as it is, unsorted");
-    return;
+    return std::nullopt;
   }
   EndIfTooFewLabels(run, labels, count);
   EndIfLabelFolderNotWritable(run, labels);
@@ -114,6 +125,7 @@ void CheckLabels(Run& run) {
   // The list is made from what the compaction kept: too few end the run
   // there, after the sort has replaced the file.
   EndIfTooFewLabels(run, labels, judged.kept());
+  return judged.KeptSet();
 }
 
 }  // namespace vorlane

@@ -3,6 +3,10 @@
 // the sort's own passes over the records in memory, and the labelled
 // directories into DirTable as the sort puts them there.
 
+#include <optional>
+
+#include "labels/label_set.h"
+
 namespace vorlane {
 
 struct Run;
@@ -11,6 +15,8 @@ struct Run;
 // of it. Ends the run where the sort would end it (the file missing with
 // nothing to put it back from, too few labels, a file or folder that could
 // not be written), with the sort's lines and exit code.
-void CheckLabels(Run& run);
+// The labels the sort would keep, in its order (none when a run would leave
+// the file unsorted).
+std::optional<LabelSet> CheckLabels(Run& run);
 
 }  // namespace vorlane

@@ -6,7 +6,6 @@
 #include "run/warnings.h"
 
 namespace vorlane {
-namespace {
 
 // A file the description would read that cannot be opened (one gone since
 // the folder was read is passed over by the caller): a warning that names
@@ -22,8 +21,6 @@ void WarnIfUnreadable(Run& run, std::string_view dos_path) {
   Warn(run, std::string(dos_path) + " cannot be read (DOS error " + std::to_string(ErrorNumber(opened)) +
                 "): described without its contents");
 }
-
-}  // namespace
 
 std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path) {
   WarnIfUnreadable(run, dos_path);

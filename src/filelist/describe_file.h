@@ -21,6 +21,9 @@ struct Run;
 // it, and is described all the same, as without its contents.
 std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path);
 
+// A file that is there but cannot be opened for reading: a warning that
+// names it (one gone meanwhile says nothing).
+void WarnIfUnreadable(Run& run, std::string_view dos_path);
 // A listed folder whose search failed other than for want of files (a
 // folder that cannot be read): a warning that names it.
 void WarnIfFolderUnread(Run& run, const std::string& real_path, DosError search);

@@ -1,5 +1,7 @@
 #include "filelist/file_list.h"
 
+#include <algorithm>
+
 #include "console/delay.h"
 #include "console/screen.h"
 #include "console/status_panel.h"
@@ -211,12 +213,10 @@ void ListingPass::Directory(const DirTableEntry& entry) {
 }
 
 void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_t& bytes, uint32_t& files) {
-  std::string yapp_name = Joined(entry.YappPath, file.name);
-  while (!yapp_name.empty() && yapp_name.back() == ' ') yapp_name.pop_back();
+  std::string yapp_name = ListedLabelName(run, entry, file.name);
   // The debug log names the file with the letter its folder's YAPP path has.
   const size_t letters = yapp_name.empty() ? 0 : 1;
-  const char path_letter = letters == 0 ? '\0' : yapp_name[0];
-  if (letters != 0) yapp_name[0] = MapYappLetter(run, entry.RealPath, path_letter);
+  const char path_letter = entry.YappPath.empty() ? '\\' : entry.YappPath[0];
 
   LabelRecord record;
   int32_t index = 0;
@@ -263,6 +263,62 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
 }
 
 }  // namespace
+
+std::string ListedLabelName(Run& run, const DirTableEntry& entry, std::string_view file_name) {
+  std::string yapp_name = Joined(entry.YappPath, file_name);
+  while (!yapp_name.empty() && yapp_name.back() == ' ') yapp_name.pop_back();
+  if (!yapp_name.empty()) yapp_name[0] = MapYappLetter(run, entry.RealPath, yapp_name[0]);
+  return yapp_name;
+}
+
+namespace {
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> FilesWithoutLabel(Run& run, const LabelSet& labels) {
+  RunState& state = run.state;
+  Dos& dos = run.machine.dos();
+  const Settings& settings = state.Setting;
+  // The lists the run writes are listed too where they lie in a listed
+  // directory, made by then though not there yet.
+  std::vector<std::string> written;
+  for (const std::string* list : std::initializer_list<const std::string*>{
+           &state.ListPath, &settings.NewFilesList, &settings.Utf8List, &settings.HtmlList, &settings.JsonList}) {
+    if (!list->empty() && std::find(written.begin(), written.end(), Upper(*list)) == written.end()) {
+      written.push_back(Upper(*list));
+    }
+  }
+  std::vector<std::string> unlabelled;
+  for (int k = 1; k <= state.DirCount; ++k) {
+    const DirTableEntry& entry = state.DirTable[static_cast<size_t>(k)];
+    std::vector<std::string> names;
+    SearchRec found;
+    DosError error = dos.FindFirst(Joined(entry.RealPath, "*.*"), kFilesOnly, found, SearchLook::ByCaller);
+    WarnIfFolderUnread(run, entry.RealPath, error);
+    for (; error == DosError::None; error = dos.FindNext(found)) {
+      if (found.Present()) names.push_back(found.name);
+    }
+    for (const std::string& list : written) {
+      const size_t slash = list.rfind('\\');
+      if (slash == std::string::npos || Joined(Upper(entry.RealPath), list.substr(slash + 1)) != list) continue;
+      const std::string name = list.substr(slash + 1);
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    for (const std::string& name : names) {
+      LabelRecord record;
+      if (FindLabel(labels, ListedLabelName(run, entry, name), record)) continue;
+      const std::string real = Joined(entry.RealPath, name);
+      WarnIfUnreadable(run, real);
+      unlabelled.push_back(real);
+    }
+  }
+  return unlabelled;
+}
 
 void WriteFileList(Run& run) {
   RunState& state = run.state;

@@ -3,13 +3,28 @@
 // each file's label, describes the files without one (and may make them new
 // labels), and finishes the list with totals, footer and its own size.
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/dos/dos_error.h"
 
 namespace vorlane {
 
 struct Run;
+struct DirTableEntry;
+class LabelSet;
 
 void WriteFileList(Run& run);
+
+// The Path a listed file's label has: its folder's YAPP path and its name,
+// with the letter FBB gives the folder's YAPP directory.
+std::string ListedLabelName(Run& run, const DirTableEntry& entry, std::string_view file_name);
+// For --check: the walk the listing pass makes, looking each file up in the
+// labels the sort would keep; the DOS paths of the files that have none (a
+// run describes them, and may make them new labels), with the warnings the
+// pass would give for a folder or a file that cannot be read.
+std::vector<std::string> FilesWithoutLabel(Run& run, const LabelSet& labels);
 
 // The end of a run whose list cannot be created (error): "Error nr.N
 // creating file-list", "■ Please edit allfiles path in VORLANE.CFG.", exit

@@ -157,14 +157,22 @@ TEST_F(CheckEndToEnd, TheSampleSaysWhatARunWouldDoAndAgreesWithTheRun) {
             "  B:\\DOCS  D:\\PUB\\DOCS (<bbs>/d/PUB/DOCS)  Documentation\n"
             "  B:\\SOFT  D:\\PUB\\SOFT (<bbs>/d/PUB/SOFT)  Unlabeled directory\n"
             "List: C:\\YAPP\\ALLFILES.TXT (<bbs>/c/YAPP/ALLFILES.TXT): can be written\n"
+            "New labels: 25 (25 files without a label)\n"
             "Footer: C:\\FBB\\FOOTER.TXT (<bbs>/c/FBB/FOOTER.TXT): copied into the list\n"
             "Run log: <bbs>/VORLANE.RUN: can be written\n"
             "A run would work.\n");
+  // With --verbose each file that would get a new label is named, the list
+  // itself among them (the run makes it in a listed directory).
+  const auto verbose = Check({"--check", "--verbose"});
+  EXPECT_NE(verbose.out.find("New labels: 25 (25 files without a label)\n  C:\\YAPP\\"), std::string::npos)
+      << verbose.out;
+  EXPECT_NE(verbose.out.find("\n  C:\\YAPP\\ALLFILES.TXT\n"), std::string::npos) << verbose.out;
+  EXPECT_NE(verbose.out.find("\n  D:\\PUB\\SOFT\\"), std::string::npos) << verbose.out;
 
   // The run that follows does what the check said.
   const std::string labels_before = bbs_.dir().ReadFile("c/FBB/SYSTEM/YAPPLBL.DAT");
   ASSERT_EQ(RunIt().exit_code, 0);
-  EXPECT_NE(LastRunLine().find(" exit=0 labels=14 dropped=5 "), std::string::npos) << LastRunLine();
+  EXPECT_NE(LastRunLine().find(" exit=0 labels=14 dropped=5 added=25 "), std::string::npos) << LastRunLine();
   EXPECT_NE(LastRunLine().find(" dirs=10 "), std::string::npos) << LastRunLine();
   std::string list = bbs_.dir().ReadFile("c/YAPP/ALLFILES.TXT");
   for (const char* block : {"A:\\GAMES", "A:\\HAM\\DOS\\TOOLS", "B:\\SOFT"}) {
@@ -338,8 +346,9 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(kSquare) + " YAPPLBL.DAT contains not enough information!\n"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
-// What cannot be read is named: an archive (described as without its
-// contents, as before), a folder to be listed, and a label below it (kept).
+// What cannot be read is named, by the check as by the run: an archive
+// (described as without its contents, as before), a folder to be listed,
+// and a label below it (kept).
 TEST_F(CheckEndToEnd, WhatCannotBeReadIsAWarningThatNamesIt) {
   bbs_.File("c/YAPP/GAMES/LOCKED.ZIP", "PK\x03\x04 not much of an archive");
   bbs_.File("c/YAPP/PRIVATE/SECRET.ZIP", "PK");
@@ -350,7 +359,10 @@ TEST_F(CheckEndToEnd, WhatCannotBeReadIsAWarningThatNamesIt) {
   AsPlainUser();
   chmod(bbs_.Host("c/YAPP/GAMES/LOCKED.ZIP").c_str(), 0);
   chmod(bbs_.Host("c/YAPP/PRIVATE").c_str(), 0);
+  const auto checked = Check();
   const auto ran = RunIt();
+  EXPECT_EQ(Lines(checked.err), Lines(ran.err)) << "the check names them as the run";
+  EXPECT_EQ(checked.exit_code, 0);
   chmod(bbs_.Host("c/YAPP/PRIVATE").c_str(), 0755);
   EXPECT_EQ(ran.exit_code, 0) << ran.err;
   EXPECT_EQ(ran.err,
