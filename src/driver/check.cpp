@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "config/init_srv.h"
 #include "config/own_config.h"
@@ -27,6 +28,7 @@
 #include "platform/dos/dos_files.h"
 #include "platform/exit.h"
 #include "platform/machine.h"
+#include "run/debug_log.h"
 #include "run/host_text.h"
 #include "run/run.h"
 #include "run/run_log.h"
@@ -187,6 +189,14 @@ void SayNewLabels(Run& run, const LabelSet& kept) {
   for (const std::string& file : files) SayLine(run, "  " + DosTextForHost(file));
 }
 
+// Where a debug run's log would go (a check writes none).
+void SayDebugLogPlace(Run& run) {
+  const std::string none = std::exchange(run.state.DebugLog, DebugLogPath(run));
+  const std::string host = DebugLogHostPath(run);
+  SayLine(run, "Debug log (with DEBUG): " + (host.empty() ? std::string("nowhere") : HostPathForHost(host)));
+  run.state.DebugLog = none;
+}
+
 }  // namespace
 
 void PrepareCheckMachine(MachineOptions& options) {
@@ -226,6 +236,7 @@ void RunCheck(Run& run, const LinuxFbbMode* linux_fbb) {
   CheckFooter(run);
   CheckSysopReport(run, [&run](const std::string& line) { SayLine(run, line); });
   const bool run_log_written = CheckRunLog(run, [&run](const std::string& line) { SayLine(run, line); });
+  SayDebugLogPlace(run);
   SayNewWarnings(run, warnings_shown);
   const size_t warnings = run.state.Warnings.size() + (run_log_written ? 0 : 1);
   SayLine(run, warnings == 0 ? "A run would work."

@@ -68,10 +68,14 @@ void ReadCommandLine(Run& run) {
   // A check writes nothing: the debug log included.
   if (line.debug && !line.check) {
     state.DebugOn = true;
-    const std::string program = dos.ProgramPath();
-    state.DebugLog = program.substr(0, program.size() >= 3 ? program.size() - 3 : 0) + "LOG";
+    state.DebugLog = DebugLogPath(run);
     CreateDebugLog(run);
   }
+}
+
+std::string DebugLogPath(Run& run) {
+  const std::string program = run.machine.dos().ProgramPath();
+  return program.substr(0, program.size() >= 3 ? program.size() - 3 : 0) + "LOG";
 }
 
 void ReadFbbEnvironment(Run& run) {

@@ -2,6 +2,7 @@
 // The run driver: start-up, the phases in their order, the end of the program.
 
 #include <optional>
+#include <string>
 
 namespace vorlane {
 
@@ -20,6 +21,8 @@ std::optional<int> AnswerWithoutRunning(int argc, char** argv);
 // Driver steps 1-3: the options and the debug flag from the command line
 // (creating the log), and FbbDir from the environment variable FBB.
 void ReadCommandLine(Run& run);
+// Where a debug run's log goes: beside the program, its name ending in LOG.
+std::string DebugLogPath(Run& run);
 void ReadFbbEnvironment(Run& run);
 
 // The start-up work and the driver's steps over a machine. Returns the exit

@@ -17,8 +17,8 @@ struct Run;
 
 // yapp_name decides which sources are asked (substring tests on the whole
 // name); dos_path is the file they read. The result is at most 40 characters
-// and a NUL. A file that is there but cannot be read is a warning that names
-// it, and is described all the same, as without its contents.
+// and a NUL. A file left with the default description that is there but
+// cannot be read is a warning that names it (described all the same).
 std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path);
 
 // A file that is there but cannot be opened for reading: a warning that

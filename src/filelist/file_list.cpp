@@ -313,7 +313,8 @@ std::vector<std::string> FilesWithoutLabel(Run& run, const LabelSet& labels) {
       LabelRecord record;
       if (FindLabel(labels, ListedLabelName(run, entry, name), record)) continue;
       const std::string real = Joined(entry.RealPath, name);
-      WarnIfUnreadable(run, real);
+      // Described as the pass describes it (only read), for the same warnings.
+      DescribeFile(run, ListedLabelName(run, entry, name), real);
       unlabelled.push_back(real);
     }
   }

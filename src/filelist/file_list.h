@@ -22,8 +22,9 @@ void WriteFileList(Run& run);
 std::string ListedLabelName(Run& run, const DirTableEntry& entry, std::string_view file_name);
 // For --check: the walk the listing pass makes, looking each file up in the
 // labels the sort would keep; the DOS paths of the files that have none (a
-// run describes them, and may make them new labels), with the warnings the
-// pass would give for a folder or a file that cannot be read.
+// run describes them, and may make them new labels), each described as the
+// pass describes it (reading only), with the warnings the pass would give
+// for a folder or a file that cannot be read.
 std::vector<std::string> FilesWithoutLabel(Run& run, const LabelSet& labels);
 
 // The end of a run whose list cannot be created (error): "Error nr.N

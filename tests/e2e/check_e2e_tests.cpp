@@ -160,6 +160,7 @@ TEST_F(CheckEndToEnd, TheSampleSaysWhatARunWouldDoAndAgreesWithTheRun) {
             "New labels: 25 (25 files without a label)\n"
             "Footer: C:\\FBB\\FOOTER.TXT (<bbs>/c/FBB/FOOTER.TXT): copied into the list\n"
             "Run log: <bbs>/VORLANE.RUN: can be written\n"
+            "Debug log (with DEBUG): <bbs>/VORLANE.LOG\n"
             "A run would work.\n");
   // With --verbose each file that would get a new label is named, the list
   // itself among them (the run makes it in a listed directory).
