@@ -249,7 +249,7 @@ void WriteFileList(Run& run) {
   // One walk over every directory: each is looked at as it stands when the
   // pass comes to it, and each drive's free space asked once.
   const DosPass dos_pass(run.machine.dos());
-  LabelFile labels(run.machine.dos());
+  LabelFile labels(run.machine.dos(), state.LabelRecordSize);
   CheckIo(labels.Open(LabelFilePath(state.UserDirPath)));
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));

@@ -1,6 +1,7 @@
 #include "filelist/new_label.h"
 
 #include "labels/label_file.h"
+#include "labels/record_width.h"
 #include "labels/yapp_path.h"
 #include "platform/exit.h"
 #include "run/debug_log.h"
@@ -70,7 +71,10 @@ void MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std::st
   ChooseDriveLetter(run, real_path, record);
   CopyIntoField(record.Creator, kOwnCreator);
   ++state.LastLabelNumber;
-  record.Number = state.LastLabelNumber;
+  // The Linux FBB numbers a label by its message counter, which only it
+  // may advance: the program's own labels there carry 0, a number the
+  // counter never gives (its first is 1).
+  record.Number = state.LinuxFbb ? kLinuxFbbOwnLabelNumber : state.LastLabelNumber;
 
   if (state.NewLabelsFlag != "Y") return;
   // A file only grows, so a count that has reached the limit is the

@@ -32,13 +32,20 @@ inline constexpr int32_t kMinLabelRecords = 4;
 // UserDirPath (ending in a backslash) and one of the names above.
 std::string LabelFilePath(std::string_view user_dir, std::string_view name = kLabelFileName);
 
-// Open and Create, RecordCount (the file size divided by 160: a partial
-// record at the end does not count), Seek, Write of one record, Commit and
-// Close are those of the record file; every operation returns its DOS error
-// and the file closes itself (quietly) when destroyed.
+// Open and Create, RecordCount (the file size divided by the record size: a
+// partial record at the end does not count), Seek, Write of one record,
+// Commit and Close are those of the record file; every operation returns its
+// DOS error and the file closes itself (quietly) when destroyed. The records
+// are 160 bytes on the disk, or 168 (record_width.h); in memory always 160.
 class LabelFile : public RecordFile {
  public:
-  explicit LabelFile(Dos& dos) : RecordFile(dos, kLabelRecordSize) {}
+  explicit LabelFile(Dos& dos, size_t record_size = kLabelRecordSize)
+      : RecordFile(dos, record_size), record_size_(record_size) {}
+
+  void UseRecordSize(size_t record_size) {
+    SetRecordSize(record_size);
+    record_size_ = record_size;
+  }
 
   // The set's records from the start of the file, in one read; a file that
   // ends before them gives DiskRead.
@@ -52,6 +59,14 @@ class LabelFile : public RecordFile {
   // to count records again, so that it ends at a whole record and the next
   // reader (FBB, the next run) finds no part of one.
   DosError Append(const LabelRecord& record, int32_t count);
+  // Whole records of the set's 160-byte form from the position on, read from
+  // the file's width; a wide record that does not narrow gives DiskRead.
+  DosError ReadRecords(std::span<uint8_t> records);
+
+ private:
+  bool wide() const { return record_size_ != kLabelRecordSize; }
+
+  size_t record_size_;
 };
 
 // Ends the run when the label file holds fewer than kMinLabelRecords: the

@@ -11,6 +11,7 @@
 #include "labels/label_backups.h"
 #include "labels/label_file.h"
 #include "labels/label_file_access.h"
+#include "labels/label_file_width.h"
 #include "labels/label_record.h"
 #include "labels/label_recovery.h"
 #include "labels/label_rotation.h"
@@ -190,8 +191,12 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
       ++state.FilesCount;
       ShowCount(run, PanelCount::Files, state.FilesCount, PanelShade::Counting);
     }
-    record.Number = out.kept() + 1;
-    state.LastLabelNumber = record.Number;
+    // The Linux FBB's numbers are its message numbers (PACSAT's file ids):
+    // they stay. A classic file is numbered afresh.
+    if (!state.LinuxFbb) {
+      record.Number = out.kept() + 1;
+      state.LastLabelNumber = record.Number;
+    }
     out.Keep(record);
     PrevRealPath = std::move(real);
   }
@@ -219,10 +224,18 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
     if (opened == DosError::FileNotFound && RestoreLabelFile(run)) opened = labels.Open(dat_path);
     if (opened != DosError::None) LabelFileDidNotOpen(run, opened);
   }
+  // A Linux FBB installation's file is judged before it is counted; a
+  // classic one by the records the sort reads (asking nothing more of the
+  // disk), unless it is too large to be read.
+  if (state.LinuxFbb) JudgeLabelFileWidth(run, dat_path);
+  const size_t record_size = state.LinuxFbb ? state.LabelRecordSize : kLabelRecordSize;
+  state.LabelRecordSize = record_size;
+  labels.UseRecordSize(record_size);
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
   state.LabelsRead = count;
   if (count > kMaxSortedRecords) {
+    if (!state.LinuxFbb) JudgeLabelFileWidth(run, dat_path);
     IgnoreDosError(labels.Close());        // only read from: nothing to lose
     IgnoreDosError(dos.Delete(new_path));  // one a killed run left; usually none
     ShowTooLarge(run, count);
@@ -236,16 +249,22 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
   // From here on every failure ends the run with its error number.
   CheckIo(labels.Close());
   CheckIo(labels.Open(dat_path));
-  LabelFile fresh(dos);
+  LabelFile fresh(dos, record_size);
   CheckIo(fresh.Create(new_path));
   // Taken before the read: whatever another program writes from now on
   // changes it.
   FileStamp read;
   CheckIo(labels.Stamp(read));
   // A label appended since the file was counted would not be read.
-  if (read.size / kLabelRecordSize != static_cast<uint64_t>(count)) return SortOutcome::ChangedMeanwhile;
+  if (read.size / record_size != static_cast<uint64_t>(count)) return SortOutcome::ChangedMeanwhile;
   LabelSet records(count);
   CheckIo(labels.Read(records));
+  if (!state.LinuxFbb && ShowsWideRecords(records.bytes(), read.size)) {
+    IgnoreDosError(labels.Close());  // only read from
+    IgnoreDosError(fresh.Close());   // empty: removed below
+    IgnoreDosError(dos.Delete(new_path));
+    EndForWideRecords(run, dat_path);
+  }
 
   const std::vector<uint16_t> SortIndex = SortRecords(run, records);
   NewFileWriter out(fresh, records);
@@ -264,7 +283,7 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
 
   // The backup first, so that nothing but the rotation's own steps stands
   // between the look below and the rename.
-  if (!backed_up && (out.Differs() || read.size != static_cast<uint64_t>(count) * kLabelRecordSize)) {
+  if (!backed_up && (out.Differs() || read.size != static_cast<uint64_t>(count) * record_size)) {
     KeepLabelBackup(run);
     backed_up = true;
   }

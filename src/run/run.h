@@ -31,6 +31,7 @@ struct RunState {
   bool Verbose = false;  // --verbose: progress lines on standard output with no display
   bool NoShow = false;   // --no-show: the run ends after the list, without its closing show
   bool Check = false;    // --check: reads and judges, writes nothing, lists nothing
+  bool LinuxFbb = false;  // the installation is the Linux FBB's (--fbb-conf)
   std::string DebugLog;
   std::string FbbDir;    // empty, or ending in one backslash
   std::string DateText;  // dd-mm-yyyy
@@ -56,6 +57,10 @@ struct RunState {
   DirTableArray DirTable;
   int DirCount = 0;
   int32_t LastLabelNumber = 0;
+  // The width of YAPPLBL.DAT's records as the sort found it: 160, or 168
+  // for the 64-bit Linux FBB's. Every label file of the run is read and
+  // written at this width.
+  size_t LabelRecordSize = 160;
   uint8_t YappDriveIndex = 0;
   uint16_t FilesCount = 0;    // labels of existing files, and directories beyond the table
   uint16_t DeletedCount = 0;  // records the sort dropped
