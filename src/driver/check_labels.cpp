@@ -113,7 +113,7 @@ void CheckLabels(Run& run) {
   }
   EndIfTooFewLabels(run, labels, count);
   EndIfLabelFolderNotWritable(run, labels);
-  LabelSet records(count);
+  LabelSet records(count, LabelPathCase(state));
   CheckIo(labels.Read(records));
   IgnoreDosError(labels.Close());  // only read from: nothing to lose
   if (!state.LinuxFbb) {

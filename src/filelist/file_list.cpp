@@ -277,7 +277,7 @@ void WriteFileList(Run& run) {
   // so they stay what the file holds; a lookup per listed file then costs
   // no DOS call, where reading each probe again would cost fifteen seeks
   // and reads.
-  LabelSet searched(static_cast<uint16_t>(count));
+  LabelSet searched(static_cast<uint16_t>(count), LabelPathCase(state));
   CheckIo(labels.Read(searched));
   ListingPass pass{run, labels, list, extras, searched, count};
   for (int k = 1; k <= state.DirCount; ++k) {

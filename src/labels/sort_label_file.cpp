@@ -74,7 +74,7 @@ std::vector<uint16_t> SortRecords(Run& run, const LabelSet& records) {
     int32_t lo = 0, hi = i;
     while (hi - lo > 1) {
       const int32_t mid = (hi + lo) / 2;
-      if (PathLess(key, records.PathKey(SortIndex[static_cast<size_t>(mid)], kPathAsSortKey))) {
+      if (PathLess(key, records.PathKey(SortIndex[static_cast<size_t>(mid)], kPathAsSortKey), records.letters())) {
         hi = mid;
       } else {
         lo = mid;
@@ -129,9 +129,9 @@ class NewFileWriter final : public CompactionOutput {
 // Why a label is dropped without asking the disk, if it is: a drive's own
 // root, a duplicate of the record before, a step up or a broken path.
 std::optional<DropReason> DroppedUnseen(const std::string& yapp, const std::string& real,
-                                        const std::string& PrevRealPath) {
+                                        const std::string& PrevRealPath, PathCase letters) {
   if (yapp.size() <= 3) return DropReason::DriveRoot;
-  if (real == PrevRealPath) return DropReason::Duplicate;
+  if (PathEqual(real, PrevRealPath, letters)) return DropReason::Duplicate;
   if (real.find("\\.") != std::string::npos) return DropReason::StepsUp;
   if (!real.empty() && real.front() == '\0') return DropReason::Broken;
   return std::nullopt;
@@ -158,7 +158,19 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
     const std::string yapp(records.PathKey(index, kPathAsName));
     std::string real = ResolveYappPath(run, yapp);
 
-    if (const std::optional<DropReason> dropped = DroppedUnseen(yapp, real, PrevRealPath)) {
+    const std::optional<DropReason> dropped = DroppedUnseen(yapp, real, PrevRealPath, records.letters());
+    // The Linux FBB drops a label at its start only when the path it names
+    // is not there (t_label in its src/yapp.c): a duplicate is kept while
+    // its file is, a label the program cannot look at (a step up, a drive's
+    // root, a broken drive) stays as it is. An empty Path is no label.
+    const bool linux_fbb_keeps = state.LinuxFbb && dropped && !yapp.empty();
+    const bool duplicate = dropped == DropReason::Duplicate;
+    if (linux_fbb_keeps && !duplicate) {
+      out.Keep(record);
+      PrevRealPath = std::move(real);
+      continue;
+    }
+    if (dropped && !linux_fbb_keeps) {
       ++state.DeletedCount;
       ShowCount(run, PanelCount::Deleted, state.DeletedCount, PanelShade::Counting);
       out.Drop(yapp, real, *dropped);
@@ -182,7 +194,9 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
     // name followed by "\." for no path at all. Asking again would double the
     // lookups of the pass, which is bound by them.
     const bool is_directory = (attributes & kAttrDirectory) != 0;
-    if (is_directory && state.DirCount < kLabelledDirLimit) {
+    if (duplicate) {
+      // kept for the Linux FBB, listed once by the record before
+    } else if (is_directory && state.DirCount < kLabelledDirLimit) {
       ++state.DirCount;
       state.DirTable[static_cast<size_t>(state.DirCount)] =
           MakeDirEntry(real, yapp, FieldText(record.LabelText, WithoutNul::Empty));
@@ -257,7 +271,7 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
   CheckIo(labels.Stamp(read));
   // A label appended since the file was counted would not be read.
   if (read.size / record_size != static_cast<uint64_t>(count)) return SortOutcome::ChangedMeanwhile;
-  LabelSet records(count);
+  LabelSet records(count, LabelPathCase(state));
   CheckIo(labels.Read(records));
   if (!state.LinuxFbb && ShowsWideRecords(records.bytes(), read.size)) {
     IgnoreDosError(labels.Close());  // only read from
