@@ -81,6 +81,8 @@ namespace {
 // exception; the closing screen ends a normal run with exit code 0.
 void RunSteps(Run& run) {
   ReadCommandLine(run);
+  // The Linux FBB's drives hold its names as they are on the disk.
+  if (run.state.LinuxFbb) run.machine.dos().ShowHostNames();
   if (run.state.Check) RunCheck(run);
   ReadFbbEnvironment(run);
   EnableBlink(run);

@@ -20,6 +20,7 @@
 #include "run/failure_note.h"
 #include "run/progress.h"
 #include "run/run.h"
+#include "run/warnings.h"
 
 namespace vorlane {
 namespace {
@@ -201,6 +202,14 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   const size_t letters = yapp_name.empty() ? 0 : 1;
   const char path_letter = letters == 0 ? '\0' : yapp_name[0];
   if (letters != 0) yapp_name[0] = MapYappLetter(run, entry.RealPath, path_letter);
+  // The Linux FBB's names can make a path longer than a label's Path holds
+  // (79 characters and its NUL): such a file is left out of the list, as no
+  // label can name it.
+  if (run.state.LinuxFbb && yapp_name.size() >= kPathFieldSize) {
+    WarnAndLog(run, yapp_name + ": a path longer than " + std::to_string(kPathFieldSize - 1) +
+                        " characters, which no label can hold: not listed");
+    return;
+  }
 
   LabelRecord record;
   int32_t index = 0;

@@ -473,6 +473,8 @@ int64_t Dos::FreeSpace(uint8_t drive) {
   return bytes;
 }
 
+void Dos::ShowHostNames() { impl_->resolver.SetNaming(DosNaming::HostNames); }
+
 void Dos::BeginPass() {
   if (impl_->passes++ > 0) return;
   impl_->resolver.BeginPass();

@@ -297,6 +297,11 @@ class Dos {
   void BeginPass();
   void EndPass();
 
+  // From now on the drives show the host's names as they are and find them
+  // ignoring the case of ASCII letters, as the Linux FBB does
+  // (DosNaming::HostNames); new files are still made under DOS's names.
+  void ShowHostNames();
+
   // Date and time.
   LocalTime Now() const;
 
