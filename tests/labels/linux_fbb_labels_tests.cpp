@@ -124,5 +124,23 @@ TEST(LinuxFbbLabelsTest, AFileOfNeitherWidthOrOfValuesBeyond32BitsIsLeftAsItIs) 
   }
 }
 
+// A missing label file is put back from a complete YAPPLBL.OLD of wide
+// records as from one of classic records (840 bytes: 5 wide records, no
+// whole number of classic ones), and sorted at its width.
+TEST(LinuxFbbLabelsTest, AMissingFileIsPutBackFromWideRecords) {
+  LinuxFbbArea area;
+  area.run.state.LinuxFbb = true;
+  std::string old;
+  for (const char* path : {"C:\\pub\\readme.txt", "C:\\pub\\antenna.zip", "C:\\pub\\docs", "C:\\pub\\util",
+                           "C:\\pub\\util\\pkz204g.exe"}) {
+    old += WideLabel(path, "x", 9, 1700000000);
+  }
+  area.WriteOld(old);
+  ASSERT_EQ(area.Sort(), std::nullopt);
+  ASSERT_TRUE(area.Dat());
+  EXPECT_EQ(area.Dat()->size(), old.size());
+  EXPECT_EQ(area.run.state.Warnings.front(), "YAPPLBL.DAT was missing: put back from YAPPLBL.OLD (5 labels)");
+}
+
 }  // namespace
 }  // namespace vorlane::testing
