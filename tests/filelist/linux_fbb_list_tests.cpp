@@ -82,6 +82,9 @@ class Night {
     state.DateText = "04-01-2027";
     state.BbsCall = "PI8ZEB";
     state.SysopCall = "PA3SYS";
+    state.Setting.HtmlList = "C:\\fbb\\FILES.HTM";
+    state.Setting.JsonList = "C:\\fbb\\FILES.JSN";
+    state.Setting.Utf8List = "C:\\fbb\\FILES.UTF";
     uint8_t* block = nullptr;
     EXPECT_EQ(test_.run.machine.dos().AllocateParagraphs(4096, block), DosError::None);
     state.WindowStore = block;
@@ -188,6 +191,12 @@ TEST_F(LinuxFbbListTest, KeepsTheLinuxFbbsRecordsAndNamesAndListsLongNamesWhole)
   for (size_t start = 0, end; (end = list.find("\r\n", start)) != std::string::npos; start = end + 2) {
     EXPECT_LE(end - start, 80U) << list.substr(start, end - start);
   }
+  // The other lists give the whole name as for any other file; the UTF-8
+  // list is the list's twin, its long name on its own line too.
+  EXPECT_NE(dir_.ReadFile("c/fbb/FILES.HTM").find(">antenna-calculator-v2.zip<"), std::string::npos);
+  EXPECT_NE(dir_.ReadFile("c/fbb/FILES.JSN").find("\"name\": \"My Station Log 2026.txt\""), std::string::npos)
+      << dir_.ReadFile("c/fbb/FILES.JSN");
+  EXPECT_NE(dir_.ReadFile("c/fbb/FILES.UTF").find("\n antenna-calculator-v2.zip\n"), std::string::npos);
   ASSERT_EQ(first.state().Warnings.size(), 1U);
   EXPECT_EQ(first.state().Warnings[0], "C:\\yapp\\" + kTooLong +
                                            ": a path longer than 79 characters, which no label can hold: not listed");
