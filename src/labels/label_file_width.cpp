@@ -46,7 +46,8 @@ bool ReadFileBytes(Run& run, std::string_view path, bool whole, std::vector<uint
 }  // namespace
 
 bool ShowsWideRecords(std::span<const uint8_t> bytes, uint64_t file_size) {
-  const RecordWidthJudgement judged = JudgeRecordWidth(bytes.first(std::min(bytes.size(), kRecordWidthSample)), file_size);
+  const RecordWidthJudgement judged =
+      JudgeRecordWidth(bytes.first(std::min(bytes.size(), kRecordWidthSample)), file_size);
   return judged.width == RecordWidth::Wide && judged.by_contents;
 }
 
@@ -66,7 +67,8 @@ void JudgeLabelFileWidth(Run& run, std::string_view path) {
     if (ShowsWideRecords(bytes, size)) EndForWideRecords(run, path);
     return;
   }
-  const RecordWidthJudgement judged = JudgeRecordWidth(std::span(bytes).first(std::min(bytes.size(), kRecordWidthSample)), size);
+  const RecordWidthJudgement judged =
+      JudgeRecordWidth(std::span(bytes).first(std::min(bytes.size(), kRecordWidthSample)), size);
   if (judged.width == RecordWidth::Undecided) {
     EndLeavingFile(run, path, "neither its size nor its records show 160-byte or 168-byte records",
                    "YAPPLBL.DAT shows neither 160-byte nor 168-byte records.",

@@ -53,9 +53,14 @@ Score ScoreWidth(std::span<const uint8_t> bytes, size_t size) {
   Score score;
   for (size_t i = 0; i < kJudgedRecords && (i + 1) * size <= bytes.size(); ++i) {
     switch (LookAt(bytes.subspan(i * size, size), size == kWideLabelRecordSize)) {
-      case Look::Right: ++score.right; break;
-      case Look::Wrong: ++score.wrong; break;
-      case Look::Empty: break;
+      case Look::Right:
+        ++score.right;
+        break;
+      case Look::Wrong:
+        ++score.wrong;
+        break;
+      case Look::Empty:
+        break;
     }
   }
   return score;

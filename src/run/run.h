@@ -27,10 +27,10 @@ struct FailureNote {
 struct RunState {
   // Run driver.
   bool DebugOn = false;
-  bool Quiet = false;    // --quiet: no warnings on standard error, no closing line
-  bool Verbose = false;  // --verbose: progress lines on standard output with no display
-  bool NoShow = false;   // --no-show: the run ends after the list, without its closing show
-  bool Check = false;    // --check: reads and judges, writes nothing, lists nothing
+  bool Quiet = false;     // --quiet: no warnings on standard error, no closing line
+  bool Verbose = false;   // --verbose: progress lines on standard output with no display
+  bool NoShow = false;    // --no-show: the run ends after the list, without its closing show
+  bool Check = false;     // --check: reads and judges, writes nothing, lists nothing
   bool LinuxFbb = false;  // the installation is the Linux FBB's (--fbb-conf)
   std::string DebugLog;
   std::string FbbDir;    // empty, or ending in one backslash

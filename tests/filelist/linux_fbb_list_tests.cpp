@@ -198,8 +198,8 @@ TEST_F(LinuxFbbListTest, KeepsTheLinuxFbbsRecordsAndNamesAndListsLongNamesWhole)
       << dir_.ReadFile("c/fbb/FILES.JSN");
   EXPECT_NE(dir_.ReadFile("c/fbb/FILES.UTF").find("\n antenna-calculator-v2.zip\n"), std::string::npos);
   ASSERT_EQ(first.state().Warnings.size(), 1U);
-  EXPECT_EQ(first.state().Warnings[0], "C:\\yapp\\" + kTooLong +
-                                           ": a path longer than 79 characters, which no label can hold: not listed");
+  EXPECT_EQ(first.state().Warnings[0],
+            "C:\\yapp\\" + kTooLong + ": a path longer than 79 characters, which no label can hold: not listed");
 
   // The next night sorts the new label in among the others and changes
   // nothing else: the same records, the same list; the night after that
@@ -243,12 +243,14 @@ TEST_F(LinuxFbbListTest, TheLinuxFbbsOwnStartKeepsEveryLabelTheNightLeft) {
     dir_.MakeDir("mail/mail" + std::to_string(i));
     dir_.MakeDir("binmail/mail" + std::to_string(i));
   }
-  dir_.WriteFile("fbb.conf", "version = FBB7.0.11\ncallsign = PI8ZEB.#ZH.NLD.EU\nssid = 0\nqraloc = JO22\n"
-                             "city = Den Haag\nname = Zeb\nsysop = PA3SYS\n"
-                             "data = " + dir_.Path("c/fbb") + "\nconfig = " + dir_.Path("conf") +
-                             "\nmessages = " + dir_.Path("mail") + "\ncompressed = " + dir_.Path("binmail") +
-                             "\nfbbdos = *,*," + dir_.Path("d") + ",*,*,*,*,*\nyapp = " + dir_.Path("d/yapp") +
-                             "\ndocs = " + dir_.Path("docs") + "\nimport = " + dir_.Path("mail/mail.in") + "\n");
+  dir_.WriteFile("fbb.conf",
+                 "version = FBB7.0.11\ncallsign = PI8ZEB.#ZH.NLD.EU\nssid = 0\nqraloc = JO22\n"
+                 "city = Den Haag\nname = Zeb\nsysop = PA3SYS\n"
+                 "data = " +
+                     dir_.Path("c/fbb") + "\nconfig = " + dir_.Path("conf") + "\nmessages = " + dir_.Path("mail") +
+                     "\ncompressed = " + dir_.Path("binmail") + "\nfbbdos = *,*," + dir_.Path("d") +
+                     ",*,*,*,*,*\nyapp = " + dir_.Path("d/yapp") + "\ndocs = " + dir_.Path("docs") +
+                     "\nimport = " + dir_.Path("mail/mail.in") + "\n");
   testing::BinaryRun start;
   start.binary = xfbbd;
   start.args = {"-i", "-v"};
@@ -260,7 +262,7 @@ TEST_F(LinuxFbbListTest, TheLinuxFbbsOwnStartKeepsEveryLabelTheNightLeft) {
   start.timeout_seconds = 60;
   const testing::BinaryResult result = testing::RunVorlaneBinary(start);
   ASSERT_EQ(result.signal, 0) << result.out.substr(result.out.size() > 3000 ? result.out.size() - 3000 : 0);
-  ASSERT_EQ(result.exit_code, 2) << result.out << result.err;  // init mode's end
+  ASSERT_EQ(result.exit_code, 2) << result.out << result.err;                   // init mode's end
   EXPECT_NE(result.out.find("Servers & PG"), std::string::npos) << result.out;  // the step that runs t_label
   EXPECT_EQ(dir_.ReadFile("c/fbb/yapplbl.dat"), labels);
 

@@ -70,20 +70,21 @@ TEST(RecordWidthTest, NarrowAndWidenGiveBackEveryByte) {
     bool narrows;
   };
   const Case cases[] = {
-      {1, 1700000000, true},           {0, 0, true},
-      {-5, 4000000000, true},          // a date beyond 2038 still fits unsigned
-      {int64_t{1} << 31, 1, false},    // beyond a signed 32-bit number
-      {1, int64_t{1} << 32, false},    // beyond an unsigned 32-bit date
-      {1, -1, false},                  // a date before 1970
+      {1, 1700000000, true},
+      {0, 0, true},
+      {-5, 4000000000, true},        // a date beyond 2038 still fits unsigned
+      {int64_t{1} << 31, 1, false},  // beyond a signed 32-bit number
+      {1, int64_t{1} << 32, false},  // beyond an unsigned 32-bit date
+      {1, -1, false},                // a date before 1970
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     SCOPED_TRACE(c.date);
     const std::string wide = WideLabel("C:\\yapp\\util\\pkz204g.exe", "PKZIP 2.04g", c.index, c.date, "F6FBB", 9);
     std::array<uint8_t, kLabelRecordSize> narrow{};
-    ASSERT_EQ(NarrowRecord(std::span<const uint8_t, kWideLabelRecordSize>(Bytes(wide).first<kWideLabelRecordSize>()),
-                           narrow),
-              c.narrows);
+    ASSERT_EQ(
+        NarrowRecord(std::span<const uint8_t, kWideLabelRecordSize>(Bytes(wide).first<kWideLabelRecordSize>()), narrow),
+        c.narrows);
     if (!c.narrows) continue;
     const LabelRecord record = LabelRecord::FromBytes(narrow);
     EXPECT_EQ(record.Number, static_cast<int32_t>(c.index));

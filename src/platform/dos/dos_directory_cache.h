@@ -24,8 +24,8 @@
 namespace vorlane {
 
 // One directory's visible entries in ascending byte order of their DOS
-// names (with DosNaming::HostNames: of their keys, HostNameKey), kept small: every name in one buffer, a small fixed record per
-// entry (a DOS name that spells its host name is stored once).
+// names (with DosNaming::HostNames: of their keys, HostNameKey), kept small: every name in one buffer, a small fixed
+// record per entry (a DOS name that spells its host name is stored once).
 class DirectoryListing {
  public:
   static constexpr size_t kNotFound = static_cast<size_t>(-1);

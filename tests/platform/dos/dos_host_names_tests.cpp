@@ -96,8 +96,8 @@ TEST(HostNamesTest, KeysAndWildcards) {
     bool match;
   };
   const Case cases[] = {
-      {"*.*", "noext", true},      {"*", "a.b.c", true},      {"*.ZIP", "x.tar.zip", true}, {"*.ZIP", "x.zipx", false},
-      {"A?C", "abc", true},        {"A?C", "abbc", false},    {"*LOG*", "My Log 1", true},  {"README", "readme", true},
+      {"*.*", "noext", true}, {"*", "a.b.c", true},   {"*.ZIP", "x.tar.zip", true}, {"*.ZIP", "x.zipx", false},
+      {"A?C", "abc", true},   {"A?C", "abbc", false}, {"*LOG*", "My Log 1", true},  {"README", "readme", true},
   };
   for (const Case& c : cases) EXPECT_EQ(HostWildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
