@@ -137,6 +137,19 @@ std::optional<DropReason> DroppedUnseen(const std::string& yapp, const std::stri
   return std::nullopt;
 }
 
+// A labelled directory on the Linux FBB, listed (and its new labels made)
+// with its names as they are on the disk: the label may spell them in
+// another case, which the Linux FBB's own check takes for the same.
+DirTableEntry SpelledDirEntry(Dos& dos, const std::string& real, const std::string& yapp, const std::string& label) {
+  std::string spelled;
+  const size_t rest = yapp.size() - 3;  // the part after "X:\", the end of real
+  if (dos.SpelledAsShown(real, spelled) != DosError::None || spelled.size() != real.size() || rest > real.size() ||
+      !PathEqual(spelled, real, PathCase::Ignored)) {
+    return MakeDirEntry(real, yapp, label);
+  }
+  return MakeDirEntry(spelled, yapp.substr(0, 3) + spelled.substr(spelled.size() - rest), label);
+}
+
 }  // namespace
 
 void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_t>& SortIndex, CompactionOutput& out,
@@ -199,7 +212,8 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
     } else if (is_directory && state.DirCount < kLabelledDirLimit) {
       ++state.DirCount;
       state.DirTable[static_cast<size_t>(state.DirCount)] =
-          MakeDirEntry(real, yapp, FieldText(record.LabelText, WithoutNul::Empty));
+          state.LinuxFbb ? SpelledDirEntry(dos, real, yapp, FieldText(record.LabelText, WithoutNul::Empty))
+                         : MakeDirEntry(real, yapp, FieldText(record.LabelText, WithoutNul::Empty));
       ShowCount(run, PanelCount::Directories, state.DirCount, PanelShade::Counting);
     } else if (!unseen) {
       ++state.FilesCount;

@@ -135,6 +135,7 @@ class LinuxFbbListTest : public ::testing::Test {
     dir_.MakeDir("c/a");
     dir_.MakeDir("c/b");
     dir_.WriteFile("d/yapp/util/pkz204g.exe", "pkzip");
+    dir_.WriteFile("d/yapp/util/NewTool.zip", "new");
     dir_.WriteFile("d/yapp/antenna-calculator-v2.zip", "zip");
     dir_.WriteFile("d/yapp/readme.txt", "read me");
     dir_.WriteFile("d/yapp/My Station Log 2026.txt", "log");
@@ -144,7 +145,7 @@ class LinuxFbbListTest : public ::testing::Test {
                 WideLabel("C:\\yapp\\gone.zip", "Gone", 17, 1700000017) +
                 WideLabel("C:\\yapp\\antenna-calculator-v2.zip", "Antenna calculator", 4410, 1700004410) +
                 WideLabel("C:\\YAPP\\README.TXT", "Read me first", 2, 1700000002) +
-                WideLabel("C:\\yapp\\util", "Utilities", 3, 1700000003);
+                WideLabel("C:\\YAPP\\Util", "Utilities", 3, 1700000003);
     dir_.WriteFile("c/fbb/yapplbl.dat", original_);
   }
   std::vector<std::string> Fbbdos() const { return {dir_.Path("c/a"), dir_.Path("c/b"), dir_.Path("d")}; }
@@ -160,7 +161,7 @@ TEST_F(LinuxFbbListTest, KeepsTheLinuxFbbsRecordsAndNamesAndListsLongNamesWhole)
   first.Run();
   const std::string labels = dir_.ReadFile("c/fbb/yapplbl.dat");
   ASSERT_EQ(labels.size() % kWideRecord, 0U);
-  ASSERT_EQ(labels.size() / kWideRecord, 5U);
+  ASSERT_EQ(labels.size() / kWideRecord, 6U);
   // Sorted ignoring case, the gone one dropped, each byte as the Linux FBB
   // wrote it; then the new label, in the case of the name on the disk, with
   // number 0 (none of the Linux FBB's message numbers).
@@ -171,6 +172,9 @@ TEST_F(LinuxFbbListTest, KeepsTheLinuxFbbsRecordsAndNamesAndListsLongNamesWhole)
   const std::string added = WideRecordAt(labels, 4);
   EXPECT_EQ(added.substr(0, added.find('\0')), "C:\\yapp\\My Station Log 2026.txt");
   EXPECT_EQ(WideIndex(added), 0);
+  // In a folder whose label spells it in another case, too.
+  const std::string in_folder = WideRecordAt(labels, 5);
+  EXPECT_EQ(in_folder.substr(0, in_folder.find('\0')), "C:\\yapp\\util\\NewTool.zip");
   // The file keeps its name; no alias and no upper-case twin appeared.
   EXPECT_TRUE(dir_.Exists("c/fbb/yapplbl.dat"));
   EXPECT_FALSE(dir_.Exists("c/fbb/YAPPLBL.DAT"));
@@ -186,6 +190,10 @@ TEST_F(LinuxFbbListTest, KeepsTheLinuxFbbsRecordsAndNamesAndListsLongNamesWhole)
   EXPECT_NE(list.find("  readme.txt         7 "), std::string::npos) << list;
   EXPECT_NE(list.find(" Read me first\r\n"), std::string::npos);
   EXPECT_NE(list.find(" PKZIP 2.04g\r\n"), std::string::npos);
+  // The labelled folder listed once, as it is on the disk.
+  EXPECT_NE(list.find("Directory: C:\\yapp\\util "), std::string::npos) << list;
+  EXPECT_EQ(list.find("Directory: C:\\yapp\\util ", list.find("Directory: C:\\yapp\\util ") + 1), std::string::npos);
+  EXPECT_EQ(list.find("YAPP\\Util"), std::string::npos);
   EXPECT_EQ(list.find(kTooLong), std::string::npos);
   EXPECT_EQ(list.find('~'), std::string::npos);
   for (size_t start = 0, end; (end = list.find("\r\n", start)) != std::string::npos; start = end + 2) {
@@ -208,7 +216,7 @@ TEST_F(LinuxFbbListTest, KeepsTheLinuxFbbsRecordsAndNamesAndListsLongNamesWhole)
   second.Run();
   const std::string sorted = dir_.ReadFile("c/fbb/yapplbl.dat");
   EXPECT_EQ(Records(sorted), Records(labels));
-  EXPECT_EQ(WideRecordAt(sorted, 1), added);
+  EXPECT_EQ(WideRecordAt(sorted, 1), added);  // "My" before "README"
   EXPECT_EQ(WithoutFreeSpace(dir_.ReadFile("c/fbb/ALLFILES.TXT")), WithoutFreeSpace(list));
   EXPECT_TRUE(second.state().Warnings == first.state().Warnings);
   Night third(dir_);
@@ -234,7 +242,7 @@ TEST_F(LinuxFbbListTest, TheLinuxFbbsOwnStartKeepsEveryLabelTheNightLeft) {
   Night night(dir_);
   night.Run();
   const std::string labels = dir_.ReadFile("c/fbb/yapplbl.dat");
-  ASSERT_EQ(labels.size(), 5 * kWideRecord);
+  ASSERT_EQ(labels.size(), 6 * kWideRecord);
 
   fs::copy("/etc/ax25/fbb", dir_.Path("conf"), fs::copy_options::recursive);
   dir_.WriteFile("conf/port.sys", "#\n 1 1\n 1 9 0 0\n  0 0 0 0 0 0 0 0 00/01 ---- File-fwd.\n");
