@@ -73,6 +73,17 @@ TEST_F(DosHostNamesTest, APathFindsItsNamesIgnoringCaseTheExactOneFirst) {
   for (const Case& c : cases) EXPECT_EQ(Reached(c.path), c.reached) << c.path;
 }
 
+TEST_F(DosHostNamesTest, APathIsSpeltBackAsOnTheDisk) {
+  std::string spelled;
+  ASSERT_EQ(dos_->SpelledAsShown("C:\\YAPP\\UTIL\\PKZ204G.EXE", spelled), DosError::None);
+  EXPECT_EQ(spelled, "C:\\yapp\\util\\pkz204g.exe");
+  ASSERT_EQ(dos_->SpelledAsShown("c:\\Yapp\\", spelled), DosError::None);
+  EXPECT_EQ(spelled, "C:\\yapp");
+  ASSERT_EQ(dos_->SpelledAsShown("C:\\", spelled), DosError::None);
+  EXPECT_EQ(spelled, "C:\\");
+  EXPECT_EQ(dos_->SpelledAsShown("C:\\yapp\\gone.zip", spelled), DosError::FileNotFound);
+}
+
 TEST_F(DosHostNamesTest, NewFilesAreStillMadeUnderDosNames) {
   ByteFile file(*dos_);
   ASSERT_EQ(file.Open("C:\\yapp\\newfile.txt", FileAccess::Write), DosError::FileNotFound);
