@@ -95,6 +95,7 @@ void RunSteps(Run& run) {
   ShowStatusPanel(run);
   ReadInitSrv(run);
   LockInstallation(run);
+  EndIfListReachesKeptFile(run);
   SortLabelFile(run);
   AddRootEntries(run);
   AddUnlabeledEntries(run);
@@ -121,6 +122,17 @@ void SayHowItEnded(Run& run, int code) {
   }
 }
 
+// Why a failed run failed, for its run-log line: what its "vorlane:" line
+// says, else the exit report's words; empty for a run that went well.
+std::string WhyItFailed(Run& run, int code) {
+  if (code == 0) return {};
+  if (const auto note = FailureNoteForEnd(run, code)) return FailureText(*note);
+  if (code == kBreakExitCode) return "a break (Ctrl-C or a signal) ended the run";
+  if (const auto text = RunTimeErrorText(code))
+    return "Run-Time Error " + std::to_string(code) + ": " + std::string(*text);
+  return "exit code " + std::to_string(code);
+}
+
 }  // namespace
 
 int RunVorlane(Machine& machine) {
@@ -141,6 +153,9 @@ int RunVorlane(Machine& machine) {
   } catch (const std::exception&) {
     code = kGeneralProtectionFault;
   }
+  // A break that came after the run's last DOS and console call still ends
+  // it as a break: nothing noticed it, but it came before the run's end.
+  if (code == 0 && BreakRequested()) code = kBreakExitCode;
   const uint64_t work_ms = run.state.WorkEndMs.value_or(Clock::MonotonicMs()) - start_ms;
   if (report) {
     try {
@@ -156,7 +171,7 @@ int RunVorlane(Machine& machine) {
   try {
     // The run log first: a warning that it cannot be written must not stand
     // after the line that says what went wrong, the last of a failed run.
-    if (!run.state.Check) AppendRunLog(run, code, work_ms);
+    if (!run.state.Check) AppendRunLog(run, code, work_ms, WhyItFailed(run, code));
     SayHowItEnded(run, code);
   } catch (...) {
     // Neither changes the exit code either.

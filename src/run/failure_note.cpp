@@ -45,10 +45,11 @@ std::optional<FailureNote> FailureNoteForEnd(Run& run, int code) {
   return note;
 }
 
-std::string FailureLine(const FailureNote& note) {
+std::string FailureText(const FailureNote& note) {
   const std::string where = note.HostPath.empty() ? "not on a mapped drive" : HostPathForHost(note.HostPath);
-  return "vorlane: " + note.Doing + ": " + DosTextForHost(note.DosPath) + " (" + where +
-         "): " + HostPathForHost(note.Reason);
+  return note.Doing + ": " + DosTextForHost(note.DosPath) + " (" + where + "): " + HostPathForHost(note.Reason);
 }
+
+std::string FailureLine(const FailureNote& note) { return "vorlane: " + FailureText(note); }
 
 }  // namespace vorlane

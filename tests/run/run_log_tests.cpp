@@ -32,6 +32,9 @@ TEST(RunLogTest, TheLineHoldsEveryFigure) {
       line.ends_with(" warnings=2 -- C:\\FBB\\VORLANE.CFG line 7: unknown setting 'Foo'; a label "
                      "\xE2\x86\x90[2J\xE2\x99\xAA\xE2\x97\x99"))
       << line << ": the texts in UTF-8 glyphs, one line, no escape";
+  EXPECT_TRUE(RunLogLine(state, 1, 0, MakeLocalTime(2026, 12, 3), "creating the file list: C:\\X (/x): why")
+                  .ends_with("\xE2\x97\x99 -- failed: creating the file list: C:\\X (/x): why"))
+      << "a failed run's reason after its warnings";
 }
 
 TEST(RunLogTest, EveryRunAppendsItsLineAndAFailureToWriteIsAWarning) {

@@ -66,6 +66,13 @@ BinaryResult RunVorlaneBinary(const BinaryRun& run) {
     }
     // A pending alarm outlives execve: a run that hangs is ended by it.
     if (run.timeout_seconds > 0) alarm(static_cast<unsigned>(run.timeout_seconds));
+    if (run.pending_signal != 0) {
+      sigset_t blocked;
+      sigemptyset(&blocked);
+      sigaddset(&blocked, run.pending_signal);
+      sigprocmask(SIG_BLOCK, &blocked, nullptr);
+      raise(run.pending_signal);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

@@ -38,6 +38,9 @@ inline constexpr uint8_t kAttrDirectory = 0x10;
 inline constexpr uint8_t kAttrArchive = 0x20;
 inline constexpr uint8_t kAttrAnyFile = 0x3F;
 
+// The host name of the program's hidden place in a folder (Dos::SaveHiddenCopy).
+inline constexpr std::string_view kHiddenPlace = ".vorlane";
+
 // A file's date and time as a directory entry holds it (DOS precision: even
 // seconds, years 1980 to 2107).
 struct DosDateTime {
