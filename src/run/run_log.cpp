@@ -49,10 +49,17 @@ void AppendRunLog(Run& run, int code, uint64_t work_ms, std::string_view failure
   if (run.state.Setting.Syslog) SendToSystemLog(code != 0, line);
   const std::string& folder = run.machine.own_file_folder();
   const std::string problem = AppendToCappedLog(folder, kRunLogName, line + "\n", kRunLogCap);
-  if (problem.empty() || run.state.Quiet) return;
-  const std::string where = folder.empty() ? std::string(kRunLogName) : folder + "/" + std::string(kRunLogName);
-  run.machine.display().HostLine(HostStream::Err,
-                                 "vorlane: warning: run log " + HostPathForHost(where) + ": " + problem);
+  // Said even by a quiet run: nothing else would record it.
+  if (problem.empty()) return;
+  if (folder.empty()) {
+    run.machine.display().HostLine(HostStream::Err, "vorlane: warning: run log " + std::string(kRunLogName) +
+                                                        ": no folder for it (no home folder; give --log-dir FOLDER "
+                                                        "or VORLANE_LOG_DIR): this run is recorded nowhere");
+    return;
+  }
+  run.machine.display().HostLine(HostStream::Err, "vorlane: warning: run log " +
+                                                      HostPathForHost(folder + "/" + std::string(kRunLogName)) +
+                                                      ": " + problem);
 }
 
 }  // namespace vorlane

@@ -82,8 +82,8 @@ TEST_F(SampleInCron, AListOnADriveNotMappedSaysSo) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_TRUE(
       result.err.ends_with("\nRun-Time Error 1: Invalid function number.\nvorlane: creating the file list: "
-                           "Q:\\ALLFILES.TXT (not on a mapped drive): no such drive (no VORLANE_DRIVE_ for "
-                           "its letter)\n"))
+                           "Q:\\ALLFILES.TXT (not on a mapped drive): no such drive (no VORLANE_DRIVE_Q or "
+                           "--drive Q=FOLDER)\n"))
       << result.err;
 }
 

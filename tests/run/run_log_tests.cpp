@@ -59,11 +59,22 @@ TEST(RunLogTest, EveryRunAppendsItsLineAndAFailureToWriteIsAWarning) {
   AppendRunLog(b.run, 0, 5);
   EXPECT_EQ(b.test_machine.ErrorOutput(),
             "vorlane: warning: run log " + blocked.Path("logs") + "/VORLANE.RUN: Is a directory\n");
+  // A quiet run says it too: nothing else would record the run.
   b.run.state.Quiet = true;
   AppendRunLog(b.run, 0, 5);
   EXPECT_EQ(b.test_machine.ErrorOutput(),
-            "vorlane: warning: run log " + blocked.Path("logs") + "/VORLANE.RUN: Is a directory\n")
-      << "--quiet: nothing more";
+            "vorlane: warning: run log " + blocked.Path("logs") + "/VORLANE.RUN: Is a directory\n"
+            "vorlane: warning: run log " + blocked.Path("logs") + "/VORLANE.RUN: Is a directory\n");
+
+  // No folder at all (a system user without a home): said, with the fix.
+  MachineOptions nowhere_options;
+  nowhere_options.own_file_folder = std::nullopt;
+  TestRun n(std::move(nowhere_options));
+  n.run.state.Quiet = true;
+  AppendRunLog(n.run, 0, 5);
+  EXPECT_EQ(n.test_machine.ErrorOutput(),
+            "vorlane: warning: run log VORLANE.RUN: no folder for it (no home folder; give --log-dir FOLDER or "
+            "VORLANE_LOG_DIR): this run is recorded nowhere\n");
 }
 
 }  // namespace
