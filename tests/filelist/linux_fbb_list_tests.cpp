@@ -20,7 +20,7 @@
 #include "labels/sort_label_file.h"
 #include "labels/wide_labels.h"
 #include "platform/exit.h"
-#include "support/run_binary.h"
+#include "support/linux_fbb_start.h"
 #include "support/temp_dir.h"
 #include "support/test_machine.h"
 
@@ -225,32 +225,17 @@ TEST_F(LinuxFbbListTest, KeepsTheLinuxFbbsRecordsAndNamesAndListsLongNamesWhole)
   EXPECT_EQ(WithoutFreeSpace(dir_.ReadFile("c/fbb/ALLFILES.TXT")), WithoutFreeSpace(list));
 }
 
-// The Linux FBB's own start-up on the label file a night left: Debian's
-// xfbbd in its init mode (-i: every start-up step, t_label's check of the
-// labels among them, then it ends before it opens any port or its client
-// socket), on an installation around the same folders: data the label
-// folder, fbbdos C: the YAPP drive, its configuration copied from the
-// package's /etc/ax25/fbb with a port.sys of no TNC. It asks before it
-// makes each of its missing files: the answers are Y. The label file it
-// leaves is the one the night wrote, byte for byte: it dropped no label
-// and moved none.
+// The Linux FBB's own start on the label file a night left
+// (support/linux_fbb_start.h), its folders around the same ones: data the
+// label folder, fbbdos C: the YAPP drive. The label file it leaves is the
+// one the night wrote, byte for byte: it dropped no label and moved none.
 TEST_F(LinuxFbbListTest, TheLinuxFbbsOwnStartKeepsEveryLabelTheNightLeft) {
-  const std::string xfbbd = "/usr/sbin/xfbbd";
-  if (!fs::exists(xfbbd) || !fs::exists("/etc/ax25/fbb/bbs.sys")) {
-    GTEST_SKIP() << "Debian's fbb is not installed (tools/install-deps.sh installs it with the tests)";
-  }
+  if (const std::string missing = testing::LinuxFbbStartMissing(); !missing.empty()) GTEST_SKIP() << missing;
   Night night(dir_);
   night.Run();
   const std::string labels = dir_.ReadFile("c/fbb/yapplbl.dat");
   ASSERT_EQ(labels.size(), 6 * kWideRecord);
 
-  fs::copy("/etc/ax25/fbb", dir_.Path("conf"), fs::copy_options::recursive);
-  dir_.WriteFile("conf/port.sys", "#\n 1 1\n 1 9 0 0\n  0 0 0 0 0 0 0 0 00/01 ---- File-fwd.\n");
-  for (const char* folder : {"docs", "c/fbb/wp", "c/fbb/log", "c/fbb/sat", "c/fbb/fwd"}) dir_.MakeDir(folder);
-  for (int i = 0; i <= 9; ++i) {
-    dir_.MakeDir("mail/mail" + std::to_string(i));
-    dir_.MakeDir("binmail/mail" + std::to_string(i));
-  }
   dir_.WriteFile("fbb.conf",
                  "version = FBB7.0.11\ncallsign = PI8ZEB.#ZH.NLD.EU\nssid = 0\nqraloc = JO22\n"
                  "city = Den Haag\nname = Zeb\nsysop = PA3SYS\n"
@@ -259,25 +244,18 @@ TEST_F(LinuxFbbListTest, TheLinuxFbbsOwnStartKeepsEveryLabelTheNightLeft) {
                      "\ncompressed = " + dir_.Path("binmail") + "\nfbbdos = *,*," + dir_.Path("d") +
                      ",*,*,*,*,*\nyapp = " + dir_.Path("d/yapp") + "\ndocs = " + dir_.Path("docs") +
                      "\nimport = " + dir_.Path("mail/mail.in") + "\n");
-  testing::BinaryRun start;
-  start.binary = xfbbd;
-  start.args = {"-i", "-v"};
-  start.env = {{"FBBCONF", dir_.Path("fbb.conf")}};
-  start.cwd = dir_.path();
-  std::string answers;
-  for (int i = 0; i < 500000; ++i) answers += "Y\n";  // read in blocks: enough for every question
-  start.stdin_data = answers;
-  start.timeout_seconds = 60;
-  const testing::BinaryResult result = testing::RunVorlaneBinary(start);
+  dir_.MakeDir("docs");
+  const testing::LinuxFbbFolders folders{dir_.Path("fbb.conf"), dir_.Path("conf"), dir_.Path("c/fbb"),
+                                         dir_.Path("mail"), dir_.Path("binmail")};
+  const testing::BinaryResult result = testing::StartLinuxFbbOnce(folders, dir_.path());
   ASSERT_EQ(result.signal, 0) << result.out.substr(result.out.size() > 3000 ? result.out.size() - 3000 : 0);
   ASSERT_EQ(result.exit_code, 2) << result.out << result.err;                   // init mode's end
   EXPECT_NE(result.out.find("Servers & PG"), std::string::npos) << result.out;  // the step that runs t_label
   EXPECT_EQ(dir_.ReadFile("c/fbb/yapplbl.dat"), labels);
 
   // And the control: a label of a file that is not there is dropped by it.
-  std::string with_gone = labels + WideLabel("C:\\yapp\\gone.zip", "Gone", 17, 1700000017);
-  dir_.WriteFile("c/fbb/yapplbl.dat", with_gone);
-  const testing::BinaryResult again = testing::RunVorlaneBinary(start);
+  dir_.WriteFile("c/fbb/yapplbl.dat", labels + WideLabel("C:\\yapp\\gone.zip", "Gone", 17, 1700000017));
+  const testing::BinaryResult again = testing::StartLinuxFbbOnce(folders, dir_.path());
   ASSERT_EQ(again.exit_code, 2) << again.out << again.err;
   EXPECT_EQ(dir_.ReadFile("c/fbb/yapplbl.dat"), labels + std::string(kWideRecord, '\0'));
 }
