@@ -74,9 +74,9 @@ TEST(LinuxFbbRecordsE2eTest, EveryRecordKeepsItsWidthBytesAndNumberAndANewOneNam
     EXPECT_EQ(kept.size(), expected.size() + 1);
     std::vector<std::string> old_ones = Records(after, static_cast<size_t>(size));
     const std::string added_bytes =
-        after.substr(static_cast<size_t>(std::find_if(kept.begin(), kept.end(),
-                                                      [](const LinuxFbbLabel& l) { return l.number == 0; }) -
-                                         kept.begin()) *
+        after.substr(static_cast<size_t>(
+                         std::find_if(kept.begin(), kept.end(), [](const LinuxFbbLabel& l) { return l.number == 0; }) -
+                         kept.begin()) *
                          static_cast<size_t>(size),
                      static_cast<size_t>(size));
     old_ones.erase(std::find(old_ones.begin(), old_ones.end(), added_bytes));
@@ -123,7 +123,8 @@ TEST(LinuxFbbRecordsE2eTest, TheLinuxFbbsOwnStartKeepsEveryLabelOfAFileThatIsThe
   const testing::LinuxFbbFolders folders{bbs.Conf(), bbs.Host("etc/ax25/fbb"), bbs.DataFolder(),
                                          bbs.Host("var/ax25/fbb/mail"), bbs.Host("var/ax25/fbb/binmail")};
   const auto started = testing::StartLinuxFbbOnce(folders, bbs.Host("start"));
-  ASSERT_EQ(started.signal, 0) << started.err << started.out.substr(started.out.size() > 2000 ? started.out.size() - 2000 : 0);
+  ASSERT_EQ(started.signal, 0) << started.err
+                               << started.out.substr(started.out.size() > 2000 ? started.out.size() - 2000 : 0);
   ASSERT_EQ(started.exit_code, 2) << started.err;
   std::string expected;
   for (size_t at = 0; at + 168 <= after_run.size(); at += 168) {
