@@ -10,7 +10,9 @@
 
 #include "driver/check_labels.h"
 #include "labels/label_area.h"
+#include "labels/label_file.h"
 #include "labels/label_file_width.h"
+#include "labels/record_width.h"
 #include "labels/sort_label_file.h"
 #include "labels/wide_labels.h"
 
@@ -140,6 +142,47 @@ TEST(LinuxFbbLabelsTest, AMissingFileIsPutBackFromWideRecords) {
   ASSERT_TRUE(area.Dat());
   EXPECT_EQ(area.Dat()->size(), old.size());
   EXPECT_EQ(area.run.state.Warnings.front(), "YAPPLBL.DAT was missing: put back from YAPPLBL.OLD (5 labels)");
+}
+
+// The listing pass's writes at the wide width: a new label appended at the
+// end, and a label rewritten in its place (ImproveLabels), each a 168-byte
+// record with its number and date widened; the others stay as they were.
+TEST(LinuxFbbLabelsTest, AppendAndRewriteWriteWideRecords) {
+  LinuxFbbArea area;
+  const std::string file = LinuxFbbFile(true);
+  area.WriteDat(file);
+  LabelFile labels(area.run.machine.dos(), kWideLabelRecordSize);
+  ASSERT_EQ(labels.Open("C:\\FBB\\YAPPLBL.DAT"), DosError::None);
+  LabelRecord added;
+  SetFieldText(added.Path, "C:\\pub\\new.zip");
+  added.Number = -3;
+  added.Created = 4000000000u;
+  ASSERT_EQ(labels.Append(added), DosError::None);
+
+  std::array<uint8_t, kLabelRecordSize> narrow{};
+  const std::string second = file.substr(kWideRecord, kWideRecord);
+  ASSERT_TRUE(NarrowRecord(std::span<const uint8_t, kWideLabelRecordSize>(
+                               reinterpret_cast<const uint8_t*>(second.data()), kWideLabelRecordSize),
+                           narrow));
+  const LabelRecord was = LabelRecord::FromBytes(narrow);
+  LabelRecord now = was;
+  SetFieldText(now.LabelText, "Better");
+  bool rewritten = false;
+  ASSERT_EQ(labels.Rewrite(1, was, now, rewritten), DosError::None);
+  EXPECT_TRUE(rewritten);
+  ASSERT_EQ(labels.Close(), DosError::None);
+
+  const std::string after = *area.Dat();
+  ASSERT_EQ(after.size(), file.size() + kWideRecord);
+  EXPECT_EQ(after.substr(0, kWideRecord), file.substr(0, kWideRecord));
+  std::string better = second;
+  better.replace(80, 7, std::string("Better\0", 7));
+  EXPECT_EQ(after.substr(kWideRecord, kWideRecord), better);
+  EXPECT_EQ(after.substr(2 * kWideRecord, file.size() - 2 * kWideRecord), file.substr(2 * kWideRecord));
+  const std::string tail_record = after.substr(file.size());
+  EXPECT_EQ(tail_record.substr(0, 14), "C:\\pub\\new.zip");
+  EXPECT_EQ(WideIndex(tail_record), -3);
+  EXPECT_EQ(tail_record.substr(136, 8), std::string("\x00\x28\x6B\xEE\x00\x00\x00\x00", 8));  // 4000000000
 }
 
 }  // namespace
