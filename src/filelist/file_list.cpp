@@ -23,6 +23,7 @@
 #include "run/failure_note.h"
 #include "run/progress.h"
 #include "run/run.h"
+#include "run/warnings.h"
 
 namespace vorlane {
 namespace {
@@ -217,6 +218,7 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   // The debug log names the file with the letter its folder's YAPP path has.
   const size_t letters = yapp_name.empty() ? 0 : 1;
   const char path_letter = entry.YappPath.empty() ? '\\' : entry.YappPath[0];
+  if (LeftOutForItsLength(run, yapp_name)) return;
 
   LabelRecord record;
   int32_t index = 0;
@@ -263,6 +265,16 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
 }
 
 }  // namespace
+
+bool LeftOutForItsLength(Run& run, const std::string& yapp_name) {
+  // The Linux FBB's names can make a path longer than a label's Path holds
+  // (79 characters and its NUL): such a file is left out of the list, as no
+  // label can name it.
+  if (!run.state.LinuxFbb || yapp_name.size() < kPathFieldSize) return false;
+  WarnAndLog(run, yapp_name + ": a path longer than " + std::to_string(kPathFieldSize - 1) +
+                      " characters, which no label can hold: not listed");
+  return true;
+}
 
 std::string ListedLabelName(Run& run, const DirTableEntry& entry, std::string_view file_name) {
   std::string yapp_name = Joined(entry.YappPath, file_name);
@@ -311,10 +323,11 @@ std::vector<std::string> FilesWithoutLabel(Run& run, const LabelSet& labels) {
     }
     for (const std::string& name : names) {
       LabelRecord record;
-      if (FindLabel(labels, ListedLabelName(run, entry, name), record)) continue;
+      const std::string yapp_name = ListedLabelName(run, entry, name);
+      if (LeftOutForItsLength(run, yapp_name) || FindLabel(labels, yapp_name, record)) continue;
       const std::string real = Joined(entry.RealPath, name);
       // Described as the pass describes it (only read), for the same warnings.
-      DescribeFile(run, ListedLabelName(run, entry, name), real);
+      DescribeFile(run, yapp_name, real);
       unlabelled.push_back(real);
     }
   }
@@ -326,7 +339,7 @@ void WriteFileList(Run& run) {
   // One walk over every directory: each is looked at as it stands when the
   // pass comes to it, and each drive's free space asked once.
   const DosPass dos_pass(run.machine.dos());
-  LabelFile labels(run.machine.dos());
+  LabelFile labels(run.machine.dos(), state.LabelRecordSize);
   CheckIo(labels.Open(LabelFilePath(state.UserDirPath)));
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
@@ -354,7 +367,7 @@ void WriteFileList(Run& run) {
   // so they stay what the file holds; a lookup per listed file then costs
   // no DOS call, where reading each probe again would cost fifteen seeks
   // and reads.
-  LabelSet searched(static_cast<uint16_t>(count));
+  LabelSet searched(static_cast<uint16_t>(count), LabelPathCase(state));
   CheckIo(labels.Read(searched));
   ListingPass pass{run, labels, list, extras, searched, count};
   for (int k = 1; k <= state.DirCount; ++k) {

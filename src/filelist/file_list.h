@@ -20,6 +20,9 @@ void WriteFileList(Run& run);
 // The Path a listed file's label has: its folder's YAPP path and its name,
 // with the letter FBB gives the folder's YAPP directory.
 std::string ListedLabelName(Run& run, const DirTableEntry& entry, std::string_view file_name);
+// A Linux FBB name too long for a label's Path: a warning, and the file is
+// not listed (true).
+bool LeftOutForItsLength(Run& run, const std::string& yapp_name);
 // For --check: the walk the listing pass makes, looking each file up in the
 // labels the sort would keep; the DOS paths of the files that have none (a
 // run describes them, and may make them new labels), each described as the
