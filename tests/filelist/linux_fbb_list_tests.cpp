@@ -134,6 +134,7 @@ class LinuxFbbListTest : public ::testing::Test {
   LinuxFbbListTest() {
     dir_.MakeDir("c/a");
     dir_.MakeDir("c/b");
+    dir_.WriteFile("c/fbb/FOOTER.TXT", "73 de PA3SYS\r\n");  // a healthy installation has its footer
     dir_.WriteFile("d/yapp/util/pkz204g.exe", "pkzip");
     dir_.WriteFile("d/yapp/util/NewTool.zip", "new");
     dir_.WriteFile("d/yapp/antenna-calculator-v2.zip", "zip");

@@ -593,8 +593,11 @@ TEST(TerminalDisplay, DelaysSleepInStepsThatLookForABreakAndShowTheFrameWhenDue)
   rig.Put(0, 0, "x", 0x07);
   rig.Frame();
   rig.Put(0, 1, "y", 0x07);
+  const uint64_t waited_before = rig.display->waited_ms();
   rig.display->Delay(120);
   EXPECT_EQ(rig.sleeps, (std::vector<unsigned>{16, 50, 50, 4}));
+  // The run log's show= counts the delay apart from the work.
+  EXPECT_EQ(rig.display->waited_ms() - waited_before, 120u);
   rig.Feed();
   EXPECT_EQ(rig.term.RowText(0), "xy") << "the frame came when it was due";
 
