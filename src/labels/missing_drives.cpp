@@ -2,7 +2,7 @@
 
 #include "labels/dir_exists.h"
 #include "labels/yapp_path.h"
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "run/run.h"
 #include "run/warnings.h"
 

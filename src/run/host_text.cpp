@@ -1,6 +1,6 @@
 #include "run/host_text.h"
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 
 namespace vorlane {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "config/settings.h"
-#include "run/dir_table.h"
 #include "platform/machine.h"
+#include "run/dir_table.h"
+#include "run/setting_values.h"
 
 namespace vorlane {
 
@@ -39,9 +39,9 @@ struct RunState {
   // Own configuration.
   std::string ListPath;
   std::string FooterPath;
-  std::string DefaultDescription;        // at most 40 characters
-  std::string NewLabelsFlag;             // one upper-cased character; "Y" means on
-  Settings Setting = DefaultSettings();  // the lines "Name = value" after the four values
+  std::string DefaultDescription;  // at most 40 characters
+  std::string NewLabelsFlag;       // one upper-cased character; "Y" means on
+  Settings Setting;                // the lines "Name = value" after the four values
   // For each row of the settings table: the line of VORLANE.CFG that set
   // it, 0 for its default.
   std::vector<int> SettingLines;

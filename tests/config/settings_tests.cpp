@@ -39,6 +39,9 @@ TEST(SettingsTableTest, EveryRowIsWhole) {
     }
   }
   EXPECT_FALSE(DefaultSettings().Syslog) << "the classic run sends nothing to the system log";
+  // A run's state starts with the values as they stand (run/setting_values.h):
+  // the table's defaults, and nothing beyond them.
+  EXPECT_TRUE(DefaultSettings() == Settings{}) << "the table's defaults and the values' own differ";
 }
 
 // The three kinds, on rows of their own.

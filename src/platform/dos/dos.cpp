@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "platform/dos/dos_host_files.h"
 #include "platform/dos/dos_host_paths.h"
 #include "platform/dos/dos_names.h"

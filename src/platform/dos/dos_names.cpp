@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "platform/dos/drives.h"
 
 namespace vorlane {

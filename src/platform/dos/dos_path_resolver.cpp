@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "platform/dos/dos_directory_cache.h"
 #include "platform/dos/dos_host_paths.h"
 #include "platform/dos/dos_names.h"

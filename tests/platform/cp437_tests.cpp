@@ -1,6 +1,6 @@
 // Code page 437 as Unicode and back.
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 
 #include <gtest/gtest.h>
 
