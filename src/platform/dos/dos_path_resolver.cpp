@@ -54,8 +54,12 @@ bool IsDirectory(const std::string& path) {
 
 }  // namespace
 
-PathResolver::PathResolver(const DriveMap& drives)
-    : drives_(drives), cache_(std::make_shared<DirectoryCache>()), start_directory_(CurrentHostDirectory()) {}
+PathResolver::PathResolver(const DriveMap& drives) : PathResolver(drives, unheard_errors_) {}
+
+PathResolver::PathResolver(const DriveMap& drives, HostErrorNote& host_errors)
+    : drives_(drives),
+      cache_(std::make_shared<DirectoryCache>(host_errors)),
+      start_directory_(CurrentHostDirectory()) {}
 
 DosError PathResolver::List(const std::string& host_dir, std::vector<DosName>& out) {
   std::shared_ptr<const DirectoryListing> listing;

@@ -86,10 +86,11 @@ std::optional<std::string> DriveMap::DosPathForHost(std::string_view host_path) 
   // does not exist yet, is written as DOS would name it.
   std::string dir = location->root;
   bool first = true;
+  HostErrorNote passed_over;  // a folder that cannot be read is named as DOS would name it
   for (const std::string& part : location->parts) {
     DirectoryListing listing;
     size_t entry = DirectoryListing::kNotFound;
-    if (ReadHostDirectory(dir, listing) == DosError::None) entry = listing.FindHostName(part);
+    if (ReadHostDirectory(dir, listing, passed_over) == DosError::None) entry = listing.FindHostName(part);
     if (!first) dos_path += '\\';
     if (entry != DirectoryListing::kNotFound) {
       dos_path += listing.DosNameAt(entry);
