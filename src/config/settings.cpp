@@ -1,18 +1,11 @@
 #include "config/settings.h"
 
 #include "config/trim.h"
+#include "platform/cp437.h"
 #include "platform/dos/dos_files.h"
 
 namespace vorlane {
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 bool IsNameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
@@ -73,7 +66,7 @@ std::string_view SettingKindName(SettingKind kind) {
 std::optional<SettingValue> ParseSettingValue(const SettingRow& row, std::string_view text) {
   switch (row.kind) {
     case SettingKind::YesNo: {
-      const std::string upper = Upper(text);
+      const std::string upper = AsciiUpper(text);
       if (upper == "Y" || upper == "YES") return SettingValue(true);
       if (upper == "N" || upper == "NO") return SettingValue(false);
       return std::nullopt;
@@ -112,10 +105,10 @@ SettingLineOutcome ApplySettingLine(std::string_view line, std::span<const Setti
   for (char c : name) well_formed = well_formed && IsNameCharacter(c);
   if (!well_formed) return {std::nullopt, "not a setting (Name = value): '" + trimmed + "'"};
 
-  const std::string upper = Upper(name);
+  const std::string upper = AsciiUpper(name);
   for (size_t index = 0; index < rows.size(); ++index) {
     const SettingRow& row = rows[index];
-    if (Upper(row.name) != upper) continue;
+    if (AsciiUpper(row.name) != upper) continue;
     const std::string text = TrimLeft(trimmed.substr(equals + 1));
     const auto value = ParseSettingValue(row, text);
     if (!value)

@@ -142,4 +142,10 @@ std::string HostTextToDos(std::string_view host) {
   return std::string(host);
 }
 
+std::string AsciiUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = AsciiUpper(c);
+  return upper;
+}
+
 }  // namespace vorlane

@@ -206,7 +206,7 @@ bool IsDosNameChar(uint8_t byte) {
 }
 
 uint8_t DosUpperChar(uint8_t byte) {
-  if (byte >= 'a' && byte <= 'z') return static_cast<uint8_t>(byte - 'a' + 'A');
+  if (byte < 0x80) return static_cast<uint8_t>(AsciiUpper(static_cast<char>(byte)));
   switch (byte) {
     case 0x87:
       return 0x80;  // ç Ç
