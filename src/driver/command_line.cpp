@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/cp437.h"
+
 namespace vorlane {
 namespace {
 
@@ -35,18 +37,10 @@ constexpr std::array kOptions = {
     OptionRow{"", "--debug", "the debug log, as the word DEBUG", [](CommandLine& line) { line.debug = true; }},
 };
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 const OptionRow* FindOption(std::string_view argument) {
-  // The DOS habit: -Debug, -DEBUG, --DEBUG in any case.
-  const std::string upper = Upper(argument);
-  if (upper == "-DEBUG" || upper == "--DEBUG") return &kOptions.back();
+  // The DOS habit: -Debug, -DEBUG, --DEBUG in any case are --debug.
+  const std::string upper = AsciiUpper(argument);
+  if (upper == "-DEBUG" || upper == "--DEBUG") argument = "--debug";
   for (const OptionRow& row : kOptions) {
     if (argument == row.long_name || (!row.short_name.empty() && argument == row.short_name)) return &row;
   }
@@ -89,7 +83,7 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
       line.action = CommandLine::Action::DosHelp;
       return line;
     }
-    if (Upper(argument).find("DEBUG") != std::string::npos) line.debug = true;
+    if (AsciiUpper(argument).find("DEBUG") != std::string::npos) line.debug = true;
   }
   return line;
 }
