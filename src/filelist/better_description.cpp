@@ -52,14 +52,13 @@ bool LzhHoldsDiz(ArchiveFile& file) {
   return false;
 }
 
-// Whether libarchive is there to read the file; when it is not, the debug
-// log says so at the first file it would have read (a process is one run).
+// Whether libarchive is there to read the file; when it is not, the run's
+// debug log says so at the first file it would have read.
 bool LibArchiveLoaded(Run& run) {
   std::string why;
   if (LoadLibArchive(why) != nullptr) return true;
-  static bool said = false;
-  if (!said) {
-    said = true;
+  if (!run.state.LibArchiveMissingLogged) {
+    run.state.LibArchiveMissingLogged = true;
     WriteDebugLine(run, {LibArchiveMissingText(why)});
   }
   return false;

@@ -61,14 +61,15 @@ struct RunState {
   uint16_t DeletedCount = 0;  // records the sort dropped
 
   // What the run did, for the run log.
-  int32_t LabelsRead = 0;              // records of YAPPLBL.DAT when the sort began
-  uint32_t LabelsAdded = 0;            // new labels appended by the listing pass
-  int DirsListed = 0;                  // directory blocks of the list
-  int64_t FilesListed = 0;             // file lines of the list
-  uint32_t ListBytes = 0;              // the list's size when it was finished
-  std::vector<std::string> Warnings;   // CP437 texts, in order
-  std::optional<FailureNote> Failure;  // set where a stop has a file to name
-  std::optional<uint64_t> WorkEndMs;   // the monotonic clock when the list was done
+  int32_t LabelsRead = 0;                // records of YAPPLBL.DAT when the sort began
+  uint32_t LabelsAdded = 0;              // new labels appended by the listing pass
+  int DirsListed = 0;                    // directory blocks of the list
+  int64_t FilesListed = 0;               // file lines of the list
+  uint32_t ListBytes = 0;                // the list's size when it was finished
+  std::vector<std::string> Warnings;     // CP437 texts, in order
+  std::optional<FailureNote> Failure;    // set where a stop has a file to name
+  std::optional<uint64_t> WorkEndMs;     // the monotonic clock when the list was done
+  bool LibArchiveMissingLogged = false;  // the debug log said libarchive cannot be loaded
 
   // Screens.
   std::array<uint8_t, 768> SavedPalette{};
