@@ -87,6 +87,16 @@ void ApplySettingValue(const SettingRow& row, const SettingValue& value, Setting
   if (row.dos_path != nullptr) *row.dos_path(settings) = std::get<std::string>(value);
 }
 
+std::string_view DosPathSettingName(const Settings& settings, const std::string& field) {
+  // A row gives the place of its value in a Settings it may change; only
+  // that place is compared here, nothing is written.
+  Settings& places = const_cast<Settings&>(settings);
+  for (const SettingRow& row : SettingRows()) {
+    if (row.dos_path != nullptr && row.dos_path(places) == &field) return row.name;
+  }
+  return {};
+}
+
 Settings DefaultSettings() {
   Settings settings{};
   for (const SettingRow& row : SettingRows()) {

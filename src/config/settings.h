@@ -73,6 +73,10 @@ constexpr SettingRow OptionalDosPathSetting(std::string_view name, std::string* 
 // The table of every setting (settings_table.cpp).
 std::span<const SettingRow> SettingRows();
 
+// The name of the DOS path setting whose value is field, a field of
+// settings ("HtmlList" for settings.HtmlList); empty for any other string.
+std::string_view DosPathSettingName(const Settings& settings, const std::string& field);
+
 // A value read as its row's kind says, or nullopt when it is not one.
 using SettingValue = std::variant<bool, int32_t, std::string>;
 std::optional<SettingValue> ParseSettingValue(const SettingRow& row, std::string_view text);

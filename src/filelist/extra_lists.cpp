@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/settings.h"
 #include "filelist/html_list.h"
 #include "filelist/json_list.h"
 #include "filelist/list_output.h"
@@ -71,12 +72,11 @@ void ExtraLists::Create() {
   Dos& dos = run_.machine.dos();
   const struct {
     ExtraKind kind;
-    const char* setting;
     const std::string& path;
-  } wanted[] = {{ExtraKind::NewFiles, "NewFilesList", settings.NewFilesList},
-                {ExtraKind::Utf8Twin, "Utf8List", settings.Utf8List},
-                {ExtraKind::Html, "HtmlList", settings.HtmlList},
-                {ExtraKind::Json, "JsonList", settings.JsonList}};
+  } wanted[] = {{ExtraKind::NewFiles, settings.NewFilesList},
+                {ExtraKind::Utf8Twin, settings.Utf8List},
+                {ExtraKind::Html, settings.HtmlList},
+                {ExtraKind::Json, settings.JsonList}};
   if (std::all_of(std::begin(wanted), std::end(wanted), [](const auto& want) { return want.path.empty(); })) return;
   // Two lists over one file would each replace the other's half-written
   // file, and a list over a file the run reads or keeps would put a list
@@ -89,7 +89,8 @@ void ExtraLists::Create() {
   }
   for (const auto& want : wanted) {
     if (want.path.empty()) continue;
-    const std::string named = std::string(want.setting) + " " + want.path;
+    const std::string_view setting = DosPathSettingName(settings, want.path);
+    const std::string named = std::string(setting) + " " + want.path;
     const std::string host = dos.HostPathOf(want.path);
     if (SameFile(lists, host)) {
       Warn(run_, named + " names a list written already: it is not written");
@@ -101,7 +102,7 @@ void ExtraLists::Create() {
     }
     auto extra = std::make_unique<Extra>();
     extra->kind = want.kind;
-    extra->setting = want.setting;
+    extra->setting = setting;
     extra->path = want.path;
     extra->name = NameOf(want.path);
     extra->file = std::make_unique<TextFile>(dos);

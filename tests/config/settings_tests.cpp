@@ -44,6 +44,17 @@ TEST(SettingsTableTest, EveryRowIsWhole) {
   EXPECT_TRUE(DefaultSettings() == Settings{}) << "the table's defaults and the values' own differ";
 }
 
+// A list's setting is named by its row, found by the place of its value.
+TEST(SettingsTest, ADosPathSettingIsNamedByItsRow) {
+  const Settings settings = DefaultSettings();
+  EXPECT_EQ(DosPathSettingName(settings, settings.NewFilesList), "NewFilesList");
+  EXPECT_EQ(DosPathSettingName(settings, settings.Utf8List), "Utf8List");
+  EXPECT_EQ(DosPathSettingName(settings, settings.HtmlList), "HtmlList");
+  EXPECT_EQ(DosPathSettingName(settings, settings.JsonList), "JsonList");
+  const std::string other = settings.HtmlList;
+  EXPECT_EQ(DosPathSettingName(settings, other), "") << "the same text elsewhere is no setting";
+}
+
 // The three kinds, on rows of their own.
 TEST(SettingsTest, ValuesOfEachKind) {
   const SettingRow yes_no = YesNoSetting(
