@@ -308,40 +308,36 @@ DosError Dos::CreateNamed(const FileName& name, int& handle) {
 
 DosError Dos::Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read) {
   bytes_read = 0;
-  return Enter(HandleCall(DosOperation::Read, handle, Entry::IdleAndFault), [&] {
-    OpenFile* file = impl_->handles.Get(handle);
-    if (file == nullptr) return DosError::InvalidHandle;
-    if (file->access == FileAccess::Write) return DosError::AccessDenied;
+  return EnterOnHandle(DosOperation::Read, handle, Entry::IdleAndFault, [&](OpenFile& file) {
+    if (file.access == FileAccess::Write) return DosError::AccessDenied;
     while (bytes_read < buffer.size()) {
-      const ssize_t n = pread(file->fd, buffer.data() + bytes_read, buffer.size() - bytes_read,
-                              static_cast<off_t>(file->position + bytes_read));
+      const ssize_t n = pread(file.fd, buffer.data() + bytes_read, buffer.size() - bytes_read,
+                              static_cast<off_t>(file.position + bytes_read));
       if (n < 0) {
         if (errno == EINTR) continue;
-        file->position += bytes_read;
+        file.position += bytes_read;
         return impl_->host_errors.Translate(errno, HostOperation::Read);
       }
       if (n == 0) break;  // the end of the file: a short read is no error
       bytes_read += static_cast<size_t>(n);
     }
-    file->position += bytes_read;
+    file.position += bytes_read;
     return DosError::None;
   });
 }
 
 DosError Dos::Write(int handle, std::span<const uint8_t> data) {
-  return Enter(HandleCall(DosOperation::Write, handle, Entry::IdleAndFault), [&] {
-    OpenFile* file = impl_->handles.Get(handle);
-    if (file == nullptr) return DosError::InvalidHandle;
-    if (file->access == FileAccess::Read) return DosError::AccessDenied;
+  return EnterOnHandle(DosOperation::Write, handle, Entry::IdleAndFault, [&](OpenFile& file) {
+    if (file.access == FileAccess::Read) return DosError::AccessDenied;
     // DOS writes a zero-length block to cut the file at the position;
     // nothing here asks for that, so an empty write writes nothing.
-    if (file->position + data.size() > kLargestDosPosition) return DosError::DiskWrite;
+    if (file.position + data.size() > kLargestDosPosition) return DosError::DiskWrite;
     size_t written = 0;
     // What was written stays written, as with a seek and a write.
-    const auto advance = [&] { file->position += written; };
+    const auto advance = [&] { file.position += written; };
     while (written < data.size()) {
       const ssize_t n =
-          pwrite(file->fd, data.data() + written, data.size() - written, static_cast<off_t>(file->position + written));
+          pwrite(file.fd, data.data() + written, data.size() - written, static_cast<off_t>(file.position + written));
       if (n < 0) {
         if (errno == EINTR) continue;
         advance();
@@ -354,17 +350,15 @@ DosError Dos::Write(int handle, std::span<const uint8_t> data) {
       written += static_cast<size_t>(n);
     }
     advance();
-    if (file->replacement) StartWriteback(*file, false);
+    if (file.replacement) StartWriteback(file, false);
     return DosError::None;
   });
 }
 
 // Seek, Position, Size and Close never wait on the host: no break check.
 DosError Dos::Seek(int handle, uint32_t position) {
-  return Enter(HandleCall(DosOperation::Seek, handle, Entry::FaultOnly), [&] {
-    OpenFile* file = impl_->handles.Get(handle);
-    if (file == nullptr) return DosError::InvalidHandle;
-    file->position = position;
+  return EnterOnHandle(DosOperation::Seek, handle, Entry::FaultOnly, [&](OpenFile& file) {
+    file.position = position;
     return DosError::None;
   });
 }
@@ -372,10 +366,8 @@ DosError Dos::Seek(int handle, uint32_t position) {
 // A failure is named as the seek's: the position is where a seek left it.
 DosError Dos::Position(int handle, uint32_t& position) {
   position = 0;
-  return Enter(HandleCall(DosOperation::Seek, handle, Entry::Plain), [&] {
-    const OpenFile* file = impl_->handles.Get(handle);
-    if (file == nullptr) return DosError::InvalidHandle;
-    position = DosSize(static_cast<off_t>(file->position));
+  return EnterOnHandle(DosOperation::Seek, handle, Entry::Plain, [&](OpenFile& file) {
+    position = DosSize(static_cast<off_t>(file.position));
     return DosError::None;
   });
 }
@@ -383,21 +375,17 @@ DosError Dos::Position(int handle, uint32_t& position) {
 // A look at the file's attributes, as a failure names it.
 DosError Dos::Size(int handle, uint32_t& size) {
   size = 0;
-  return Enter(HandleCall(DosOperation::Attributes, handle, Entry::Plain), [&] {
-    const OpenFile* file = impl_->handles.Get(handle);
-    if (file == nullptr) return DosError::InvalidHandle;
+  return EnterOnHandle(DosOperation::Attributes, handle, Entry::Plain, [&](OpenFile& file) {
     struct stat st;
-    if (fstat(file->fd, &st) != 0) return impl_->host_errors.Translate(errno, HostOperation::Query);
+    if (fstat(file.fd, &st) != 0) return impl_->host_errors.Translate(errno, HostOperation::Query);
     size = DosSize(st.st_size);
     return DosError::None;
   });
 }
 
 DosError Dos::Commit(int handle) {
-  return Enter(HandleCall(DosOperation::Commit, handle, Entry::IdleAndFault), [&] {
-    const OpenFile* file = impl_->handles.Get(handle);
-    if (file == nullptr) return DosError::InvalidHandle;
-    if (fsync(file->fd) != 0) return impl_->host_errors.Translate(errno, HostOperation::Write);
+  return EnterOnHandle(DosOperation::Commit, handle, Entry::IdleAndFault, [&](OpenFile& file) {
+    if (fsync(file.fd) != 0) return impl_->host_errors.Translate(errno, HostOperation::Write);
     return DosError::None;
   });
 }

@@ -360,8 +360,12 @@ class Dos {
   DosError Enter(const Call& call, Body&& body);
   DosError Begin(const Call& call);
   void Remember(const Call& call, DosError error);
-  // A call on a handle, named by the path it was opened by.
+  // A call on a handle, named by the path it was opened by; with a body,
+  // entered as such: body works on the open file, a handle not open is
+  // InvalidHandle.
   Call HandleCall(DosOperation operation, int handle, Entry entry);
+  template <typename Body>
+  DosError EnterOnHandle(DosOperation operation, int handle, Entry entry, Body&& body);
   // Resolves the name a call works on. A call that needs a free handle is
   // refused for want of one before the name is looked at.
   enum class NeedsHandle { No, Yes };

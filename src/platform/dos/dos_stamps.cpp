@@ -55,16 +55,14 @@ DosError Dos::Stamp(std::string_view path, FileStamp& stamp) {
 // The cut that takes back a failed write is part of that write: a failure
 // is named as the write's.
 DosError Dos::Truncate(int handle, uint32_t size) {
-  return Enter(HandleCall(DosOperation::Write, handle, Entry::Plain), [&] {
-    OpenFile* file = impl_->handles.Get(handle);
-    if (file == nullptr) return DosError::InvalidHandle;
-    if (file->access == FileAccess::Read) return DosError::AccessDenied;
-    while (ftruncate(file->fd, static_cast<off_t>(size)) != 0) {
+  return EnterOnHandle(DosOperation::Write, handle, Entry::Plain, [&](OpenFile& file) {
+    if (file.access == FileAccess::Read) return DosError::AccessDenied;
+    while (ftruncate(file.fd, static_cast<off_t>(size)) != 0) {
       if (errno != EINTR) return impl_->host_errors.Translate(errno, HostOperation::Write);
     }
     // The handle's own position (reads and writes take place there, not at
     // the host's): the next write follows what is left.
-    file->position = size;
+    file.position = size;
     return DosError::None;
   });
 }

@@ -71,6 +71,14 @@ DosError Dos::Enter(const Call& call, Body&& body) {
   return result;
 }
 
+template <typename Body>
+DosError Dos::EnterOnHandle(DosOperation operation, int handle, Entry entry, Body&& body) {
+  return Enter(HandleCall(operation, handle, entry), [&] {
+    OpenFile* file = impl_->handles.Get(handle);
+    return file == nullptr ? DosError::InvalidHandle : body(*file);
+  });
+}
+
 // A file just opened for reading, and what its open saw of it (the status
 // of the open descriptor): the current entry of a search looked at by its
 // caller takes that as its details when it is the same path (dos_search.cpp).
