@@ -337,7 +337,8 @@ class Dos {
     IdleAndFault,  // a call that may wait on the host
     FaultOnly,     // one that never waits on it: no break check
     IdleOnly,      // a search going on (its fault is its start's)
-    Plain,         // neither: a look at an open file, the cut of a failed write
+    Plain,         // neither: a look at an open file, the cut of a failed write, a close
+                   // (which asks its fault once the handle is gone)
   };
   // A call as it enters: its kind, and what a fault trace and the record of
   // its failure name.
