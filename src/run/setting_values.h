@@ -23,6 +23,8 @@ struct Settings {
   std::string HtmlList;      // one web page
   std::string JsonList;      // one JSON document (its schema: docs/file-list.schema.json)
   bool AsciiFrames = false;  // frames and shades of +, -, |, = and # in every list
+  bool SysopReport = false;  // a message to the sysop through FBB's import file after each run
+  std::string MailIn;        // that import file on a DOS FBB (MAIL.IN); empty: none named
 
   bool operator==(const Settings&) const = default;
 };
