@@ -595,6 +595,23 @@ int64_t Dos::FreeSpace(uint8_t drive) {
   return bytes;
 }
 
+void Dos::ShowHostNames() { impl_->resolver.SetNaming(DosNaming::HostNames); }
+
+DosError Dos::SpelledAsShown(std::string_view dos_path, std::string& spelled) {
+  ResolvedPath resolved;
+  if (DosError error = impl_->resolver.Resolve(dos_path, resolved); error != DosError::None) return error;
+  if (!resolved.exists || resolved.drive == 0) return DosError::FileNotFound;
+  const std::string* root = impl_->drives.Root(resolved.drive);
+  if (root == nullptr || !resolved.host_path.starts_with(*root)) return DosError::FileNotFound;
+  std::string rest = resolved.host_path.substr(root->size());
+  for (char& c : rest) {
+    if (c == '/') c = '\\';
+  }
+  if (rest.empty() || rest.front() != '\\') rest.insert(rest.begin(), '\\');
+  spelled = std::string(1, static_cast<char>('A' + resolved.drive - 1)) + ":" + rest;
+  return DosError::None;
+}
+
 void Dos::BeginPass() {
   if (impl_->passes++ > 0) return;
   impl_->resolver.BeginPass();

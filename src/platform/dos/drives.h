@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/dos/dos_error.h"
+#include "platform/dos/dos_names.h"
 
 namespace vorlane {
 
@@ -123,6 +124,10 @@ class PathResolver {
   // DOS names. Regular files and directories only (links followed); names
   // starting with "." are left out.
   DosError List(const std::string& host_dir, std::vector<DosName>& out);
+
+  // How the drives' names are shown and found from now on (DosNaming).
+  void SetNaming(DosNaming naming);
+  DosNaming naming() const;
 
   // Forgets a directory's cached listing (after the program made, removed
   // or renamed an entry in it).
