@@ -270,7 +270,8 @@ void WriteFileList(Run& run) {
   lists.Add(*main_list);
   if (ListConsumer* walked = extras.Walked()) lists.Add(*walked);
   StampTime(run);
-  lists.Start({state.BbsCall, state.SysopCall, state.DateText, state.TimeText, &FramesFor(state.Setting.AsciiFrames), {}});
+  lists.Start(
+      {state.BbsCall, state.SysopCall, state.DateText, state.TimeText, &FramesFor(state.Setting.AsciiFrames), {}});
 
   OpenWindow(run, 3, 18, 77, 21, 4, 0x27, "[ Index-Info ]");
   WriteAt(run, 4, 18, 0x23, "Processing Dir.: ");

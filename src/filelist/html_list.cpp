@@ -80,8 +80,8 @@ class HtmlList final : public ListConsumer {
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Files of " +
         Text(header.bbs) + "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n<header>\n" +
-        "<h1>Files of " + Text(header.bbs) + "</h1>\n<p>" + Text(header.sysop) + " SysOp of " +
-        Text(header.bbs) + "</p>\n<p>List created on <time datetime=\"" +
+        "<h1>Files of " + Text(header.bbs) + "</h1>\n<p>" + Text(header.sysop) + " SysOp of " + Text(header.bbs) +
+        "</p>\n<p>List created on <time datetime=\"" +
         HtmlEscaped(IsoFromListTexts(header.date_text, header.time_text)) + "\">" + Text(header.date_text) + " " +
         Text(header.time_text) + "</time></p>\n</header>\n";
   }
@@ -123,7 +123,8 @@ class HtmlList final : public ListConsumer {
 
   void ListEnd(const ListTotals& totals) override {
     totals_ = "<section id=\"totals\">\n<h2>Totals</h2>\n<p>Directories: " + std::to_string(totals.directories) +
-              "</p>\n<p>Files: " + std::to_string(totals.files) + "</p>\n<p>Bytes: " + Thousands(totals.bytes) + "</p>\n</section>\n";
+              "</p>\n<p>Files: " + std::to_string(totals.files) + "</p>\n<p>Bytes: " + Thousands(totals.bytes) +
+              "</p>\n</section>\n";
   }
 
   void Finish(const std::vector<std::string>& footer) override {

@@ -63,8 +63,6 @@ class NewFilesList final : public ListConsumer {
 
 }  // namespace
 
-std::unique_ptr<ListConsumer> MakeNewFilesList(ListSink& sink) {
-  return std::make_unique<NewFilesList>(sink);
-}
+std::unique_ptr<ListConsumer> MakeNewFilesList(ListSink& sink) { return std::make_unique<NewFilesList>(sink); }
 
 }  // namespace vorlane

@@ -16,9 +16,7 @@ class TextList final : public ListConsumer {
   void Directory(const ListedDirectory& directory) override {
     WriteDirectoryHead(out_, directory.fbb_path, directory.label);
   }
-  void File(const ListedFile& file) override {
-    WriteFileLine(out_, file.name, file.size, file.date, file.description);
-  }
+  void File(const ListedFile& file) override { WriteFileLine(out_, file.name, file.size, file.date, file.description); }
   void DirectoryEnd(const DirectorySum& sum) override {
     WriteDirectoryTotals(out_, sum.bytes, sum.files, sum.free_bytes);
   }
