@@ -16,8 +16,7 @@ namespace vorlane {
 // up to its final letter, or ESC and one character) and control bytes;
 // line ends, tabs and runs of blanks are single blanks, so the lines are
 // joined by one blank and blank lines vanish. Cut to 40 characters, at the
-// last blank among the last ten when there is one there. A text that is
-// not cut ends with a NUL, as every description does. Nothing when no
+// last blank among the last ten when there is one there. Nothing when no
 // printable character is left.
 std::optional<std::string> DizLabelText(std::string_view diz);
 

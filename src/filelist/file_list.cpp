@@ -236,7 +236,6 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
                      "  " + file.name + (run.state.LabelsAdded != added ? ": described, new label" : ": described"));
     }
   }
-  description.resize(std::min(description.find('\0'), description.size()));
   lists.File({file.name, file.size(), file.time(), description, labelled, is_new});
   bytes += file.size();
   ++files;

@@ -15,9 +15,6 @@ namespace {
 
 constexpr uint32_t kMinute = 60;
 
-// A description as a label's text holds it: up to its NUL.
-std::string_view UpToNul(std::string_view text) { return text.substr(0, std::min(text.find('\0'), text.size())); }
-
 }  // namespace
 
 bool IsOwnLabelRecord(const LabelRecord& record) {
@@ -31,13 +28,13 @@ void ImproveOwnLabel(Run& run, LabelFile& labels, std::string_view yapp_name, st
   // The better source first: most files have none, and then the classic
   // description need not be worked out again.
   const std::optional<std::string> better = BetterDescription(run, dos_path);
-  if (!better || UpToNul(*better) == description) return;
-  if (UpToNul(ClassicDescription(run, yapp_name, dos_path)) != description) return;
-  CopyIntoField(record.LabelText, *better);
+  if (!better || *better == description) return;
+  if (ClassicDescription(run, yapp_name, dos_path) != description) return;
+  SetLabelText(record, *better);
   WriteDebugLine(run, {"Label improved for ", yapp_name});
   CheckIo(labels.Seek(index));
   CheckIo(labels.Write(record));
-  description = std::string(UpToNul(*better));
+  description = *better;
 }
 
 }  // namespace vorlane

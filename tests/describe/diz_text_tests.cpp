@@ -29,34 +29,33 @@ struct Case {
 
 TEST(DizLabelText, MakesOneLabelLineOfTheText) {
   const Case cases[] = {
-      {"two lines joined by one blank", "ADVENT 1.0\r\nA text adventure\r\n", "ADVENT 1.0 A text adventure\0"s},
-      {"blank lines before, between and after", "\r\n  \r\n\tADVENT\r\n\r\n\r\nfor DOS  \r\n\r\n", "ADVENT for DOS\0"s},
-      {"ANSI colours and cursor moves", "\x1b[1;33mADVENT\x1b[0m \x1b[2J\x1b[10;20Hfor DOS", "ADVENT for DOS\0"s},
+      {"two lines joined by one blank", "ADVENT 1.0\r\nA text adventure\r\n", "ADVENT 1.0 A text adventure"s},
+      {"blank lines before, between and after", "\r\n  \r\n\tADVENT\r\n\r\n\r\nfor DOS  \r\n\r\n", "ADVENT for DOS"s},
+      {"ANSI colours and cursor moves", "\x1b[1;33mADVENT\x1b[0m \x1b[2J\x1b[10;20Hfor DOS", "ADVENT for DOS"s},
       {"an escape and one character",
        "AD\x1b"
        "cVENT",
-       "ADVENT\0"s},
+       "ADVENT"s},
       {"control bytes, DEL and NUL go",
        "AD\x01V\x7F"
        "E\x08NT\x00!"s,
-       "ADVENT!\0"s},
+       "ADVENT!"s},
       {"a Ctrl-Z ends the text",
        "ADVENT\r\n\x1a"
        "garbage after the end",
-       "ADVENT\0"s},
-      {"a SAUCE record behind", "ADVENT\r\n\x1a" + Sauce(0), "ADVENT\0"s},
-      {"a SAUCE record with a comment block", "ADVENT\r\n" + ("COMNT"s + std::string(64, 'c')) + Sauce(1), "ADVENT\0"s},
-      {"CP437 kept as stored", "\xC9\xCD\xCD\xBB Caf\x82 \xB0\xB1\xB2", "\xC9\xCD\xCD\xBB Caf\x82 \xB0\xB1\xB2\0"s},
+       "ADVENT"s},
+      {"a SAUCE record behind", "ADVENT\r\n\x1a" + Sauce(0), "ADVENT"s},
+      {"a SAUCE record with a comment block", "ADVENT\r\n" + ("COMNT"s + std::string(64, 'c')) + Sauce(1), "ADVENT"s},
+      {"CP437 kept as stored", "\xC9\xCD\xCD\xBB Caf\x82 \xB0\xB1\xB2", "\xC9\xCD\xCD\xBB Caf\x82 \xB0\xB1\xB2"s},
       {"exactly 40 characters fill the label", std::string(40, 'x'), std::string(40, 'x')},
       {"cut at the blank among the last ten", "A fine text adventure for DOS and more of it",
-       "A fine text adventure for DOS and more\0"s},
-      {"cut at 40 when no blank is near", std::string(35, 'a') + " " + std::string(20, 'b'),
-       std::string(35, 'a') + "\0"s},
+       "A fine text adventure for DOS and more"s},
+      {"cut at 40 when no blank is near", std::string(35, 'a') + " " + std::string(20, 'b'), std::string(35, 'a')},
       {"no word boundary at all", std::string(60, 'z'), std::string(40, 'z')},
       {"a blank right after 40 characters", std::string(40, 'y') + " more", std::string(40, 'y')},
       {"nothing printable", "\r\n\x1b[0m\t \x1a", std::nullopt},
       {"empty", "", std::nullopt},
-      {"an escape cut short at the end", "ADVENT\x1b[1;3", "ADVENT\0"s},
+      {"an escape cut short at the end", "ADVENT\x1b[1;3", "ADVENT"s},
   };
   for (const Case& c : cases) EXPECT_EQ(DizLabelText(c.diz), c.label) << c.what;
 }
@@ -69,8 +68,7 @@ TEST(DizLabelText, LetsNoControlByteThroughWhateverTheBytes) {
     const std::optional<std::string> label = DizLabelText(diz.substr(from));
     if (!label) continue;
     ASSERT_LE(label->size(), 40u);
-    const size_t printable = label->size() - (label->back() == '\0' ? 1 : 0);
-    for (size_t i = 0; i < printable; ++i) EXPECT_FALSE(IsControlByte((*label)[i])) << from << " " << i;
+    for (size_t i = 0; i < label->size(); ++i) EXPECT_FALSE(IsControlByte((*label)[i])) << from << " " << i;
   }
 }
 
