@@ -121,6 +121,16 @@ void ExtraLists::WarnLeft(const Extra& extra, std::string_view what, DosError er
                  std::to_string(ErrorNumber(error)) + "): it is left as it was");
 }
 
+// A list that failed (a full disk, most often) is never committed; what it
+// wrote is given back at once, so that the lists after it may still fit: a
+// replacement made anew removes the one before it and starts empty.
+void ExtraLists::GiveBackRoom(Extra& extra) {
+  // Only room is at stake: where this fails, the part written stays hidden
+  // until the run ends, as it would anyway.
+  IgnoreDosError(extra.file->CreateReplacement(extra.path));
+  IgnoreDosError(extra.file->Close());
+}
+
 void ExtraLists::WriteAndCommit() {
   if (extras_.empty()) return;
   Dos& dos = run_.machine.dos();
@@ -131,6 +141,7 @@ void ExtraLists::WriteAndCommit() {
       written.push_back(extra.get());
     } else {
       WarnLeft(*extra, "could not be written", error);
+      GiveBackRoom(*extra);
     }
   }
   // Every list is closed, so each size is final: the patches below keep

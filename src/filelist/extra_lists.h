@@ -44,6 +44,7 @@ class ExtraLists {
  private:
   struct Extra;
   void WarnLeft(const Extra& extra, std::string_view what, DosError error);
+  void GiveBackRoom(Extra& extra);
 
   Run& run_;
   std::vector<std::unique_ptr<Extra>> extras_;
