@@ -304,6 +304,8 @@ void WriteFileList(Run& run) {
   CheckIo(labels.Close());
   lists.Finish(ReadListFooter(run.machine.dos(), state.FooterPath));
   PatchOwnSize(run);
+  // The main list is complete, its own size written in, before any other
+  // list writes a byte: on a disk that fills up, it has had its room.
   extras.WriteAndCommit();
   CheckIo(run.machine.dos().CommitReplacement(state.ListPath));
 }
