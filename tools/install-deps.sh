@@ -27,7 +27,7 @@ packages_for() {
     build) echo "cmake make g++ zlib1g-dev libarchive-dev" ;;
     window) echo "libsdl2-dev" ;;
     test) echo "pkg-config libgtest-dev libgmock-dev libvterm-dev tmux libpng-dev libx11-dev libsdl2-dev xvfb xdotool zip p7zip-full xz-utils bzip2 chromium python3-jsonschema" ;;
-    bench) echo "libbenchmark-dev libarchive-dev" ;;
+    bench) echo "libbenchmark-dev libarchive-dev p7zip-full" ;;
     clang) echo "clang" ;;
     sanitize) echo "clang libclang-rt-14-dev" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;

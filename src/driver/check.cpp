@@ -115,6 +115,7 @@ void SayDirectories(Run& run) {
 void CheckList(Run& run) {
   Dos& dos = run.machine.dos();
   const RunState& state = run.state;
+  EndIfListReachesKeptFile(run);
   if (const DosError error = dos.CheckWritable(state.ListPath, WritableAs::Replaced); error != DosError::None) {
     ListNotCreated(run, error);
   }

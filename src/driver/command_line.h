@@ -8,11 +8,17 @@
 // the usage on standard error and exit code 2, before anything is read or
 // written ("--no-debug" among them: it never switches the log on). "/?" as
 // the word prints the help on standard output and also ends with 2: nothing
-// ran. Options do not combine ("-qv" is unknown).
+// ran. Short options may be written together ("-qv"). --drive, --fbb and
+// --log-dir take a value (the next argument, or after "=") and stand for
+// the variables VORLANE_DRIVE_L, FBB and VORLANE_LOG_DIR, which they win
+// over.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vorlane {
 
@@ -29,8 +35,15 @@ struct CommandLine {
   bool quiet = false;
   bool verbose = false;
   bool no_show = false;
-  bool check = false;      // --check: say what a run would do, writing nothing
-  std::string bad_option;  // for BadOption
+  bool check = false;  // --check: say what a run would do, writing nothing
+  // What stands for the environment: --drive L=FOLDER (in their order),
+  // --fbb DOSPATH, --log-dir FOLDER.
+  std::vector<std::pair<char, std::string>> drives;
+  std::optional<std::string> fbb;
+  std::optional<std::string> log_dir;
+  std::string bad_option;  // for BadOption: the argument as given
+  std::string problem;     // what is wrong with its value; empty: no such option
+  std::string suggestion;  // the known option it was likely meant to be, or empty
 };
 
 CommandLine ParseCommandLine(std::span<const std::string> args);

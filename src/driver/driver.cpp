@@ -27,6 +27,8 @@
 #include "run/failure_note.h"
 #include "run/host_text.h"
 #include "run/run_log.h"
+#include "run/warnings.h"
+#include "platform/video/cp437.h"
 #include "platform/clock.h"
 #include "platform/exit.h"
 #include "platform/ctrl_break.h"
@@ -69,7 +71,19 @@ void ReadCommandLine(Run& run) {
 }
 
 void ReadFbbEnvironment(Run& run) {
-  std::string dir = run.machine.dos().GetEnv("FBB");
+  Dos& dos = run.machine.dos();
+  for (const std::string& note : dos.DriveNotes()) Warn(run, HostTextToDos(note));
+  std::string dir = dos.GetEnv("FBB");
+  if (dir.starts_with('/')) {
+    // A host path where a DOS path belongs: the sysop meant the folder it names.
+    const std::string host = Cp437ToUtf8(dir);
+    if (const auto dos_form = dos.DosPathOfHostPath(host)) {
+      Warn(run, "FBB=" + dir + " is a host path; FBB names a DOS path: taken as " + *dos_form);
+      dir = *dos_form;
+    } else {
+      Warn(run, "FBB=" + dir + " is a host path on no drive; FBB names a DOS path, such as C:\\FBB");
+    }
+  }
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
   if (!dir.empty()) dir += '\\';
   run.state.FbbDir = dir;
@@ -93,6 +107,7 @@ void RunSteps(Run& run) {
   ShowStatusPanel(run);
   ReadInitSrv(run);
   LockInstallation(run);
+  EndIfListReachesKeptFile(run);
   SortLabelFile(run);
   AddRootEntries(run);
   AddUnlabeledEntries(run);
@@ -119,6 +134,17 @@ void SayHowItEnded(Run& run, int code) {
   }
 }
 
+// Why a failed run failed, for its run-log line: what its "vorlane:" line
+// says, else the exit report's words; empty for a run that went well.
+std::string WhyItFailed(Run& run, int code) {
+  if (code == 0) return {};
+  if (const auto note = FailureNoteForEnd(run, code)) return FailureText(*note);
+  if (code == kBreakExitCode) return "a break (Ctrl-C or a signal) ended the run";
+  if (const auto text = RunTimeErrorText(code))
+    return "Run-Time Error " + std::to_string(code) + ": " + std::string(*text);
+  return "exit code " + std::to_string(code);
+}
+
 }  // namespace
 
 int RunVorlane(Machine& machine) {
@@ -139,6 +165,9 @@ int RunVorlane(Machine& machine) {
   } catch (const std::exception&) {
     code = kGeneralProtectionFault;
   }
+  // A break that came after the run's last DOS and console call still ends
+  // it as a break: nothing noticed it, but it came before the run's end.
+  if (code == 0 && BreakRequested()) code = kBreakExitCode;
   const uint64_t work_ms = run.state.WorkEndMs.value_or(Clock::MonotonicMs()) - start_ms;
   if (report) {
     try {
@@ -154,7 +183,7 @@ int RunVorlane(Machine& machine) {
   try {
     // The run log first: a warning that it cannot be written must not stand
     // after the line that says what went wrong, the last of a failed run.
-    if (!run.state.Check) AppendRunLog(run, code, work_ms);
+    if (!run.state.Check) AppendRunLog(run, code, work_ms, WhyItFailed(run, code));
     SayHowItEnded(run, code);
   } catch (...) {
     // Neither changes the exit code either.
@@ -180,7 +209,8 @@ std::optional<int> AnswerWithoutRunning(int argc, char** argv) {
 int RunProgram(int argc, char** argv) {
   if (auto answered = AnswerWithoutRunning(argc, argv)) return *answered;
   InstallBreakHandlers();
-  MachineOptions options = MachineOptions::FromHost(argc, argv);
+  const CommandLine line = CommandLineOf(argc, argv);
+  MachineOptions options = MachineOptions::FromHost(argc, argv, HostOverrides{line.drives, line.fbb, line.log_dir});
   if (AsksForCheck(argc, argv)) PrepareCheckMachine(options);
   Machine machine(std::move(options));
   return RunVorlane(machine);

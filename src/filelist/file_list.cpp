@@ -7,6 +7,7 @@
 #include "filelist/describe_file.h"
 #include "filelist/extra_lists.h"
 #include "filelist/improve_label.h"
+#include "filelist/kept_files.h"
 #include "filelist/list_fan_out.h"
 #include "filelist/list_sink.h"
 #include "filelist/list_writer.h"
@@ -77,15 +78,31 @@ void IndexWindowLine(Run& run, uint8_t colour, int row, const std::string& text)
 
 }  // namespace
 
-void ListNotCreated(Run& run, DosError error) {
-  NoteDosFailure(run, "creating the file list", run.state.ListPath);
+namespace {
+
+[[noreturn]] void EndListNotCreated(Run& run, DosError error, const std::string& why) {
   Crt& crt = run.machine.crt();
   WriteDebugLine(run, {"Unable to open ", run.state.ListPath, " for output. Check your VORLANE.CFG..."});
   SetVideoMode(run, 3);
   crt.NormVideo();
   crt.WriteLine("Error nr." + std::to_string(ErrorNumber(error)) + " creating file-list");
+  if (!why.empty()) crt.WriteLine("\xFE " + run.state.ListPath + " " + why + ".");
   crt.WriteLine("\xFE Please edit allfiles path in VORLANE.CFG.");
   EndRun(1);
+}
+
+}  // namespace
+
+void ListNotCreated(Run& run, DosError error) {
+  NoteDosFailure(run, "creating the file list", run.state.ListPath);
+  EndListNotCreated(run, error, {});
+}
+
+void EndIfListReachesKeptFile(Run& run) {
+  if (!KeptFiles(run).Reaches(run.state.ListPath)) return;
+  const std::string why = "names a file the run reads or keeps";
+  NoteFailure(run, "creating the file list", run.state.ListPath, "it " + why);
+  EndListNotCreated(run, DosError::AccessDenied, why);
 }
 
 namespace {

@@ -1,5 +1,8 @@
 #include "filelist/list_output.h"
 
+#include <algorithm>
+
+#include "describe/control_bytes.h"
 #include "filelist/extra_text.h"
 #include "filelist/list_sink.h"
 #include "platform/exit.h"
@@ -26,6 +29,14 @@ DosError ListOutput::LineUnchecked(std::string_view text) {
 void ListOutput::Line(std::string_view text) {
   const DosError error = LineUnchecked(text);
   if (checked_) CheckIo(error);
+}
+
+void ListOutput::LabelLine(std::string_view text) {
+  if (encoding_ == LineEncoding::Utf8Lf || std::none_of(text.begin(), text.end(), IsControlByte)) {
+    Line(text);
+    return;
+  }
+  Line(WithControlBytesBlanked(text));
 }
 
 DosError ListOutput::Close() {

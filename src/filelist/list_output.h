@@ -28,6 +28,11 @@ class ListOutput {
   bool checked() const { return checked_; }
   // One line (CP437 text without its end): a checked list's failure ends the run.
   void Line(std::string_view text);
+  // The same for a line that holds a stored label's text or path: the lists
+  // in code page 437 get every control byte (below 20h, and 7Fh) as a blank,
+  // for a DOS reader stops at a Ctrl-Z and a BEL, BS or FF acts on whatever
+  // shows the list; a list in UTF-8 gets each as its CP437 character.
+  void LabelLine(std::string_view text);
   // The same without I/O checking: the write's error, for the footer.
   DosError LineUnchecked(std::string_view text);
   // Closes the sink: its error (None when there is none).

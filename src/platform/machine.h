@@ -2,6 +2,7 @@
 // The emulated PC: DOS services, video hardware, video BIOS, display, console
 // text layer and clock, wired together.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,8 +21,19 @@
 
 namespace vorlane {
 
+// What the command line says in place of the host's variables: --drive
+// (VORLANE_DRIVE_L), --fbb (FBB), --log-dir (VORLANE_LOG_DIR). Each wins
+// over its variable.
+struct HostOverrides {
+  std::vector<std::pair<char, std::string>> drives;
+  std::optional<std::string> fbb;
+  std::optional<std::string> log_dir;
+};
+
 struct MachineOptions {
   DriveMap drives;
+  // Values that stand for the host's variables of those names.
+  std::map<std::string, std::string> environment;
   DisplayKind display = DisplayKind::None;
   std::string program_host_path;  // the executable
   std::vector<std::string> args;  // argument 1 onwards
@@ -42,7 +54,7 @@ struct MachineOptions {
   MonotonicSource monotonic;
 
   // Options of a run from the host's command line and environment.
-  static MachineOptions FromHost(int argc, char** argv);
+  static MachineOptions FromHost(int argc, char** argv, const HostOverrides& overrides = {});
 };
 
 class Machine final : public IdleCall {

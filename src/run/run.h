@@ -22,6 +22,8 @@ struct FailureNote {
   std::string DosPath;  // CP437, as the program names the file
   std::string HostPath;
   std::string Reason;  // the host's words
+  // Why DosPath reaches no host folder, when HostPath is empty (UTF-8).
+  std::string Unreachable;
 };
 
 struct RunState {
