@@ -123,14 +123,14 @@ TEST(HtmlListTest, ThePartsOfASmallWalkInTheirOrder) {
       "<nav>\n<h2>Directories</h2>\n<ul>\n<li><a href=\"#dir-1\">A:\\</a></li>\n"
       "<li><a href=\"#dir-2\">A:\\EMPTY\\</a></li>\n</ul>\n</nav>\n<main>\n",
       "<section id=\"dir-1\">\n<h2><a href=\"#dir-1\">A:\\</a></h2>\n<p>Root &amp; &lt;more&gt;</p>\n",
-      "<tr><td>A.ZIP</td><td>1234</td><td>14-07-1997</td><td>Say &quot;hi&quot; \\ caf\xC3\xA9</td></tr>\n",
+      "<tr><td>A.ZIP</td><td>1,234</td><td>14-07-1997</td><td>Say &quot;hi&quot; \\ caf\xC3\xA9</td></tr>\n",
       "<tr><td>B.TXT</td><td>0</td><td>02-01-1996</td><td>Normal ASCII text file.</td></tr>\n",
       "<tfoot><tr><td>2 file(s)</td><td>1,234</td><td colspan=\"2\">DiskFree: 5,000,000 bytes</td></tr></tfoot>",
       // An empty label gives no paragraph.
       "<section id=\"dir-2\">\n<h2><a href=\"#dir-2\">A:\\EMPTY\\</a></h2>\n<div class=\"table\">",
       "</main>\n<section id=\"totals\">\n<h2>Totals</h2>\n<p>Directories: 2</p>\n<p>Files: 2</p>\n"
       "<p>Bytes: 1,234</p>\n</section>\n<footer>\n",
-      "<pre>73 de PA3SYS\n&lt;bye&gt;\n</pre>\n</footer>\n</body>\n</html>\n",
+      "<pre>\n73 de PA3SYS\n&lt;bye&gt;\n</pre>\n</footer>\n</body>\n</html>\n",
   };
   size_t at = 0;
   for (const char* part : parts) {
