@@ -21,10 +21,10 @@ struct OptionRow {
 };
 
 std::optional<std::string> ApplyDrive(CommandLine& line, std::string_view value) {
-  const bool letter =
-      value.size() >= 2 && ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
+  const bool letter = value.size() >= 2 && ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
   if (!letter || value[1] != '=' || value.size() == 2) {
-    return "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not '" + std::string(value) + "')";
+    return "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not '" + std::string(value) +
+           "')";
   }
   line.drives.push_back({value[0], std::string(value.substr(2))});
   return std::nullopt;
@@ -75,6 +75,11 @@ constexpr std::array kOptions = {
                 line.log_dir = std::string(value);
                 return std::nullopt;
               }},
+    OptionRow{"", "--fbb-conf", "", "FILE", "a Linux FBB installation: everything from its fbb.conf",
+              [](CommandLine& line, std::string_view value) -> std::optional<std::string> {
+                line.fbb_conf = std::string(value);
+                return std::nullopt;
+              }},
     OptionRow{"", "--debug", "", "", "the debug log, as the word DEBUG",
               [](CommandLine& line, std::string_view) -> std::optional<std::string> {
                 line.debug = true;
@@ -109,8 +114,7 @@ size_t EditDistance(std::string_view a, std::string_view b) {
   for (size_t i = 1; i <= a.size(); ++i) {
     for (size_t j = 1; j <= b.size(); ++j) {
       d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
   }
   return d[a.size()][b.size()];
@@ -198,7 +202,9 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        return Refused(line, argument, std::string(name) + " needs " + std::string(option->value_name));
+        line.action = CommandLine::Action::MissingValue;
+        line.bad_option = argument;
+        return line;
       }
       if (auto problem = option->apply(line, value)) return Refused(line, argument, *problem);
       if (line.action != CommandLine::Action::Run) return line;
@@ -246,6 +252,7 @@ std::string HelpText() {
       "      --            the end of the options\n"
       "\n"
       "Environment (an option above wins over its variable):\n"
+      "  FBBCONF           a Linux FBB's fbb.conf, as --fbb-conf names it\n"
       "  FBB               the FBB system directory, a DOS path such as C:\\FBB\n"
       "  VORLANE_DRIVE_C   the host folder of DOS drive C: (any letter A to Z)\n"
       "  VORLANE_DISPLAY   terminal, none or window (default: terminal when\n"
@@ -266,6 +273,11 @@ std::string HelpText() {
       "the DOS or run-time error of a failed file operation; 75 nothing changed, try\n"
       "again later (another run holds the lock, or FBB kept writing YAPPLBL.DAT);\n"
       "255 stopped by Ctrl-C or a signal. See vorlane(1).\n"
+      "\n"
+      "On a Linux FBB (--fbb-conf or FBBCONF) everything comes from fbb.conf: the\n"
+      "call, the sysop, the label folder (data), the drives A to H (fbbdos), the YAPP\n"
+      "folder (yapp); VORLANE.CFG lies beside it; FBB, INIT.SRV and VORLANE_DRIVE_\n"
+      "are not read. See vorlane(1), ON THE LINUX FBB.\n"
       "\n"
       "--check reads VORLANE.CFG, INIT.SRV and YAPPLBL.DAT (for reading only) and\n"
       "prints the settings and where each came from, the YAPP drives, the labels a\n"

@@ -18,6 +18,8 @@
 #include "driver/closing_screen.h"
 #include "driver/command_line.h"
 #include "driver/installation_lock.h"
+#include "driver/sysop_report.h"
+#include "driver/linux_fbb_mode.h"
 #include "driver/usage.h"
 #include "filelist/file_list.h"
 #include "labels/dir_table_completion.h"
@@ -30,6 +32,7 @@
 #include "run/warnings.h"
 #include "platform/video/cp437.h"
 #include "platform/clock.h"
+#include "platform/console_io.h"
 #include "platform/exit.h"
 #include "platform/ctrl_break.h"
 #include "rterror/run_time_error.h"
@@ -89,14 +92,31 @@ void ReadFbbEnvironment(Run& run) {
   run.state.FbbDir = dir;
 }
 
+void ReadFbbFolder(Run& run, const LinuxFbbMode* linux_fbb) {
+  if (linux_fbb != nullptr) {
+    TakeLinuxFbbFolder(run, *linux_fbb);
+  } else {
+    ReadFbbEnvironment(run);
+  }
+}
+
+void ReadFbbValues(Run& run, const LinuxFbbMode* linux_fbb) {
+  if (linux_fbb != nullptr) {
+    TakeLinuxFbbValues(run, *linux_fbb);
+  } else {
+    ReadInitSrv(run);
+  }
+}
+
 namespace {
 
 // The driver's steps, in their order. Every end of the run leaves by an exit
 // exception; the closing screen ends a normal run with exit code 0.
-void RunSteps(Run& run) {
+void RunSteps(Run& run, const LinuxFbbMode* linux_fbb) {
   ReadCommandLine(run);
-  if (run.state.Check) RunCheck(run);
-  ReadFbbEnvironment(run);
+  run.state.LinuxFbb = linux_fbb != nullptr;
+  if (run.state.Check) RunCheck(run, linux_fbb);
+  ReadFbbFolder(run, linux_fbb);
   EnableBlink(run);
   AllocWindowStore(run);
   run.state.DirCount = 0;
@@ -105,7 +125,7 @@ void RunSteps(Run& run) {
   StampDate(run);
   ShowMainScreen(run);
   ShowStatusPanel(run);
-  ReadInitSrv(run);
+  ReadFbbValues(run, linux_fbb);
   LockInstallation(run);
   EndIfListReachesKeptFile(run);
   SortLabelFile(run);
@@ -147,14 +167,14 @@ std::string WhyItFailed(Run& run, int code) {
 
 }  // namespace
 
-int RunVorlane(Machine& machine) {
+int RunVorlane(Machine& machine, const LinuxFbbMode* linux_fbb) {
   Run run(machine);
   const uint64_t start_ms = Clock::MonotonicMs();
   int code = 0;
   bool report = true;
   try {
     StartUp(run);
-    RunSteps(run);
+    RunSteps(run, linux_fbb);
   } catch (const RunExit& exit) {
     code = exit.code;
   } catch (const ImmediateStop& stop) {
@@ -183,7 +203,11 @@ int RunVorlane(Machine& machine) {
   try {
     // The run log first: a warning that it cannot be written must not stand
     // after the line that says what went wrong, the last of a failed run.
-    if (!run.state.Check) AppendRunLog(run, code, work_ms, WhyItFailed(run, code));
+    if (!run.state.Check) {
+      const std::string why = WhyItFailed(run, code);
+      PostSysopReport(run, code, why);
+      AppendRunLog(run, code, work_ms, why);
+    }
     SayHowItEnded(run, code);
   } catch (...) {
     // Neither changes the exit code either.
@@ -208,12 +232,24 @@ std::optional<int> AnswerWithoutRunning(int argc, char** argv) {
 
 int RunProgram(int argc, char** argv) {
   if (auto answered = AnswerWithoutRunning(argc, argv)) return *answered;
-  InstallBreakHandlers();
+  // A Linux FBB installation's fbb.conf decides the drives, so it is read
+  // before the machine is built; one it cannot use ends the run here.
   const CommandLine line = CommandLineOf(argc, argv);
+  std::optional<LinuxFbbMode> linux_fbb;
+  if (const std::string conf = ChosenFbbConf(line); !conf.empty()) {
+    std::string error;
+    linux_fbb = LoadLinuxFbbMode(conf, error);
+    if (!linux_fbb) {
+      WriteLineTo(2, HostPathForHost(error));  // the file's text may hold anything
+      return 1;
+    }
+  }
+  InstallBreakHandlers();
   MachineOptions options = MachineOptions::FromHost(argc, argv, HostOverrides{line.drives, line.fbb, line.log_dir});
+  if (linux_fbb) options.drives = LinuxFbbDrives(*linux_fbb);
   if (AsksForCheck(argc, argv)) PrepareCheckMachine(options);
   Machine machine(std::move(options));
-  return RunVorlane(machine);
+  return RunVorlane(machine, linux_fbb ? &*linux_fbb : nullptr);
 }
 
 }  // namespace vorlane

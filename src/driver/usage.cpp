@@ -27,6 +27,9 @@ std::optional<int> AnswerWithoutRunning(const CommandLine& line, int out_fd, int
       WriteAll(err_fd, "vorlane: " + message + "\n" + ShortUsage());
       return kUsageExitCode;
     }
+    case CommandLine::Action::MissingValue:
+      WriteAll(err_fd, "vorlane: option '" + line.bad_option + "' needs a value\n" + ShortUsage());
+      return kUsageExitCode;
   }
   return std::nullopt;
 }

@@ -1,26 +1,14 @@
 #include "filelist/improve_label.h"
 
-#include <algorithm>
-
 #include "filelist/better_description.h"
 #include "filelist/describe_file.h"
-#include "filelist/new_label.h"
 #include "labels/label_file.h"
+#include "labels/own_label.h"
 #include "platform/exit.h"
 #include "run/debug_log.h"
 #include "run/run.h"
 
 namespace vorlane {
-namespace {
-
-constexpr uint32_t kMinute = 60;
-
-}  // namespace
-
-bool IsOwnLabelRecord(const LabelRecord& record) {
-  return std::equal(record.Creator.begin(), record.Creator.end(), kOwnCreator.begin(), kOwnCreator.end()) &&
-         record.Created % kMinute == 0;
-}
 
 void ImproveOwnLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::string_view dos_path,
                      LabelRecord& record, int32_t index, std::string& description) {
@@ -29,11 +17,17 @@ void ImproveOwnLabel(Run& run, LabelFile& labels, std::string_view yapp_name, st
   // description need not be worked out again.
   const std::optional<std::string> better = BetterDescription(run, dos_path);
   if (!better || *better == description) return;
-  if (ClassicDescription(run, yapp_name, dos_path) != description) return;
-  SetLabelText(record, *better);
+  if (!IsUntouchedOwnLabel(record, ClassicDescription(run, yapp_name, dos_path))) return;
+  LabelRecord improved = record;
+  SetLabelText(improved, *better);
+  bool rewritten = false;
+  CheckIo(labels.Rewrite(index, record, improved, rewritten));
+  if (!rewritten) {
+    WriteDebugLine(run, {"Label changed meanwhile, left as it is: ", yapp_name});
+    return;
+  }
   WriteDebugLine(run, {"Label improved for ", yapp_name});
-  CheckIo(labels.Seek(index));
-  CheckIo(labels.Write(record));
+  record = improved;
   description = *better;
 }
 

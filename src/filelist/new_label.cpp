@@ -18,6 +18,13 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 void ChooseDriveLetter(Run& run, std::string_view real_path, LabelRecord& record) {
   RunState& state = run.state;
   state.YappDriveIndex = 0;
+  // On the Linux FBB the item that holds the directory (a name there may
+  // hold a colon, which the search below would take for a drive).
+  if (state.LinuxFbb) {
+    state.YappDriveIndex = static_cast<uint8_t>(YappItemHolding(state.YappDrives, real_path));
+    if (state.YappDriveIndex != 0) record.Path[0] = static_cast<uint8_t>('A' + state.YappDriveIndex - 1);
+    return;
+  }
   for (int j = 1; j <= kYappItemsSearched; ++j) {
     std::string_view item = YappItemView(state.YappDrives, j);
     if (!item.empty() && item.back() == '\\') item.remove_suffix(1);
@@ -82,9 +89,11 @@ void MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std::st
   records_in_file = count;
   if (count >= kNewLabelLimit) return;
   records_in_file = count + 1;  // the label written below; a failed write ends the run
-  CheckIo(labels.Seek(count));
   WriteDebugLine(run, {"Writing new label for ", yapp_name, std::string_view("\0", 1)});
-  CheckIo(labels.Append(record, count));
+  // At the end the file has now, which is not always record count: FBB
+  // may append a label between the count and the write. The number stays
+  // LastLabelNumber's; the record's place is then one further.
+  CheckIo(labels.Append(record));
   ++state.LabelsAdded;
 }
 

@@ -8,6 +8,7 @@
 
 #include "console/screen.h"
 #include "console/status_panel.h"
+#include "describe/classic_description.h"
 #include "labels/label_backups.h"
 #include "labels/label_file.h"
 #include "labels/label_file_access.h"
@@ -16,6 +17,7 @@
 #include "labels/label_rotation.h"
 #include "labels/label_set.h"
 #include "labels/missing_drives.h"
+#include "labels/own_label.h"
 #include "labels/path_order.h"
 #include "labels/yapp_path.h"
 #include "platform/exit.h"
@@ -92,7 +94,7 @@ namespace {
 // The new file, written in blocks of records as they are kept.
 class NewFileWriter final : public CompactionOutput {
  public:
-  NewFileWriter(LabelFile& file, const LabelSet& read) : file_(file), read_(read) {
+  NewFileWriter(LabelFile& file, const LabelSet& read, RunState& state) : file_(file), read_(read), state_(state) {
     pending_.reserve(kRecordsPerWrite * kLabelRecordSize);
   }
 
@@ -109,6 +111,13 @@ class NewFileWriter final : public CompactionOutput {
     if (pending_.size() >= kRecordsPerWrite * kLabelRecordSize) Flush();
   }
 
+  // The first ones are named for the sysop's report.
+  void Drop(std::string_view yapp_path, const std::string& /*real_path*/, DropReason reason) override {
+    if (state_.DroppedLabels.size() < kDroppedLabelsNamed) {
+      state_.DroppedLabels.push_back(std::string(yapp_path) + ": " + std::string(DropReasonText(reason)));
+    }
+  }
+
   // I/O checked: a failed seek or write ends the run.
   void Flush() {
     if (pending_.empty()) return;
@@ -120,10 +129,33 @@ class NewFileWriter final : public CompactionOutput {
  private:
   LabelFile& file_;
   const LabelSet& read_;
+  RunState& state_;
   std::vector<uint8_t> pending_;
   int32_t written_ = 0;
   bool differs_ = false;
 };
+
+}  // namespace
+
+std::string_view DropReasonText(DropReason reason) {
+  switch (reason) {
+    case DropReason::DriveRoot:
+      return "a YAPP drive's own root (its root entry stands for it)";
+    case DropReason::Duplicate:
+      return "the same path as the label before it";
+    case DropReason::StepsUp:
+      return "its path steps up (\\.)";
+    case DropReason::Broken:
+      return "it names no path";
+    case DropReason::Gone:
+      return "the file or directory is gone";
+    case DropReason::Placeholder:
+      return "this program's own label, unchanged: a person's label of the same path is kept";
+  }
+  return {};
+}
+
+namespace {
 
 // Why a label is dropped without asking the disk, if it is: a drive's own
 // root, a duplicate of the record before, a step up or a broken path.
@@ -134,6 +166,31 @@ std::optional<DropReason> DroppedUnseen(const std::string& yapp, const std::stri
   if (real.find("\\.") != std::string::npos) return DropReason::StepsUp;
   if (!real.empty() && real.front() == '\0') return DropReason::Broken;
   return std::nullopt;
+}
+
+// The record the compaction keeps for the path it is at: written out when
+// the next path comes, so that a person's label of the same path that
+// follows can take the place of the program's own.
+struct HeldLabel {
+  bool held = false;
+  LabelRecord record;
+  std::string yapp;
+  std::string real;
+  bool file = false;  // a file that was looked at: only such a label may be a placeholder
+  bool classic_known = false;
+  std::string classic;  // its file's classic description, once asked
+};
+
+// Whether the label of the same path that comes after the held one takes
+// its place: the held one is the program's own, untouched (a placeholder
+// made before FBB labelled the file), the later one is not.
+bool PersonsLabelOverOwn(Run& run, HeldLabel& held, const LabelRecord& later) {
+  if (!held.file || !IsOwnLabelRecord(held.record)) return false;
+  if (!held.classic_known) {
+    held.classic = ClassicDescription(run, held.yapp, held.real);
+    held.classic_known = true;
+  }
+  return IsUntouchedOwnLabel(held.record, held.classic) && !IsUntouchedOwnLabel(later, held.classic);
 }
 
 }  // namespace
@@ -148,19 +205,42 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
   // per label, and what changes meanwhile is seen by the next run.
   const DosPass pass(dos);
   std::string PrevRealPath;
+  HeldLabel held;
+  const auto keep_held = [&] {
+    if (!held.held) return;
+    held.record.Number = out.kept() + 1;
+    state.LastLabelNumber = held.record.Number;
+    out.Keep(held.record);
+    held.held = false;
+  };
+  const auto drop = [&](const std::string& yapp, const std::string& real, DropReason reason) {
+    ++state.DeletedCount;
+    // A label of a missing thing is not shown until the end.
+    if (reason != DropReason::Gone) ShowCount(run, PanelCount::Deleted, state.DeletedCount, PanelShade::Counting);
+    out.Drop(yapp, real, reason);
+  };
   state.DirCount = 0;
   for (int32_t i = 1; i <= count; ++i) {
     WaitRetrace(run);
     ShowBar(run, PanelBar::Check, static_cast<uint16_t>(i), static_cast<uint16_t>(count));
     const int32_t index = SortIndex[static_cast<size_t>(i)];
     LabelRecord record = LabelRecord::FromBytes(records.Record(index));
-    const std::string yapp(records.PathKey(index, kPathAsName));
+    std::string yapp(records.PathKey(index, kPathAsName));
     std::string real = ResolveYappPath(run, yapp);
 
     if (const std::optional<DropReason> dropped = DroppedUnseen(yapp, real, PrevRealPath)) {
-      ++state.DeletedCount;
-      ShowCount(run, PanelCount::Deleted, state.DeletedCount, PanelShade::Counting);
-      out.Drop(yapp, real, *dropped);
+      // Of two labels of one path the first is kept, unless the first is
+      // the program's own placeholder and the second a person's.
+      if (dropped == DropReason::Duplicate && held.held && held.real == real &&
+          PersonsLabelOverOwn(run, held, record)) {
+        WriteDebugLine(run, {"Own label of ", held.yapp, " dropped: a person's label of it is kept"});
+        drop(held.yapp, real, DropReason::Placeholder);
+        held.record = record;
+        held.yapp = std::move(yapp);
+        held.classic_known = false;
+        continue;
+      }
+      drop(yapp, real, *dropped);
       PrevRealPath = std::move(real);
       continue;
     }
@@ -169,13 +249,13 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
     if (const DosError looked = dos.GetAttributes(real, attributes, AttributeDetail::KindOnly);
         looked != DosError::None) {
       if (!missing.KeepsLabel(looked)) {
-        ++state.DeletedCount;  // nothing of that name: not shown until the end
-        out.Drop(yapp, real, DropReason::Gone);
+        drop(yapp, real, DropReason::Gone);
         PrevRealPath = std::move(real);
         continue;
       }
       unseen = true;
     }
+    keep_held();
     // These attributes are DirExists(real) and PathExists(real) already: DOS
     // takes C:\PUB, C:\PUB\ and C:\PUB\. for the same directory, and a file's
     // name followed by "\." for no path at all. Asking again would double the
@@ -190,11 +270,15 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
       ++state.FilesCount;
       ShowCount(run, PanelCount::Files, state.FilesCount, PanelShade::Counting);
     }
-    record.Number = out.kept() + 1;
-    state.LastLabelNumber = record.Number;
-    out.Keep(record);
-    PrevRealPath = std::move(real);
+    PrevRealPath = real;
+    held.held = true;
+    held.record = record;
+    held.yapp = std::move(yapp);
+    held.real = std::move(real);
+    held.file = !is_directory && !unseen;
+    held.classic_known = false;
   }
+  keep_held();
 }
 
 namespace {
@@ -211,6 +295,7 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
   state.LastLabelNumber = 0;
   state.FilesCount = 0;
   state.DeletedCount = 0;
+  state.DroppedLabels.clear();
   const std::string dat_path = LabelFilePath(state.UserDirPath);
   const std::string new_path = LabelFilePath(state.UserDirPath, kNewLabelFileName);
 
@@ -248,7 +333,7 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
   CheckIo(labels.Read(records));
 
   const std::vector<uint16_t> SortIndex = SortRecords(run, records);
-  NewFileWriter out(fresh, records);
+  NewFileWriter out(fresh, records, state);
   MissingDrives missing(run);
   CompactRecords(run, records, SortIndex, out, missing);
   out.Flush();

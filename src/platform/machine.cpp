@@ -53,6 +53,7 @@ Machine::Machine(MachineOptions options) {
     own_file_folder_ = CanonicalHostPath(beside).value_or(beside);
   }
   dos_->SetFreeMemory(options.free_memory);
+  import_lock_wait_ms_ = options.import_lock_wait_ms;
   vga_ = std::make_unique<VideoHardware>();
   bios_ = std::make_unique<VideoBios>(*vga_, BiosFont());
   // The screen the program was started from, before any display watches it.

@@ -45,6 +45,9 @@ struct MachineOptions {
   int err_fd = 2;
   std::optional<LocalTime> fixed_time;
   size_t free_memory = 0x90000;  // what DOS has free for the program's block
+  // How long a message to FBB's import file waits for a lock another
+  // program holds.
+  uint64_t import_lock_wait_ms = 10000;
   // Start in this video mode (the screen the program was started from).
   uint8_t start_mode = 3;
   // Where the screenshots of the run's stages go (VORLANE_SCREENSHOTS);
@@ -81,6 +84,7 @@ class Machine final : public IdleCall {
 
   // The host folder of the program's own files; empty when there is none.
   const std::string& own_file_folder() const { return own_file_folder_; }
+  uint64_t import_lock_wait_ms() const { return import_lock_wait_ms_; }
 
  private:
   Clock clock_;
@@ -91,6 +95,7 @@ class Machine final : public IdleCall {
   std::unique_ptr<Crt> crt_;
   std::unique_ptr<Screenshots> screenshots_;
   std::string own_file_folder_;
+  uint64_t import_lock_wait_ms_ = 0;
 };
 
 }  // namespace vorlane

@@ -91,35 +91,17 @@ TEST(CommandLineTest, OptionsWithValuesOtherNamesAndSuggestions) {
   };
   const Case cases[] = {
       {{"--drive", "C=/srv/bbs/c"}, Action::Run, {{'C', "/srv/bbs/c"}}, {}, {}, false, "", ""},
-      {{"--drive=d=/srv/bbs/d", "--drive", "C=/c", "DEBUG"},
-       Action::Run,
-       {{'d', "/srv/bbs/d"}, {'C', "/c"}},
-       {},
-       {},
-       false,
-       "",
-       ""},
+      {{"--drive=d=/srv/bbs/d", "--drive", "C=/c", "DEBUG"}, Action::Run, {{'d', "/srv/bbs/d"}, {'C', "/c"}}, {}, {},
+       false, "", ""},
       {{"--fbb", "C:\\FBB", "--log-dir=/var/log/x"}, Action::Run, {}, "C:\\FBB", "/var/log/x", false, "", ""},
       {{"-n"}, Action::Run, {}, {}, {}, true, "", ""},
       {{"--dry-run"}, Action::Run, {}, {}, {}, true, "", ""},
       {{"-qn"}, Action::Run, {}, {}, {}, true, "", ""},
-      {{"--drive"}, Action::BadOption, {}, {}, {}, false, "--drive needs L=FOLDER", ""},
-      {{"--drive", "/srv/bbs/c"},
-       Action::BadOption,
-       {},
-       {},
-       {},
-       false,
-       "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not '/srv/bbs/c')",
-       ""},
-      {{"--drive", "C="},
-       Action::BadOption,
-       {},
-       {},
-       {},
-       false,
-       "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not 'C=')",
-       ""},
+      {{"--drive"}, Action::MissingValue, {}, {}, {}, false, "", ""},
+      {{"--drive", "/srv/bbs/c"}, Action::BadOption, {}, {}, {}, false,
+       "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not '/srv/bbs/c')", ""},
+      {{"--drive", "C="}, Action::BadOption, {}, {}, {}, false,
+       "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not 'C=')", ""},
       {{"--log-dir="}, Action::BadOption, {}, {}, {}, false, "--log-dir needs a folder", ""},
       {{"--check=yes"}, Action::BadOption, {}, {}, {}, false, "--check takes no value", ""},
       {{"--verb"}, Action::BadOption, {}, {}, {}, false, "", "--verbose"},
@@ -143,6 +125,35 @@ TEST(CommandLineTest, OptionsWithValuesOtherNamesAndSuggestions) {
   }
   // The value is the option's, never the word.
   EXPECT_FALSE(ParseCommandLine(std::vector<std::string>{"--fbb", "C:\\DEBUG"}).debug);
+}
+
+// --fbb-conf takes the next argument or what follows "=", whatever it looks
+// like; without one the command line is refused before anything is read.
+TEST(CommandLineTest, FbbConfTakesItsFile) {
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    std::string fbb_conf;
+    bool debug;
+  };
+  const Case cases[] = {
+      {{"--fbb-conf", "/etc/ax25/fbb/fbb.conf"}, Action::Run, "/etc/ax25/fbb/fbb.conf", false},
+      {{"--fbb-conf=/etc/fbb.conf", "DEBUG"}, Action::Run, "/etc/fbb.conf", true},
+      {{"DEBUG", "--fbb-conf", "-q"}, Action::Run, "-q", true},  // the value, not an option
+      {{"--fbb-conf", "a", "--fbb-conf", "b"}, Action::Run, "b", false},
+      {{"--fbb-conf="}, Action::Run, "", false},
+      {{"--fbb-conf"}, Action::MissingValue, "", false},
+      {{"--", "--fbb-conf", "x"}, Action::Run, "", false},  // a word after "--"
+      {{"--check=x"}, Action::BadOption, "", false},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.action, c.action) << c.args[0];
+    EXPECT_EQ(line.fbb_conf, c.fbb_conf) << c.args[0];
+    if (c.action == Action::Run) {
+      EXPECT_EQ(line.debug, c.debug) << c.args[0];
+    }
+  }
 }
 
 // What a test reads back of a descriptor.
@@ -188,7 +199,7 @@ TEST(CommandLineTest, AnswersWithoutARun) {
 TEST(CommandLineTest, TheHelpListsEveryOptionWithinTheWidthOfATerminal) {
   const std::string help = HelpText();
   for (const char* option : {"-h, --help", "--version", "-q, --quiet", "-v, --verbose", "--no-show", "--debug", "--",
-                             "-n, --check, --dry-run", "--drive L=FOLDER", "--fbb DOSPATH", "--log-dir FOLDER",
+                             "-n, --check, --dry-run", "--drive L=FOLDER", "--fbb DOSPATH", "--log-dir FOLDER", "--fbb-conf FILE", "FBBCONF",
                              "XDG_STATE_HOME", "/var/log/vorlane", "VORLANE.RUN"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }

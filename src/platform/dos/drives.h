@@ -63,7 +63,7 @@ class DriveMap {
 
  private:
   std::map<int, std::string> roots_;
-  std::map<int, std::string> sources_;             // "VORLANE_DRIVE_C=/srv/bbs/c", as given
+  std::map<int, std::string> sources_;  // "VORLANE_DRIVE_C=/srv/bbs/c", as given
   std::map<int, std::vector<std::string>> notes_;  // by drive
   int start_drive_ = 0;
 };
