@@ -30,9 +30,18 @@ const char* const kOtherLists[] = {"NewFilesList C:\\FBB\\NEWFILES.TXT", "Utf8Li
 struct DiskRun {
   size_t installed_pages = 0;  // what the installation takes before the run
   BinaryResult result;
-  std::string list;  // empty when there is none
+  std::string list;  // without its creation time; empty when there is none
   bool any_other_list = false;
 };
+
+// The list with its header's creation time (the second the run came to it)
+// left out: two runs compare by everything else.
+std::string WithoutCreationTime(std::string list) {
+  const std::string_view mark = "List created on ";
+  const size_t at = list.find(mark);
+  if (at != std::string::npos) list.erase(at + mark.size(), list.find("\r\n", at) - at - mark.size());
+  return list;
+}
 
 // The sample with kMoreFiles empty files more in C:\YAPP (each gets a new
 // label), on a disk of the given pages, the other lists in C:\FBB (not a
@@ -65,7 +74,8 @@ DiskRun RunOnDisk(size_t pages, bool other_lists) {
     binary.cwd = root;
     binary.timeout_seconds = 60;
     run.result = testing::RunVorlaneBinary(binary);
-    if (dir.Exists("disk/c/YAPP/ALLFILES.TXT")) run.list = dir.ReadFile("disk/c/YAPP/ALLFILES.TXT");
+    if (dir.Exists("disk/c/YAPP/ALLFILES.TXT"))
+      run.list = WithoutCreationTime(dir.ReadFile("disk/c/YAPP/ALLFILES.TXT"));
     for (const char* name : {"NEWFILES.TXT", "ALLFILES.UTF", "ALLFILES.HTM", "ALLFILES.JSN"}) {
       run.any_other_list = run.any_other_list || dir.Exists(std::string("disk/c/FBB/") + name);
     }
