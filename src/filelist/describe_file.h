@@ -16,9 +16,10 @@ namespace vorlane {
 struct Run;
 
 // yapp_name decides which sources are asked (substring tests on the whole
-// name); dos_path is the file they read. The result is at most 40 characters
-// and a NUL. A file left with the default description that is there but
-// cannot be read is a warning that names it (described all the same).
+// name); dos_path is the file they read. The result is a description
+// (describe/description.h): at most 40 characters, no NUL. A file left with
+// the default description that is there but cannot be read is a warning
+// that names it (described all the same).
 std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path);
 
 // A file that is there but cannot be opened for reading: a warning that
