@@ -223,7 +223,10 @@ std::vector<Directory> MakeDirectories(const AreaShape& shape, const fs::path& r
   for (const auto& [letter, drive] : {std::pair{'A', root / "c/YAPP"}, std::pair{'B', root / "d/PUB"}}) {
     directories.push_back({drive, std::string(1, letter) + ":", false});
     for (int i = 0; i < shape.directories_per_drive; ++i) {
-      const std::string name = Pick(rng, kTopics).substr(0, 6) + std::to_string(i);
+      // An 8.3 name however many folders there are: the topic cut to six
+      // characters, or to what the number leaves of eight.
+      const std::string number = std::to_string(i);
+      const std::string name = Pick(rng, kTopics).substr(0, std::min<size_t>(6, 8 - number.size())) + number;
       const bool labelled = i < shape.directories_per_drive - shape.unlabelled_per_drive;
       directories.push_back({drive / name, std::string(1, letter) + ":\\" + name, labelled});
       if (i < shape.second_level_per_drive) {

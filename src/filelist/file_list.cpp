@@ -122,6 +122,9 @@ struct ListingPass {
   int64_t byte_total = 0;
   int64_t file_total = 0;
   uint8_t drive_number = 0;  // 0: the current drive, until a path names one
+  int yapp_item_holding = 0;  // the directory's YAPP item, for its files' letters
+  bool own_list_met = false;  // a file line of the list's own name was written
+  std::string list_name = NameOf(run.state.ListPath);
 
   void DirectoryLine(const std::string& real_path);
   void FileLine(const std::string& description);
@@ -166,7 +169,8 @@ void ListingPass::Directory(const DirTableEntry& entry) {
 
   int64_t bytes = 0;
   std::string fbb_path = entry.YappPath;
-  const char letter = MapYappLetter(run, real_path, fbb_path.empty() ? '\0' : fbb_path[0]);
+  yapp_item_holding = YappItemHolding(run, real_path);
+  const char letter = MapYappLetter(run, yapp_item_holding, fbb_path.empty() ? '\0' : fbb_path[0]);
   if (!fbb_path.empty()) fbb_path[0] = letter;
   WriteDirectoryHead(list, fbb_path, entry.DirLabel);
   extras.Directory({real_path, fbb_path, entry.DirLabel});
@@ -200,7 +204,7 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   // The debug log names the file with the letter its folder's YAPP path has.
   const size_t letters = yapp_name.empty() ? 0 : 1;
   const char path_letter = letters == 0 ? '\0' : yapp_name[0];
-  if (letters != 0) yapp_name[0] = MapYappLetter(run, entry.RealPath, path_letter);
+  if (letters != 0) yapp_name[0] = MapYappLetter(run, yapp_item_holding, path_letter);
 
   LabelRecord record;
   int32_t index = 0;
@@ -237,6 +241,7 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   }
   description.resize(std::min(description.find('\0'), description.size()));
   WriteFileLine(list, file.name, file.size(), file.time(), description);
+  if (file.name == list_name) own_list_met = true;
   extras.File({file.name, file.size(), file.time(), description, labelled, is_new});
   bytes += file.size();
   ++files;
@@ -303,7 +308,7 @@ void WriteFileList(Run& run) {
   std::vector<std::string> footer;
   WriteListFooter(run, list, &footer);
   extras.Finish(footer);
-  PatchOwnSize(run);
+  PatchOwnSize(run, pass.own_list_met);
   extras.PatchAndCommit();
   CheckIo(run.machine.dos().CommitReplacement(state.ListPath));
 }

@@ -5,6 +5,7 @@
 
 #include "filelist/extra_text.h"
 #include "filelist/list_writer.h"
+#include "filelist/yapp_letter.h"
 #include "run/clock_text.h"
 #include "run/run.h"
 
@@ -72,26 +73,56 @@ void AppendText(std::string& out, std::string_view cp437) {
 }
 std::string Thousands(int64_t number) { return GroupThousands(std::to_string(number)); }
 
+// The directories' index, from the directory table as the listing pass will
+// head its sections: each YAPP path with the FBB letter of its directory
+// (MapYappLetter, as the pass gives it where its files leave the drive
+// index as they found it).
+std::string DirectoryIndex(const Run& run) {
+  const RunState& state = run.state;
+  std::string nav;
+  uint8_t drive_index = state.YappDriveIndex;
+  for (int k = 1; k <= state.DirCount; ++k) {
+    const DirTableEntry& entry = state.DirTable[static_cast<size_t>(k)];
+    std::string fbb_path = entry.YappPath;
+    if (const int holding = YappItemHolding(run, entry.RealPath); holding != 0) {
+      drive_index = static_cast<uint8_t>(holding);
+    }
+    if (!fbb_path.empty() && drive_index >= 1 && drive_index <= 8) {
+      fbb_path[0] = static_cast<char>('A' + drive_index - 1);
+    }
+    const std::string id = "dir-" + std::to_string(k);
+    nav += "<li><a href=\"#" + id + "\">" + Text(fbb_path) + "</a></li>\n";
+  }
+  return nav;
+}
+
+// The page is written as the pass goes: its head and the directories'
+// index at the start, each section as its rows come, in blocks of about
+// kBlockSize, so that it never holds more than one block of the page.
 class HtmlList final : public ListConsumer {
  public:
   explicit HtmlList(TextFile& file) : out_(file) {}
 
   void Start(Run& run) override {
     const RunState& state = run.state;
-    head_ =
+    out_.Write(
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Files of " +
         Text(state.BbsCall) + "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n<header>\n" +
         "<h1>Files of " + Text(state.BbsCall) + "</h1>\n<p>" + Text(state.SysopCall) + " SysOp of " +
         Text(state.BbsCall) + "</p>\n<p>List created on <time datetime=\"" +
         HtmlEscaped(IsoFromListTexts(state.DateText, state.TimeText)) + "\">" + Text(state.DateText) + " " +
-        Text(state.TimeText) + "</time></p>\n</header>\n";
+        Text(state.TimeText) + "</time></p>\n</header>\n");
+    if (const std::string nav = DirectoryIndex(run); !nav.empty()) {
+      out_.Write("<nav>\n<h2>Directories</h2>\n<ul>\n" + nav + "</ul>\n</nav>\n");
+    }
+    out_.Write("<main>\n");
+    sections_.reserve(kBlockSize + kBlockSize / 8);
   }
 
   void Directory(const ListedDirectory& directory) override {
     const std::string id = "dir-" + std::to_string(++directories_);
     const std::string path = Text(directory.fbb_path);
-    nav_ += "<li><a href=\"#" + id + "\">" + path + "</a></li>\n";
     sections_ += "<section id=\"" + id + "\">\n<h2><a href=\"#" + id + "\">" + path + "</a></h2>\n";
     if (!directory.label.empty()) sections_ += "<p>" + Text(directory.label) + "</p>\n";
     sections_ +=
@@ -100,7 +131,7 @@ class HtmlList final : public ListConsumer {
   }
 
   void File(const ListedFile& file) override {
-    // Appended piece by piece: the page is built in memory, a row a file.
+    // Appended piece by piece, a row a file.
     sections_ += "<tr><td>";
     AppendText(sections_, file.name);
     sections_ += "</td><td>";
@@ -114,13 +145,14 @@ class HtmlList final : public ListConsumer {
     sections_ += "</td><td>";
     AppendText(sections_, file.description);
     sections_ += "</td></tr>\n";
-    KeepFullBlock();
+    WriteFullBlock();
   }
 
   void DirectoryEnd(const DirectorySum& sum) override {
     sections_ += "</tbody>\n<tfoot><tr><td>" + std::to_string(sum.files) + " file(s)</td><td>" + Thousands(sum.bytes) +
                  "</td><td colspan=\"2\">DiskFree: " + Thousands(sum.free_bytes) +
                  " bytes</td></tr></tfoot>\n</table></div>\n</section>\n";
+    WriteFullBlock();
   }
 
   void ListEnd(uint32_t directories, int64_t files, int64_t bytes) override {
@@ -129,11 +161,8 @@ class HtmlList final : public ListConsumer {
   }
 
   void Finish(const std::vector<std::string>& footer) override {
-    out_.Write(head_);
-    if (!nav_.empty()) out_.Write("<nav>\n<h2>Directories</h2>\n<ul>\n" + nav_ + "</ul>\n</nav>\n");
-    out_.Write("<main>\n");
-    for (const std::string& block : blocks_) out_.Write(block);
     out_.Write(sections_);
+    sections_.clear();
     out_.Write("</main>\n" + totals_ + "<footer>\n");
     for (std::string_view line : kListTrailer) out_.Write("<p>" + Text(line) + "</p>\n");
     std::string copied;
@@ -147,19 +176,14 @@ class HtmlList final : public ListConsumer {
 
  private:
   ExtraText out_;
-  // The sections wait for the directories' index above them. They are kept
-  // in blocks of about kBlockSize: a string that grew to the whole page
-  // would copy it again and again on the way and hold twice its size.
   static constexpr size_t kBlockSize = 64 * 1024;
-  void KeepFullBlock() {
+  void WriteFullBlock() {
     if (sections_.size() < kBlockSize) return;
-    blocks_.push_back(std::move(sections_));
+    out_.Write(sections_);
     sections_.clear();
-    sections_.reserve(kBlockSize + kBlockSize / 8);
   }
 
-  std::string head_, nav_, sections_, totals_;
-  std::vector<std::string> blocks_;
+  std::string sections_, totals_;
   uint32_t directories_ = 0;
 };
 

@@ -242,15 +242,30 @@ size_t DirectoryCache::SlotBytes(const std::string& host_dir, const Slot& slot) 
   return kNodeBytes + host_dir.capacity() + slot.listing->bytes();
 }
 
+namespace {
+
+// Whether folder is host_dir itself or a folder on the way to it.
+bool OnTheWayTo(const std::string& folder, const std::string& host_dir) {
+  if (!host_dir.starts_with(folder)) return false;
+  return folder.size() == host_dir.size() || folder.back() == '/' || host_dir[folder.size()] == '/';
+}
+
+}  // namespace
+
 void DirectoryCache::DropBeyondBudget(const std::string& just_used) {
   while (bytes_ > kBudgetBytes && listings_.size() > 1) {
-    auto oldest = listings_.end();
+    // The most recently used listing goes first, but for the one just used
+    // and the folders on its way. The passes go through the folders in the
+    // same order, one after the other: the listings kept from the start of
+    // one pass are those the next pass meets first, where dropping the
+    // oldest would drop each listing just before the next pass needs it.
+    auto newest = listings_.end();
     for (auto it = listings_.begin(); it != listings_.end(); ++it) {
-      if (it->first == just_used) continue;
-      if (oldest == listings_.end() || it->second.last_use < oldest->second.last_use) oldest = it;
+      if (OnTheWayTo(it->first, just_used)) continue;
+      if (newest == listings_.end() || it->second.last_use > newest->second.last_use) newest = it;
     }
-    if (oldest == listings_.end()) return;
-    Drop(oldest);
+    if (newest == listings_.end()) return;
+    Drop(newest);
   }
 }
 

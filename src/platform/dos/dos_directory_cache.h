@@ -85,6 +85,9 @@ class DirectoryCache {
  public:
   // The listing of a host directory (read when not cached or out of date).
   DosError Get(const std::string& host_dir, std::shared_ptr<const DirectoryListing>& out);
+  // Whether the directory's listing is cached (whether or not it is still
+  // current).
+  bool Holds(const std::string& host_dir) const { return listings_.contains(host_dir); }
   // Drops the directory's listing.
   void Invalidate(const std::string& host_dir);
   // Drops the directory's listing and those of the directories below it.
@@ -102,9 +105,11 @@ class DirectoryCache {
   // The memory the cached listings hold, at most about kBudgetBytes.
   size_t bytes() const { return bytes_; }
 
-  // A walk goes folder by folder: a few listings at a time are all it uses
-  // again. The drive roots and YAPP roots it goes through on every path are
-  // always among the last used, so they stay. The benchmark's 20,000 files
+  // A walk goes folder by folder, and each pass of a run walks the folders
+  // in the same order. Past the budget the most recently used listings go
+  // (but for the folders on the way to the one just used, which every path
+  // below them goes through), so what stays is the first folders of the
+  // order, which the next pass meets first. The benchmark's 20,000 files
   // fit whole; past that the budget is what the cache costs.
   static constexpr size_t kBudgetBytes = size_t{640} * 1024;
 
@@ -114,8 +119,8 @@ class DirectoryCache {
     uint64_t checked_in_pass = 0;  // 0: not within the current pass
     uint64_t last_use = 0;
   };
-  // The listings beyond the memory budget, least recently used first, go;
-  // the one just used stays.
+  // The listings beyond the memory budget go, most recently used first; the
+  // one just used and the folders on its way stay.
   void DropBeyondBudget(const std::string& just_used);
   static size_t SlotBytes(const std::string& host_dir, const Slot& slot);
   std::map<std::string, Slot>::iterator Drop(std::map<std::string, Slot>::iterator slot);
