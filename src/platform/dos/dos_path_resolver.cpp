@@ -217,9 +217,10 @@ DosError PathResolver::Walk(int drive, FolderStack& folders, std::string_view re
     // listing is not at hand, is asked of the host directly: a label's check
     // costs one status, not its folder's listing. The listing is read only
     // where the host has no entry of those bytes (the name may still be
-    // another entry's DOS name). The folders on the way are looked up in
-    // their listings, which every path through them shares.
-    if (last && IsOwnHostName(part) && !cache_->Holds(dir)) {
+    // another entry's DOS name). The folders on the way, and a drive's root,
+    // which every path of the drive goes through, are looked up in their
+    // listings.
+    if (last && folders.size() > 1 && IsOwnHostName(part) && !cache_->Holds(dir)) {
       std::string host = JoinHostPath(dir, part);
       struct stat st;
       if (stat(host.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
