@@ -130,7 +130,11 @@ TEST_F(ArchiveCapsTest, ARealFileOfAMillionEntriesStopsAtTheCap) {
   std::string description;
   ArchiveDescription(run(), "C:\\HOSTILE.ZOO", description);
   EXPECT_EQ(description, std::string(kDefault) + '\0');
-  EXPECT_EQ(dos().faults().Count(DosOperation::Read) - reads_before, kMostHeadersWalked);
+  // The headers lie one behind the other: a read ahead takes hundreds of
+  // them, and the reads end with the cap's header.
+  const size_t reads = dos().faults().Count(DosOperation::Read) - reads_before;
+  EXPECT_GE(reads, 1u);
+  EXPECT_LE(reads, kMostHeadersWalked / 64);
 }
 
 }  // namespace

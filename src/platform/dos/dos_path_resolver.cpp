@@ -72,12 +72,16 @@ bool IsDirectory(const std::string& path) {
 PathResolver::PathResolver(const DriveMap& drives)
     : drives_(drives), cache_(std::make_shared<DirectoryCache>()), start_directory_(CurrentHostDirectory()) {}
 
-DosError PathResolver::List(const std::string& host_dir, std::vector<DosName>& out) {
+DosError PathResolver::List(const std::string& host_dir, std::vector<DosName>& out, bool folders_only) {
   std::shared_ptr<const DirectoryListing> listing;
-  if (DosError error = cache_->Get(host_dir, listing); error != DosError::None) return error;
+  if (DosError error = cache_->Get(host_dir, listing, folders_only ? ListingNeed::Folders : ListingNeed::Whole);
+      error != DosError::None) {
+    return error;
+  }
   out.clear();
   out.reserve(listing->count());
   for (size_t i = 0; i < listing->count(); ++i) {
+    if (folders_only && !listing->IsDirectoryAt(i)) continue;
     out.push_back({std::string(listing->DosNameAt(i)), std::string(listing->HostNameAt(i)), listing->IsDirectoryAt(i)});
   }
   return DosError::None;
@@ -220,7 +224,7 @@ DosError PathResolver::Walk(int drive, FolderStack& folders, std::string_view re
     // another entry's DOS name). The folders on the way, and a drive's root,
     // which every path of the drive goes through, are looked up in their
     // listings.
-    if (last && folders.size() > 1 && IsOwnHostName(part) && !cache_->Holds(dir)) {
+    if (last && folders.size() > 1 && IsOwnHostName(part) && !cache_->HoldsWhole(dir)) {
       std::string host = JoinHostPath(dir, part);
       struct stat st;
       if (stat(host.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
@@ -231,8 +235,12 @@ DosError PathResolver::Walk(int drive, FolderStack& folders, std::string_view re
         return DosError::None;
       }
     }
+    // A folder on the way needs only its folders of the listing.
     std::shared_ptr<const DirectoryListing> listing;
-    if (DosError error = cache_->Get(dir, listing); error != DosError::None) return missing_folder(error);
+    if (DosError error = cache_->Get(dir, listing, last ? ListingNeed::Whole : ListingNeed::Folders);
+        error != DosError::None) {
+      return missing_folder(error);
+    }
     looked = true;
     size_t entry = listing->Find(LookupKey(part));
     if (entry == DirectoryListing::kNotFound) {

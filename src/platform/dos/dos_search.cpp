@@ -166,13 +166,14 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec&
   if (wildcard.empty()) return DosError::NoMoreFiles;
 
   std::vector<DosName> entries;
-  if (DosError error = impl_->resolver.List(dir.host_path, entries); error != DosError::None) {
+  if (DosError error = impl_->resolver.List(dir.host_path, entries, look == SearchLook::FoldersOnly);
+      error != DosError::None) {
     return error == DosError::FileNotFound ? DosError::PathNotFound : error;
   }
   impl_->replacements.Overlay(dir.host_path, entries);
 
   auto state = std::make_shared<SearchState>(impl_->handles, dir.host_path, dir.host_dir);
-  const bool directories = (attributes & kAttrDirectory) != 0;
+  const bool directories = (attributes & kAttrDirectory) != 0 || look == SearchLook::FoldersOnly;
   state->directories = directories;
   state->look = look;
   if (look == SearchLook::ByCaller) impl_->looked_by_caller = state;
@@ -183,6 +184,7 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec&
   }
   for (DosName& entry : entries) {
     if (entry.is_directory && !directories) continue;
+    if (!entry.is_directory && look == SearchLook::FoldersOnly) continue;
     if (!DosWildcardMatch(wildcard, entry.dos_name)) continue;
     state->matches.push_back(std::move(entry));
   }

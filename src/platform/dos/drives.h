@@ -100,7 +100,9 @@ class PathResolver {
   // The visible entries of a host directory, in ascending byte order of their
   // DOS names. Regular files and directories only (links followed); names
   // starting with "." are left out.
-  DosError List(const std::string& host_dir, std::vector<DosName>& out);
+  // folders_only: the folders alone are wanted (a listing kept only for its
+  // folders serves).
+  DosError List(const std::string& host_dir, std::vector<DosName>& out, bool folders_only = false);
 
   // Forgets a directory's cached listing (after the program made, removed
   // or renamed an entry in it).

@@ -288,6 +288,20 @@ TEST_F(DirectoryCacheTest, TheCachedListingsStayWithinTheirBudget) {
   const size_t read = resolver().listings_read();
   for (int i = 0; i < 100; ++i) ASSERT_TRUE(look_into(kFolders - 1));
   EXPECT_EQ(resolver().listings_read(), read);
+  // Every folder's folders are kept of the listings cut: a search for the
+  // folders of each, and a walk through each, read nothing.
+  for (int f = 0; f < kFolders; ++f) {
+    SearchRec rec;
+    const std::string folder = "C:\\AREA" + std::to_string(f);
+    std::vector<std::string> found;
+    for (DosError e = dos_->FindFirst(folder + "\\*.*", kAttrDirectory, rec, SearchLook::FoldersOnly);
+         e == DosError::None; e = dos_->FindNext(rec)) {
+      found.push_back(rec.name);
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{".", ".."})) << folder;
+    EXPECT_FALSE(Exists(folder + "\\NONE\\X.TXT"));
+  }
+  EXPECT_EQ(resolver().listings_read(), read);
 }
 
 // A path's last part that is an upper-case 8.3 name is asked of the host
