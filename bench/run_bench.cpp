@@ -411,8 +411,8 @@ void ScalingTable(const Options& options) {
       shape.files = std::atoi(size.c_str());
       name = std::to_string(shape.files) + " in " + std::to_string(shape.listed_directories()) + " folders";
     }
-    rows.push_back(MeasureArea(options, shape, name, shape.files == kStandardShape.files ? kMostXFloorAt20000
-                                                                                          : kMostXFloor));
+    rows.push_back(
+        MeasureArea(options, shape, name, shape.files == kStandardShape.files ? kMostXFloorAt20000 : kMostXFloor));
   }
   std::printf("load average at end: %s\n\n", LoadAverage().c_str());
   std::printf("%-24s | %8s %6s | %8s %-18s %6s | %8s %6s %6s %9s\n", "files", "floor ms", "MiB", "classic",

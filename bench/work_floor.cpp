@@ -303,10 +303,9 @@ int main(int argc, char** argv) {
       tm local{};
       localtime_r(&st.st_mtime, &local);
       char line[320];
-      const int length =
-          std::snprintf(line, sizeof line, "%-12s %10lld %02d-%02d-%02d %s\r\n", entry.name.c_str(),
-                        static_cast<long long>(st.st_size), local.tm_mon + 1, local.tm_mday, local.tm_year % 100,
-                        description.c_str());
+      const int length = std::snprintf(line, sizeof line, "%-12s %10lld %02d-%02d-%02d %s\r\n", entry.name.c_str(),
+                                       static_cast<long long>(st.st_size), local.tm_mon + 1, local.tm_mday,
+                                       local.tm_year % 100, description.c_str());
       list.append(line, static_cast<size_t>(std::clamp(length, 0, static_cast<int>(sizeof line) - 1)));
     }
     entries_of[i] = {};

@@ -121,7 +121,7 @@ struct ListingPass {
   std::string last_unseen_description{};
   int64_t byte_total = 0;
   int64_t file_total = 0;
-  uint8_t drive_number = 0;  // 0: the current drive, until a path names one
+  uint8_t drive_number = 0;   // 0: the current drive, until a path names one
   int yapp_item_holding = 0;  // the directory's YAPP item, for its files' letters
   bool own_list_met = false;  // a file line of the list's own name was written
   std::string list_name = NameOf(run.state.ListPath);

@@ -83,8 +83,7 @@ void AddUnlabeledEntries(Run& run) {
 
     SearchRec match;
     for (DosError found = dos.FindFirst(pattern, kAttrDirectory, match, SearchLook::FoldersOnly);
-         found == DosError::None;
-         found = dos.FindNext(match)) {
+         found == DosError::None; found = dos.FindNext(match)) {
       // The kind comes from the folder's listing, and the search hands out
       // folders alone: what a folder's listing is kept of serves it.
       if (!match.IsDirectory() || match.name.find("..") != std::string::npos || match.name == ".") {

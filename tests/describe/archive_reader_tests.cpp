@@ -198,8 +198,9 @@ TEST_F(ArchiveReaderTest, ReadsAheadGiveTheFilesOwnBytes) {
   ASSERT_EQ(file.Open(path), DosError::None);
   constexpr uint32_t kAhead = ArchiveFile::kReadAhead;
   const std::pair<uint32_t, size_t> reads[] = {
-      {0, 30},          {10, 100},          {kAhead - 10, 30},      {kAhead + 5, 200}, {5, 10},
-      {2 * kAhead, 400}, {2 * kAhead + 290, 64}, {2 * kAhead + 300, 8}, {9 * kAhead, 8},   {0, kAhead + 1},
+      {0, 30},         {10, 100},         {kAhead - 10, 30},      {kAhead + 5, 200},
+      {5, 10},         {2 * kAhead, 400}, {2 * kAhead + 290, 64}, {2 * kAhead + 300, 8},
+      {9 * kAhead, 8}, {0, kAhead + 1},
   };
   for (const auto& [position, size] : reads) {
     std::vector<uint8_t> got(size, 0xEE), want(size, 0xEE);

@@ -297,8 +297,7 @@ void DirectoryCache::DropBeyondBudget(const std::string& just_used) {
     for (auto it = listings_.begin(); it != listings_.end(); ++it) {
       if (OnTheWayTo(it->first, just_used)) continue;
       if (newest == listings_.end() || it->second.folders_only < newest->second.folders_only ||
-          (it->second.folders_only == newest->second.folders_only &&
-           it->second.last_use > newest->second.last_use)) {
+          (it->second.folders_only == newest->second.folders_only && it->second.last_use > newest->second.last_use)) {
         newest = it;
       }
     }

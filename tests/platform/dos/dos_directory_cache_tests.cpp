@@ -325,7 +325,7 @@ TEST_F(DirectoryCacheTest, AnOwnHostNameIsLookedAtWithoutItsFolder) {
     size_t listings_read;  // of AREA, by this lookup
   };
   const Case cases[] = {
-      {"C:\\AREA\\PLAIN.TXT", true, false, 0}, {"C:\\AREA\\SUB", true, true, 0},
+      {"C:\\AREA\\PLAIN.TXT", true, false, 0},    {"C:\\AREA\\SUB", true, true, 0},
       {"C:\\AREA\\plain.txt", true, false, 1},  // not an upper-case name: the listing
       {"C:\\AREA\\LOWER.TXT", true, false, 1},  // no host entry of those bytes
       {"C:\\AREA\\LON~04ZC.TXT", true, false, 1}, {"C:\\AREA\\NONE.TXT", false, false, 1},
