@@ -258,7 +258,11 @@ void MakeFiles(const AreaShape& shape, std::mt19937& rng, const std::vector<Dire
     const Kind kind = kinds[f];
     const std::string extension(kind == Kind::Plain ? kPlainExtensions[rng() % kPlainExtensions.size()]
                                                     : ExtensionOf(kind));
-    const std::string name = Pick(rng, kStems) + std::to_string(f) + "." + extension;
+    // An 8.3 name at any number of files, as FBB's uploads have: the stem
+    // cut to what the number leaves of eight characters.
+    const std::string number = std::to_string(f);
+    const std::string name =
+        Pick(rng, kStems).substr(0, 8 - std::min<size_t>(number.size(), 7)) + number + "." + extension;
     const time_t when = 631152000 + static_cast<time_t>(rng() % 1100000000u);  // 1990 to 2024
     if (kind == Kind::Plain) {
       WriteHostFile(d.host / name, {}, 100 + static_cast<off_t>(rng() % 900000), when);

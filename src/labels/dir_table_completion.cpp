@@ -94,7 +94,8 @@ void AddUnlabeledEntries(Run& run) {
       bool listed = false;
       for (int j = 1; j <= searched && !listed; ++j) listed = state.DirTable[static_cast<size_t>(j)].RealPath == child;
       if (listed) continue;
-      if (!DirExists(run, child) || state.DirCount >= kDirTableCapacity) continue;
+      // A full table takes no more: its folders are not looked into.
+      if (state.DirCount >= kDirTableCapacity || !DirExists(run, child)) continue;
       // The entry names the path just tested, without the doubled backslash
       // of a parent that ended in one (A:\PUB\ gives A:\PUB\UTIL).
       std::string child_yapp = parent_yapp + "\\" + match.name;
