@@ -39,22 +39,6 @@ class CheckedLabels final : public CompactionOutput {
   std::vector<DroppedLabel> dropped_;
 };
 
-std::string_view Why(DropReason reason) {
-  switch (reason) {
-    case DropReason::DriveRoot:
-      return "a YAPP drive's own root (its root entry stands for it)";
-    case DropReason::Duplicate:
-      return "the same path as the label before it";
-    case DropReason::StepsUp:
-      return "its path steps up (\\.)";
-    case DropReason::Broken:
-      return "it names no path";
-    case DropReason::Gone:
-      return "the file or directory is gone";
-  }
-  return {};
-}
-
 std::string Plural(int64_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
@@ -81,7 +65,7 @@ void SayDropped(Run& run, const std::vector<DroppedLabel>& dropped) {
     if (!label.real_path.empty() && label.real_path.front() != '\0' && label.real_path != label.yapp_path) {
       line += " = " + DosTextForHost(label.real_path);
     }
-    SayLine(run, line + ": " + std::string(Why(label.reason)));
+    SayLine(run, line + ": " + std::string(DropReasonText(label.reason)));
   }
 }
 

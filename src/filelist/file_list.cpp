@@ -8,6 +8,7 @@
 #include "filelist/extra_lists.h"
 #include "filelist/list_output.h"
 #include "filelist/improve_label.h"
+#include "filelist/kept_files.h"
 #include "filelist/list_writer.h"
 #include "filelist/new_label.h"
 #include "filelist/own_size.h"
@@ -74,15 +75,31 @@ void IndexWindowLine(Run& run, uint8_t colour, int row, const std::string& text)
 
 }  // namespace
 
-void ListNotCreated(Run& run, DosError error) {
-  NoteDosFailure(run, "creating the file list", run.state.ListPath);
+namespace {
+
+[[noreturn]] void EndListNotCreated(Run& run, DosError error, const std::string& why) {
   Crt& crt = run.machine.crt();
   WriteDebugLine(run, {"Unable to open ", run.state.ListPath, " for output. Check your VORLANE.CFG..."});
   SetVideoMode(run, 3);
   crt.NormVideo();
   crt.WriteLine("Error nr." + std::to_string(ErrorNumber(error)) + " creating file-list");
+  if (!why.empty()) crt.WriteLine("\xFE " + run.state.ListPath + " " + why + ".");
   crt.WriteLine("\xFE Please edit allfiles path in VORLANE.CFG.");
   EndRun(1);
+}
+
+}  // namespace
+
+void ListNotCreated(Run& run, DosError error) {
+  NoteDosFailure(run, "creating the file list", run.state.ListPath);
+  EndListNotCreated(run, error, {});
+}
+
+void EndIfListReachesKeptFile(Run& run) {
+  if (!KeptFiles(run).Reaches(run.state.ListPath)) return;
+  const std::string why = "names a file the run reads or keeps";
+  NoteFailure(run, "creating the file list", run.state.ListPath, "it " + why);
+  EndListNotCreated(run, DosError::AccessDenied, why);
 }
 
 namespace {
@@ -169,7 +186,7 @@ void ListingPass::Directory(const DirTableEntry& entry) {
 
   int64_t bytes = 0;
   std::string fbb_path = entry.YappPath;
-  yapp_item_holding = YappItemHolding(run, real_path);
+  yapp_item_holding = MappedYappItem(run, real_path);
   const char letter = MapYappLetter(run, yapp_item_holding, fbb_path.empty() ? '\0' : fbb_path[0]);
   if (!fbb_path.empty()) fbb_path[0] = letter;
   WriteDirectoryHead(list, fbb_path, entry.DirLabel);

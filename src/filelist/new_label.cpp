@@ -18,6 +18,12 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 void ChooseDriveIndex(Run& run, std::string_view real_path) {
   RunState& state = run.state;
   state.YappDriveIndex = 0;
+  // On the Linux FBB the item that holds the directory (a name there may
+  // hold a colon, which the search below would take for a drive).
+  if (state.LinuxFbb) {
+    state.YappDriveIndex = static_cast<uint8_t>(YappItemHolding(state.YappDrives, real_path));
+    return;
+  }
   for (int j = 1; j <= kYappItemsSearched; ++j) {
     std::string_view item = YappItemView(state.YappDrives, j);
     if (!item.empty() && item.back() == '\\') item.remove_suffix(1);
@@ -31,7 +37,7 @@ void ChooseDriveIndex(Run& run, std::string_view real_path) {
 void ChooseDriveLetter(Run& run, std::string_view real_path, LabelRecord& record) {
   ChooseDriveIndex(run, real_path);
   const RunState& state = run.state;
-  if (state.YappDriveIndex >= 1 && state.YappDriveIndex <= 8) {
+  if (state.LinuxFbb ? state.YappDriveIndex != 0 : state.YappDriveIndex >= 1 && state.YappDriveIndex <= 8) {
     record.Path[0] = static_cast<uint8_t>('A' + state.YappDriveIndex - 1);
   }
 }

@@ -12,21 +12,24 @@ constexpr int kYappItemsSearched = 9;
 
 }  // namespace
 
-int YappItemHolding(const Run& run, std::string_view real_path) {
-  int holding = 0;
+int MappedYappItem(const Run& run, std::string_view real_path) {
+  const RunState& state = run.state;
+  // On the Linux FBB the item that holds the directory gives its letter.
+  if (state.LinuxFbb) return YappItemHolding(state.YappDrives, real_path);
+  int item = 0;
   for (int j = 1; j <= kYappItemsSearched; ++j) {
-    if (YappItemView(run.state.YappDrives, j).find(real_path) != std::string_view::npos) holding = j;
+    if (YappItemView(state.YappDrives, j).find(real_path) != std::string_view::npos) item = j;
   }
-  return holding;
+  return item;
 }
 
 char MapYappLetter(Run& run, std::string_view real_path, char letter) {
-  return MapYappLetter(run, YappItemHolding(run, real_path), letter);
+  return MapYappLetter(run, MappedYappItem(run, real_path), letter);
 }
 
-char MapYappLetter(Run& run, int item_holding, char letter) {
+char MapYappLetter(Run& run, int item, char letter) {
   RunState& state = run.state;
-  if (item_holding != 0) state.YappDriveIndex = static_cast<uint8_t>(item_holding);
+  if (item != 0) state.YappDriveIndex = static_cast<uint8_t>(item);
   if (state.YappDriveIndex >= 1 && state.YappDriveIndex <= 8) {
     return static_cast<char>('A' + state.YappDriveIndex - 1);
   }

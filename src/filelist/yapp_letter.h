@@ -13,9 +13,9 @@ struct Run;
 // leaves the letter as it is.
 char MapYappLetter(Run& run, std::string_view real_path, char letter);
 // The same in two steps, for a directory whose files ask again and again:
-// the last YAPP item (of the first nine) that contains the real path, 0 for
-// none, and then what MapYappLetter makes of it.
-int YappItemHolding(const Run& run, std::string_view real_path);
-char MapYappLetter(Run& run, int item_holding, char letter);
+// the item MapYappLetter takes for the real path (0 for none), and then
+// what MapYappLetter makes of it.
+int MappedYappItem(const Run& run, std::string_view real_path);
+char MapYappLetter(Run& run, int item, char letter);
 
 }  // namespace vorlane

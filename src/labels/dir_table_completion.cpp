@@ -51,6 +51,13 @@ void MakeRoomForRoot(RunState& state, int& labelled) {
 void AddRootEntries(Run& run) {
   RunState& state = run.state;
   int labelled = state.DirCount;  // the entries the sort took from the label file
+  if (!state.ListRoots.empty()) {
+    for (const std::string& root : state.ListRoots) {
+      MakeRoomForRoot(state, labelled);
+      AddEntry(state, root, root, "ROOT");
+    }
+    return;
+  }
   std::string s = state.YappDrives;
   do {
     // From the drive letter before the first ":" on.

@@ -92,7 +92,7 @@ namespace {
 // The new file, written in blocks of records as they are kept.
 class NewFileWriter final : public CompactionOutput {
  public:
-  NewFileWriter(LabelFile& file, const LabelSet& read) : file_(file), read_(read) {
+  NewFileWriter(LabelFile& file, const LabelSet& read, RunState& state) : file_(file), read_(read), state_(state) {
     pending_.reserve(kRecordsPerWrite * kLabelRecordSize);
   }
 
@@ -109,6 +109,13 @@ class NewFileWriter final : public CompactionOutput {
     if (pending_.size() >= kRecordsPerWrite * kLabelRecordSize) Flush();
   }
 
+  // The first ones are named for the sysop's report.
+  void Drop(std::string_view yapp_path, const std::string& /*real_path*/, DropReason reason) override {
+    if (state_.DroppedLabels.size() < kDroppedLabelsNamed) {
+      state_.DroppedLabels.push_back(std::string(yapp_path) + ": " + std::string(DropReasonText(reason)));
+    }
+  }
+
   // I/O checked: a failed seek or write ends the run.
   void Flush() {
     if (pending_.empty()) return;
@@ -120,10 +127,31 @@ class NewFileWriter final : public CompactionOutput {
  private:
   LabelFile& file_;
   const LabelSet& read_;
+  RunState& state_;
   std::vector<uint8_t> pending_;
   int32_t written_ = 0;
   bool differs_ = false;
 };
+
+}  // namespace
+
+std::string_view DropReasonText(DropReason reason) {
+  switch (reason) {
+    case DropReason::DriveRoot:
+      return "a YAPP drive's own root (its root entry stands for it)";
+    case DropReason::Duplicate:
+      return "the same path as the label before it";
+    case DropReason::StepsUp:
+      return "its path steps up (\\.)";
+    case DropReason::Broken:
+      return "it names no path";
+    case DropReason::Gone:
+      return "the file or directory is gone";
+  }
+  return {};
+}
+
+namespace {
 
 // Why a label is dropped without asking the disk, if it is: a drive's own
 // root, a duplicate of the record before, a step up or a broken path.
@@ -211,6 +239,7 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
   state.LastLabelNumber = 0;
   state.FilesCount = 0;
   state.DeletedCount = 0;
+  state.DroppedLabels.clear();
   const std::string dat_path = LabelFilePath(state.UserDirPath);
   const std::string new_path = LabelFilePath(state.UserDirPath, kNewLabelFileName);
 
@@ -248,7 +277,7 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
   CheckIo(labels.Read(records));
 
   const std::vector<uint16_t> SortIndex = SortRecords(run, records);
-  NewFileWriter out(fresh, records);
+  NewFileWriter out(fresh, records, state);
   MissingDrives missing(run);
   CompactRecords(run, records, SortIndex, out, missing);
   out.Flush();

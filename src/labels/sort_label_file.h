@@ -40,6 +40,9 @@ enum class DropReason {
   Gone,       // nothing of that name is there, on a YAPP directory that is
 };
 
+// Why a label was dropped, in words ("the file or directory is gone").
+std::string_view DropReasonText(DropReason reason);
+
 // Where the compaction puts the labels it keeps (numbered already), and
 // hears of the ones it drops.
 class CompactionOutput {

@@ -49,7 +49,8 @@ class WholeRunInTmux : public ::testing::TestWithParam<PaneSize> {
     std::filesystem::copy(std::string(VORLANE_SOURCE_DIR) + "/examples/bbs", dir_.Path("bbs"),
                           std::filesystem::copy_options::recursive);
     script_ = dir_.WriteFile("run.sh", "VORLANE_DISPLAY=terminal VORLANE_DRIVE_C=" + ShellQuoted(dir_.Path("bbs/c")) +
-                                           " VORLANE_DRIVE_D=" + ShellQuoted(dir_.Path("bbs/d")) + " FBB='C:\\FBB' " +
+                                           " VORLANE_DRIVE_D=" + ShellQuoted(dir_.Path("bbs/d")) +
+                                           " VORLANE_LOG_DIR=" + ShellQuoted(dir_.Path("logs")) + " FBB='C:\\FBB' " +
                                            ShellQuoted(VORLANE_BINARY) + "\n" + "echo $? > " +
                                            ShellQuoted(dir_.Path("code.tmp")) + "\n" + "mv " +
                                            ShellQuoted(dir_.Path("code.tmp")) + " " + ShellQuoted(dir_.Path("code")) +

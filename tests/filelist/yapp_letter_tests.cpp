@@ -29,7 +29,7 @@ TEST(MapYappLetterTest, TheLastItemHoldingThePathWins) {
   // same letters, the same index carried over.
   state.YappDriveIndex = 0;
   for (const Case& c : cases) {
-    const int holding = YappItemHolding(t.run, c.real_path);
+    const int holding = MappedYappItem(t.run, c.real_path);
     for (int file = 0; file < 2; ++file) {
       EXPECT_EQ(MapYappLetter(t.run, holding, c.letter_in), c.letter_out) << c.real_path;
     }

@@ -134,7 +134,10 @@ std::string Dos::ParamStr(int index) const {
   return HostTextToDos(impl_->args[static_cast<size_t>(index - 1)]);
 }
 
+void Dos::SetEnvironment(std::string name, std::string value) { impl_->environment[std::move(name)] = std::move(value); }
+
 std::string Dos::GetEnv(std::string_view name) const {
+  if (const auto set = impl_->environment.find(name); set != impl_->environment.end()) return HostTextToDos(set->second);
   const char* value = std::getenv(std::string(name).c_str());
   return value == nullptr ? std::string() : HostTextToDos(value);
 }

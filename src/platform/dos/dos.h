@@ -38,6 +38,9 @@ inline constexpr uint8_t kAttrDirectory = 0x10;
 inline constexpr uint8_t kAttrArchive = 0x20;
 inline constexpr uint8_t kAttrAnyFile = 0x3F;
 
+// The host name of the program's hidden place in a folder (Dos::SaveHiddenCopy).
+inline constexpr std::string_view kHiddenPlace = ".vorlane";
+
 // A file's date and time as a directory entry holds it (DOS precision: even
 // seconds, years 1980 to 2107).
 struct DosDateTime {
@@ -169,6 +172,8 @@ class Dos {
   int ParamCount() const;
   std::string ParamStr(int index) const;            // 1-based; empty beyond the count
   std::string GetEnv(std::string_view name) const;  // empty when unset
+  // A value that stands for the host's variable of that name (an option).
+  void SetEnvironment(std::string name, std::string value);
 
   // Handles. At most kMaxOpenFiles handles are open at once (TooManyOpenFiles).
   // Reading follows links; a file opened for writing, or created, is never
@@ -284,6 +289,17 @@ class Dos {
   // messages, whether or not it exists; empty when the drive is not mapped
   // (dos_host_text.cpp).
   std::string DriveFolderText(uint8_t drive) const;
+  // Why a DOS path reaches no host folder, in UTF-8 for messages: its drive
+  // is not mapped, or the folder it is mapped to is missing or no folder
+  // ("drive C: is VORLANE_DRIVE_C=/srv/bbs/c, which does not exist"); "not
+  // on a mapped drive" when nothing more is known.
+  std::string UnreachableReason(std::string_view dos_path) const;
+  // What a sysop should hear of the drives as they were given (UTF-8 lines:
+  // a relative folder).
+  std::vector<std::string> DriveNotes() const;
+  // The DOS form of a host path on a mapped drive ("/srv/bbs/c/FBB" ->
+  // "C:\FBB"), for a message that shows it.
+  std::optional<std::string> DosPathOfHostPath(std::string_view host_path) const;
   // Free bytes of a drive (0 = the current drive, 1 = A); -1 when the drive
   // does not exist. Within a pass each drive is asked once.
   int64_t FreeSpace(uint8_t drive);
