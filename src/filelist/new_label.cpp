@@ -101,9 +101,11 @@ void MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std::st
   records_in_file = count;
   if (count >= kNewLabelLimit) return;
   records_in_file = count + 1;  // the label written below; a failed write ends the run
-  CheckIo(labels.Seek(count));
   WriteDebugLine(run, {"Writing new label for ", yapp_name, std::string_view("\0", 1)});
-  CheckIo(labels.Append(record, count));
+  // At the end the file has now, which is not always record count: FBB
+  // may append a label between the count and the write. The number stays
+  // LastLabelNumber's; the record's place is then one further.
+  CheckIo(labels.Append(record));
   ++state.LabelsAdded;
 }
 

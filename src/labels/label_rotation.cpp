@@ -41,13 +41,15 @@ void CatchUpLabels(Run& run, const FileStamp& read) {
   CheckIo(old_file.ReadRecords(appended.bytes()));
   CheckIo(old_file.Close());
 
+  // Each at the new file's end as it is then (FBB may be appending to it
+  // already), numbered as the sort numbers every record: the next number
+  // after the last one, which LastLabelNumber follows.
   LabelFile labels(dos);
   CheckIo(labels.Open(LabelFilePath(run.state.UserDirPath)));
-  int32_t count = 0;
-  CheckIo(labels.RecordCount(count));
-  CheckIo(labels.Seek(count));
   for (int32_t i = 0; i < added; ++i) {
-    CheckIo(labels.Append(LabelRecord::FromBytes(appended.Record(i)), count + i));
+    LabelRecord record = LabelRecord::FromBytes(appended.Record(i));
+    record.Number = ++run.state.LastLabelNumber;
+    CheckIo(labels.Append(record));
   }
   CheckIo(labels.Commit());
   CheckIo(labels.Close());

@@ -8,6 +8,7 @@
 
 #include "console/screen.h"
 #include "console/status_panel.h"
+#include "describe/classic_description.h"
 #include "labels/label_backups.h"
 #include "labels/label_file.h"
 #include "labels/label_file_access.h"
@@ -16,6 +17,7 @@
 #include "labels/label_rotation.h"
 #include "labels/label_set.h"
 #include "labels/missing_drives.h"
+#include "labels/own_label.h"
 #include "labels/path_order.h"
 #include "labels/yapp_path.h"
 #include "platform/exit.h"
@@ -147,6 +149,8 @@ std::string_view DropReasonText(DropReason reason) {
       return "it names no path";
     case DropReason::Gone:
       return "the file or directory is gone";
+    case DropReason::Placeholder:
+      return "this program's own label, unchanged: a person's label of the same path is kept";
   }
   return {};
 }
@@ -164,6 +168,31 @@ std::optional<DropReason> DroppedUnseen(const std::string& yapp, const std::stri
   return std::nullopt;
 }
 
+// The record the compaction keeps for the path it is at: written out when
+// the next path comes, so that a person's label of the same path that
+// follows can take the place of the program's own.
+struct HeldLabel {
+  bool held = false;
+  LabelRecord record;
+  std::string yapp;
+  std::string real;
+  bool file = false;  // a file that was looked at: only such a label may be a placeholder
+  bool classic_known = false;
+  std::string classic;  // its file's classic description, once asked
+};
+
+// Whether the label of the same path that comes after the held one takes
+// its place: the held one is the program's own, untouched (a placeholder
+// made before FBB labelled the file), the later one is not.
+bool PersonsLabelOverOwn(Run& run, HeldLabel& held, const LabelRecord& later) {
+  if (!held.file || !IsOwnLabelRecord(held.record)) return false;
+  if (!held.classic_known) {
+    held.classic = ClassicDescription(run, held.yapp, held.real);
+    held.classic_known = true;
+  }
+  return IsUntouchedOwnLabel(held.record, held.classic) && !IsUntouchedOwnLabel(later, held.classic);
+}
+
 }  // namespace
 
 void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_t>& SortIndex, CompactionOutput& out,
@@ -176,19 +205,42 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
   // per label, and what changes meanwhile is seen by the next run.
   const DosPass pass(dos);
   std::string PrevRealPath;
+  HeldLabel held;
+  const auto keep_held = [&] {
+    if (!held.held) return;
+    held.record.Number = out.kept() + 1;
+    state.LastLabelNumber = held.record.Number;
+    out.Keep(held.record);
+    held.held = false;
+  };
+  const auto drop = [&](const std::string& yapp, const std::string& real, DropReason reason) {
+    ++state.DeletedCount;
+    // A label of a missing thing is not shown until the end.
+    if (reason != DropReason::Gone) ShowCount(run, PanelCount::Deleted, state.DeletedCount, PanelShade::Counting);
+    out.Drop(yapp, real, reason);
+  };
   state.DirCount = 0;
   for (int32_t i = 1; i <= count; ++i) {
     WaitRetrace(run);
     ShowBar(run, PanelBar::Check, static_cast<uint16_t>(i), static_cast<uint16_t>(count));
     const int32_t index = SortIndex[static_cast<size_t>(i)];
     LabelRecord record = LabelRecord::FromBytes(records.Record(index));
-    const std::string yapp(records.PathKey(index, kPathAsName));
+    std::string yapp(records.PathKey(index, kPathAsName));
     std::string real = ResolveYappPath(run, yapp);
 
     if (const std::optional<DropReason> dropped = DroppedUnseen(yapp, real, PrevRealPath)) {
-      ++state.DeletedCount;
-      ShowCount(run, PanelCount::Deleted, state.DeletedCount, PanelShade::Counting);
-      out.Drop(yapp, real, *dropped);
+      // Of two labels of one path the first is kept, unless the first is
+      // the program's own placeholder and the second a person's.
+      if (dropped == DropReason::Duplicate && held.held && held.real == real &&
+          PersonsLabelOverOwn(run, held, record)) {
+        WriteDebugLine(run, {"Own label of ", held.yapp, " dropped: a person's label of it is kept"});
+        drop(held.yapp, real, DropReason::Placeholder);
+        held.record = record;
+        held.yapp = std::move(yapp);
+        held.classic_known = false;
+        continue;
+      }
+      drop(yapp, real, *dropped);
       PrevRealPath = std::move(real);
       continue;
     }
@@ -197,13 +249,13 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
     if (const DosError looked = dos.GetAttributes(real, attributes, AttributeDetail::KindOnly);
         looked != DosError::None) {
       if (!missing.KeepsLabel(looked)) {
-        ++state.DeletedCount;  // nothing of that name: not shown until the end
-        out.Drop(yapp, real, DropReason::Gone);
+        drop(yapp, real, DropReason::Gone);
         PrevRealPath = std::move(real);
         continue;
       }
       unseen = true;
     }
+    keep_held();
     // These attributes are DirExists(real) and PathExists(real) already: DOS
     // takes C:\PUB, C:\PUB\ and C:\PUB\. for the same directory, and a file's
     // name followed by "\." for no path at all. Asking again would double the
@@ -218,11 +270,15 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
       ++state.FilesCount;
       ShowCount(run, PanelCount::Files, state.FilesCount, PanelShade::Counting);
     }
-    record.Number = out.kept() + 1;
-    state.LastLabelNumber = record.Number;
-    out.Keep(record);
-    PrevRealPath = std::move(real);
+    PrevRealPath = real;
+    held.held = true;
+    held.record = record;
+    held.yapp = std::move(yapp);
+    held.real = std::move(real);
+    held.file = !is_directory && !unseen;
+    held.classic_known = false;
   }
+  keep_held();
 }
 
 namespace {

@@ -188,6 +188,14 @@ class Dos {
   // only moves it, and a read or write takes place there.
   virtual DosError Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read);
   virtual DosError Write(int handle, std::span<const uint8_t> data);  // short write: DiskWrite
+  // Writes data at the file's end as it is at that moment, whatever the
+  // handle's position: the host puts it behind whatever another program
+  // (FBB) appended meanwhile, in one step that no other append comes
+  // between. at is where it began; the position moves behind it. A write
+  // that fails halfway is taken back as long as nothing follows it: its
+  // bytes are cut off while they are still the file's end, and another
+  // program's append behind them stays.
+  virtual DosError Append(int handle, std::span<const uint8_t> data, uint32_t& at);
   virtual DosError Seek(int handle, uint32_t position);
   virtual DosError Position(int handle, uint32_t& position);
   virtual DosError Size(int handle, uint32_t& size);
