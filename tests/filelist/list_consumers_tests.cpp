@@ -35,6 +35,7 @@ ListHeader Header() {
   header.sysop = "PA3SYS";
   header.date_text = "15-07-1997";
   header.time_text = "09:05:03 ";
+  header.directories = kDirectories;  // as a list fed after the walk has them
   return header;
 }
 
