@@ -35,7 +35,6 @@ ListHeader Header() {
   header.sysop = "PA3SYS";
   header.date_text = "15-07-1997";
   header.time_text = "09:05:03 ";
-  header.directories = kDirectories;  // as a list fed after the walk has them
   return header;
 }
 
@@ -112,7 +111,9 @@ TEST(JsonListTest, AWalkWithoutDirectories) {
 TEST(HtmlListTest, ThePartsOfASmallWalkInTheirOrder) {
   StringSink sink;
   const std::unique_ptr<ListConsumer> html = MakeHtmlList(sink);
-  FeedWalk(*html);
+  ListHeader header = Header();
+  header.directories = kDirectories;  // fed after the walk: its index comes first
+  FeedWalk(*html, header);
   EXPECT_EQ(html->Failure(), DosError::None);
   EXPECT_EQ(sink.closes, 1);
   const std::string& page = sink.text;
