@@ -26,11 +26,15 @@ test:
 
 # Every test once more, with the whole tree built by clang++ under
 # AddressSanitizer and UndefinedBehaviorSanitizer (any finding fails the
-# test that made it).
+# test that made it). SANITIZE_CMAKE_FLAGS adds to its configuration: CI
+# gives -DVORLANE_BENCH=ON, so that this one clang++ build compiles the
+# benchmarks too.
+SANITIZE_CMAKE_FLAGS ?=
+
 test-sanitize:
 	@bash tools/install-deps.sh build test sanitize
 	CXX=clang++ cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_TESTS=ON \
-	  -DVORLANE_SANITIZE=ON -DVORLANE_WERROR=ON
+	  -DVORLANE_SANITIZE=ON -DVORLANE_WERROR=ON $(SANITIZE_CMAKE_FLAGS)
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
