@@ -12,11 +12,16 @@ all: build
 
 # The program alone: needs nothing but CMake, a C++20 compiler, zlib and libarchive; the
 # window display's SDL2 is installed where it can be, and left out otherwise.
+# It is built as `make test` builds it (warnings as errors), so that either
+# reuses what the other built; a compiler that warns where this one does not
+# gets the program all the same, built again without -Werror.
 build:
 	@bash tools/install-deps.sh build
 	@bash tools/install-deps.sh window || echo "install-deps: building without the window display (no SDL2)"
-	$(CMAKE_CONFIGURE) -DVORLANE_TESTS=AUTO
-	cmake --build $(BUILD) -j $(JOBS) --target vorlane
+	$(CMAKE_CONFIGURE) -DVORLANE_TESTS=AUTO -DVORLANE_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS) --target vorlane || { \
+	  echo "make: the compiler warned: building the program without -Werror"; \
+	  $(CMAKE_CONFIGURE) -DVORLANE_TESTS=AUTO -DVORLANE_WERROR=OFF && cmake --build $(BUILD) -j $(JOBS) --target vorlane; }
 
 test:
 	@bash tools/install-deps.sh build test
@@ -38,10 +43,11 @@ test-sanitize:
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The program and its manual page, into $(PREFIX) (and $(DESTDIR) when set).
+# The program (stripped), its manual page, and the README, notes and
+# examples in share/doc/vorlane, into $(PREFIX) (and $(DESTDIR) when set).
 PREFIX ?= /usr/local
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 demo: build
 	bash tools/demo.sh $(BUILD)/vorlane

@@ -6,7 +6,11 @@ set -euo pipefail
 binary=${1:-build/vorlane}
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
 here=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d /tmp/vorlane-demo.XXXXXX)
+# The copy lies in the build tree, beside the program, and each demo starts
+# from a fresh one: nothing is left in /tmp.
+work=$(dirname "$binary")/demo
+rm -rf "$work"
+mkdir -p "$work"
 cp -r "$here/examples/bbs/." "$work/"
 
 run=(env VORLANE_DRIVE_C="$work/c" VORLANE_DRIVE_D="$work/d" FBB='C:\FBB' "$binary" DEBUG)
@@ -22,10 +26,11 @@ rows=$(tput lines 2>/dev/null || echo 25)
 list="$work/c/YAPP/ALLFILES.TXT"
 echo
 if [ -f "$list" ]; then
+  # head stops reading early: the pipe's writers may end by SIGPIPE.
   if command -v iconv >/dev/null 2>&1; then
-    iconv -f CP437 -t UTF-8 "$list" | tr -d '\r' | head -n $((rows - 8))
+    iconv -f CP437 -t UTF-8 "$list" | tr -d '\r' | head -n $((rows - 8)) || true
   else
-    tr -d '\r' < "$list" | head -n $((rows - 8))
+    tr -d '\r' < "$list" | head -n $((rows - 8)) || true
   fi
   echo "File list: $list (code page 437, CR LF)"
 fi

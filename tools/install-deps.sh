@@ -9,7 +9,8 @@
 #   window    the window display's SDL2, which the build uses when it is there
 #             and goes without otherwise (make build tries it and carries on)
 #   test      the tests (make test), with the X server and tools the window's
-#             tests use, and the packers the description tests make archives with
+#             tests use, the packers the description tests make archives with, and
+#             the Linux FBB (fbb) whose fbbgetconf reads fbb.conf beside ours
 #   bench     the benchmarks (make bench)
 #   clang     a build with clang++ (CI builds the whole tree with it too)
 #   sanitize  the tests under ASan and UBSan, built by clang++ (make test-sanitize)
@@ -26,8 +27,8 @@ packages_for() {
   case "$1" in
     build) echo "cmake make g++ zlib1g-dev libarchive-dev" ;;
     window) echo "libsdl2-dev" ;;
-    test) echo "pkg-config libgtest-dev libgmock-dev libvterm-dev tmux libpng-dev libx11-dev libsdl2-dev xvfb xdotool zip p7zip-full xz-utils bzip2 chromium python3-jsonschema" ;;
-    bench) echo "libbenchmark-dev libarchive-dev" ;;
+    test) echo "pkg-config fbb libgtest-dev libgmock-dev libvterm-dev tmux libpng-dev libx11-dev libsdl2-dev xvfb xdotool zip p7zip-full xz-utils bzip2 chromium python3-jsonschema" ;;
+    bench) echo "libbenchmark-dev libarchive-dev p7zip-full" ;;
     clang) echo "clang" ;;
     sanitize) echo "clang libclang-rt-14-dev" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;

@@ -5,6 +5,7 @@
 #include "run/debug_log.h"
 #include "run/failure_note.h"
 #include "run/run.h"
+#include "run/warnings.h"
 #include "platform/exit.h"
 
 namespace vorlane {
@@ -39,6 +40,7 @@ void ReadInitSrv(Run& run) {
   for (const auto& [number, value] : used) {
     if (!values.SkipTo(number, *value)) break;
   }
+  if (values.byte_order_mark()) Warn(run, ByteOrderMarkWarning(path));
   if (state.UserDirPath.empty() || state.UserDirPath.back() != '\\') state.UserDirPath += '\\';
   state.YappDrives += ',';
   IgnoreDosError(file.Close());  // only read from: nothing to lose

@@ -52,6 +52,7 @@ void ReadOwnConfig(Run& run) {
     if (!values.Next(*value)) break;  // the values not reached stay empty
     ++complete;
   }
+  if (values.byte_order_mark()) Warn(run, ByteOrderMarkWarning(path));
   if (complete == 4) {
     std::vector<std::string> warnings;
     ReadSettingLines(file, values.lines_read(), path, state.Setting, state.SettingLines, warnings);

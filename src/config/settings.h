@@ -37,6 +37,8 @@ struct Settings {
   std::string HtmlList;  // one web page
   std::string JsonList;  // one JSON document (its schema: docs/file-list.schema.json)
   bool AsciiFrames;      // frames and shades of +, -, |, = and # in every list
+  bool SysopReport;      // a message to the sysop through FBB's import file after each run
+  std::string MailIn;    // that import file on a DOS FBB (MAIL.IN); empty: none named
 };
 
 enum class SettingKind {

@@ -44,6 +44,13 @@ constexpr std::array kSettingRows = {
     YesNoSetting(
         "AsciiFrames", [](Settings& s) { return &s.AsciiFrames; }, "N",
         "Y draws every list's frames and shades with + - | = # instead of code page 437 box characters"),
+    YesNoSetting(
+        "SysopReport", [](Settings& s) { return &s.SysopReport; }, "N",
+        "Y posts each run's figures, warnings and dropped labels to the sysop as a message through FBB's import "
+        "file (MailIn, or import of fbb.conf)"),
+    OptionalDosPathSetting(
+        "MailIn", [](Settings& s) { return &s.MailIn; },
+        "FBB's import file for SysopReport, such as C:\\FBB\\MAIL.IN (on the Linux FBB: import of fbb.conf)"),
 };
 
 }  // namespace

@@ -13,6 +13,10 @@ bool ValueLineReader::Next(std::string& value) {
     CheckIo(file_.AtEnd(at_end));
     if (at_end) return false;
     CheckIo(file_.ReadLine(line));
+    if (lines_read_ == 0 && line.starts_with(kByteOrderMark)) {
+      line.erase(0, kByteOrderMark.size());
+      byte_order_mark_ = true;
+    }
     ++lines_read_;
     std::string trimmed = TrimRight(TrimLeft(line));
     if (trimmed.empty() || trimmed.front() == '#') continue;
@@ -28,6 +32,10 @@ bool ValueLineReader::SkipTo(int number, std::string& value) {
     if (!Next(value)) return false;
   }
   return count_ == number;
+}
+
+std::string ByteOrderMarkWarning(std::string_view path) {
+  return std::string(path) + " starts with a UTF-8 byte-order mark (as some editors write one): skipped";
 }
 
 }  // namespace vorlane

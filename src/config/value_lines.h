@@ -6,8 +6,14 @@
 // that fails ends the run with its error, as the end of the file must not be
 // taken for a file that could not be read (a half-read INIT.SRV without its
 // YAPP directories would have the sort drop every label).
+//
+// An editor on Windows may put a UTF-8 byte-order mark (EF BB BF) in front
+// of the first line. No DOS tool wrote one, and read as CP437 it would turn a
+// first comment into a value and shift every value after it, so it is
+// skipped; the reader says it met one, for the caller's warning.
 
 #include <string>
+#include <string_view>
 
 #include "platform/dos/dos_files.h"
 
@@ -28,11 +34,19 @@ class ValueLineReader {
   // The lines read so far (value lines, comments and blank lines alike):
   // the number of the last one.
   int lines_read() const { return lines_read_; }
+  // Whether the first line began with a UTF-8 byte-order mark (skipped).
+  bool byte_order_mark() const { return byte_order_mark_; }
+
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
  private:
   TextFile& file_;
   int count_ = 0;
   int lines_read_ = 0;
+  bool byte_order_mark_ = false;
 };
+
+// The warning for a file whose byte-order mark was skipped.
+std::string ByteOrderMarkWarning(std::string_view path);
 
 }  // namespace vorlane

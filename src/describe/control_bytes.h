@@ -12,7 +12,10 @@
 namespace vorlane {
 
 // Whether a byte is a control byte: below 20h, or 7Fh.
-bool IsControlByte(char c);
+inline bool IsControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
 
 // text with every control byte replaced by a blank. A blank rather than
 // nothing: the text keeps its length and each character its column, and

@@ -29,18 +29,44 @@ std::string_view WithoutSauce(std::string_view text) {
   return text.substr(0, sauce);
 }
 
-// Where the escape sequence at position (an ESC) ends: ESC [ takes its
-// parameter and intermediate bytes (20h to 3Fh) up to a final byte (40h to
-// 7Eh); any other ESC takes the one byte after it.
+bool InRange(char c, uint8_t low, uint8_t high) {
+  const auto byte = static_cast<uint8_t>(c);
+  return byte >= low && byte <= high;
+}
+
+// Where a control string (OSC, DCS, SOS, PM, APC) that starts at from ends:
+// after its terminator, ST (ESC \) or BEL, or at the end of the text.
+size_t ControlStringEnd(std::string_view text, size_t from) {
+  for (size_t i = from; i < text.size(); ++i) {
+    if (text[i] == '\x07') return i + 1;
+    if (text[i] == kEscape && i + 1 < text.size() && text[i + 1] == '\\') return i + 2;
+  }
+  return text.size();
+}
+
+// Where the escape sequence at position (an ESC) ends, by the grammar a
+// terminal follows:
+// - ESC [ (CSI): parameter bytes 30h to 3Fh, intermediate bytes 20h to 2Fh,
+//   a final byte 40h to 7Eh (a byte outside these ends it, and is kept);
+// - ESC ] (OSC), ESC P (DCS), ESC X, ESC ^ and ESC _: a string up to ST or BEL;
+// - ESC and intermediate bytes 20h to 2Fh (a character set's designation,
+//   ESC ( B): up to their final byte 30h to 7Eh;
+// - any other ESC takes the one byte after it.
 size_t EscapeEnd(std::string_view text, size_t position) {
   size_t end = position + 1;
-  if (end < text.size() && text[end] == '[') {
+  if (end >= text.size()) return end;
+  const char kind = text[end];
+  if (kind == '[') {
     ++end;
-    while (end < text.size() && static_cast<uint8_t>(text[end]) >= 0x20 && static_cast<uint8_t>(text[end]) <= 0x3F) {
-      ++end;
-    }
+    while (end < text.size() && InRange(text[end], 0x20, 0x3F)) ++end;
+    return end < text.size() && InRange(text[end], 0x40, 0x7E) ? end + 1 : end;
   }
-  return end < text.size() ? end + 1 : end;
+  if (kind == ']' || kind == 'P' || kind == 'X' || kind == '^' || kind == '_') return ControlStringEnd(text, end + 1);
+  if (InRange(kind, 0x20, 0x2F)) {
+    while (end < text.size() && InRange(text[end], 0x20, 0x2F)) ++end;
+    return end < text.size() && InRange(text[end], 0x30, 0x7E) ? end + 1 : end;
+  }
+  return end + 1;
 }
 
 bool IsBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -52,8 +78,8 @@ std::optional<std::string> DizLabelText(std::string_view diz) {
   diz = WithoutSauce(diz);
   if (const size_t end = diz.find(kEndOfText); end != std::string_view::npos) diz = diz.substr(0, end);
 
-  // One pass: blanks and line ends become one blank between two words,
-  // escape sequences and other control bytes go.
+  // One pass: blanks, line ends and other control bytes become one blank
+  // between two words; escape sequences go.
   std::string text;
   bool blank_pending = false;
   for (size_t i = 0; i < diz.size() && text.size() <= kLabelWidth;) {
@@ -63,11 +89,10 @@ std::optional<std::string> DizLabelText(std::string_view diz) {
       continue;
     }
     ++i;
-    if (IsBlankOrLineEnd(c)) {
+    if (IsBlankOrLineEnd(c) || IsControlByte(c)) {
       blank_pending = !text.empty();
       continue;
     }
-    if (IsControlByte(c)) continue;
     if (blank_pending) text.push_back(' ');
     blank_pending = false;
     text.push_back(c);
@@ -75,10 +100,12 @@ std::optional<std::string> DizLabelText(std::string_view diz) {
   if (text.empty()) return std::nullopt;
 
   if (text.size() > kLabelWidth) {
-    // A blank at position kLabelWidth is the boundary right after a full
-    // label; one further back shortens it by at most kWordBoundaryReach.
+    // The cut keeps the words that end in the label's last ten columns (31
+    // to 40): a blank at position kLabelWidth is the boundary right after a
+    // full label, one further back shortens it by fewer than
+    // kWordBoundaryReach characters.
     const size_t blank = text.rfind(' ', kLabelWidth);
-    text.resize(blank != std::string::npos && blank >= kLabelWidth - kWordBoundaryReach ? blank : kLabelWidth);
+    text.resize(blank != std::string::npos && blank > kLabelWidth - kWordBoundaryReach ? blank : kLabelWidth);
   }
   if (text.size() < kLabelWidth) text.push_back('\0');
   return text;

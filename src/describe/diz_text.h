@@ -12,11 +12,12 @@
 namespace vorlane {
 
 // The label a DIZ text makes: the bytes before a SAUCE record (and its
-// comment block) and before a Ctrl-Z, without escape sequences (ESC [ ...
-// up to its final letter, or ESC and one character) and control bytes;
-// line ends, tabs and runs of blanks are single blanks, so the lines are
-// joined by one blank and blank lines vanish. Cut to 40 characters, at the
-// last blank among the last ten when there is one there. A text that is
+// comment block) and before a Ctrl-Z, without whole escape sequences (CSI
+// up to its final byte, OSC and DCS strings up to their terminator,
+// character set designations, two-byte escapes); line ends, tabs, other
+// control bytes and runs of blanks are single blanks, so the lines are
+// joined by one blank and blank lines vanish. Cut to 40 characters, after
+// the last word that ends in columns 31 to 40 when there is one. A text that is
 // not cut ends with a NUL, as every description does. Nothing when no
 // printable character is left.
 std::optional<std::string> DizLabelText(std::string_view diz);

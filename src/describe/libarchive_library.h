@@ -35,6 +35,7 @@ namespace vorlane {
   X(archive_read_next_header) \
   X(archive_read_data) \
   X(archive_filter_code) \
+  X(archive_format) \
   X(archive_entry_pathname) \
   X(archive_entry_size_is_set) \
   X(archive_entry_size) \

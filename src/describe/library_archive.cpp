@@ -97,6 +97,15 @@ std::optional<std::string> MemberText(const LibArchive& lib, struct archive* arc
   return text;
 }
 
+// Whether the library reaches the next header of this archive by seeking
+// past the member's data, unpacking nothing: a plain TAR or an LHA file,
+// not packed as a whole.
+bool SkipsBySeeking(const LibArchive& lib, struct archive* archive) {
+  if (lib.archive_filter_code(archive, 0) != ARCHIVE_FILTER_NONE) return false;
+  const int format = lib.archive_format(archive) & ARCHIVE_FORMAT_BASE_MASK;
+  return format == ARCHIVE_FORMAT_TAR || format == ARCHIVE_FORMAT_LHA;
+}
+
 }  // namespace
 
 LibraryArchiveFindings ReadLibraryArchive(ArchiveBytes& bytes, bool want_diz) {
@@ -139,10 +148,12 @@ LibraryArchiveFindings ReadLibraryArchive(ArchiveBytes& bytes, bool want_diz) {
         if (rank == 1) break;
       }
     }
-    // A packed stream is unpacked to reach the next header; past the cap
-    // the walk would cost what the members cost.
+    // Reaching the next header may mean unpacking this member (a packed
+    // stream, a solid 7Z or RAR, and a 7Z or RAR the library skips through):
+    // past the cap the walk would cost what the members cost.
     walked_past += size > 0 ? static_cast<uint64_t>(size) : 0;
-    if (lib.archive_filter_code(a, 0) != ARCHIVE_FILTER_NONE && walked_past > kMostBytesUnpacked) break;
+    findings.walked_past = walked_past;
+    if (walked_past > kMostBytesUnpacked && !SkipsBySeeking(lib, a)) break;
   }
   return findings;
 }

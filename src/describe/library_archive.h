@@ -14,9 +14,13 @@
 namespace vorlane {
 
 // How far one archive is read: this many members, this many bytes of the
-// file handed to libarchive, and (where reaching a member means unpacking
-// what lies in front of it: a tar packed by gzip, bzip2 or xz, a solid RAR
-// or 7Z) this many bytes of the members walked past, by their own sizes.
+// file handed to libarchive, and this many bytes of the members walked
+// past, by their own sizes, in every kind where reaching a member may mean
+// unpacking what lies in front of it (a TAR packed by gzip, bzip2 or xz,
+// every RAR and 7Z, solid or not; only a plain TAR and an LHA file are
+// walked by seeking past the members). The bytes a member's size announces
+// are the bytes the library unpacks for it, so a hostile archive of any kind
+// costs no more than an ordinary one.
 inline constexpr uint32_t kMostLibraryMembers = 1024;
 inline constexpr uint32_t kMostLibraryBytesRead = uint32_t{1024} * 1024;
 inline constexpr uint64_t kMostBytesUnpacked = uint64_t{1024} * 1024;
@@ -25,6 +29,7 @@ struct LibraryArchiveFindings {
   bool readable = false;               // libarchive took it for an archive
   std::optional<std::string> diz;      // the FILE_ID.DIZ or DESC.SDI text, when one was read
   std::optional<std::string> notable;  // the sentence of the first notable member, with its NUL
+  uint64_t walked_past = 0;            // the sizes of the members walked past (the cap's count)
 };
 
 // want_diz: look for the description member and read it (else the walk

@@ -10,8 +10,10 @@
 #include "console/windows.h"
 #include "driver/check_labels.h"
 #include "driver/check_lines.h"
+#include "driver/sysop_report.h"
 #include "driver/driver.h"
 #include "driver/installation_lock.h"
+#include "driver/linux_fbb_mode.h"
 #include "describe/libarchive_library.h"
 #include "filelist/better_description.h"
 #include "filelist/file_list.h"
@@ -83,6 +85,41 @@ void SayInitSrv(Run& run) {
   }
 }
 
+// Where a value of fbb.conf came from: " (callsign, line 17)".
+std::string FbbConfSource(const RunState& state, std::string_view key) {
+  for (const auto& [name, line] : state.FbbConfLines) {
+    if (name == key) return " (" + name + (line == 0 ? ": no line)" : ", line " + std::to_string(line) + ")");
+  }
+  return {};
+}
+
+// The Linux FBB's values in place of INIT.SRV's, each with its line, and its
+// drives A to H with the folders fbbdos gives them.
+void SayFbbConf(Run& run) {
+  const RunState& state = run.state;
+  SayLine(run, "fbb.conf: " + HostPathForHost(state.FbbConfPath));
+  SayLine(run, "  BBS: " + DosTextForHost(state.BbsCall) + FbbConfSource(state, "callsign"));
+  SayLine(run, "  sysop: " + DosTextForHost(state.SysopCall) + FbbConfSource(state, "sysop"));
+  SayLine(run, "  label folder: " + DosAndHost(run, state.UserDirPath) + FbbConfSource(state, "data"));
+  for (const std::string& root : state.ListRoots) {
+    SayLine(run, "  YAPP folder: " + DosAndHost(run, root) + FbbConfSource(state, "yapp"));
+  }
+  SayLine(run, "  import: " + (state.MailIn.empty() ? std::string("none") : HostPathForHost(state.MailIn)) +
+                   FbbConfSource(state, "import"));
+  SayLine(run, "Drives" + FbbConfSource(state, "fbbdos") + ":");
+  for (int j = 1; j <= kLetteredItems; ++j) {
+    const std::string drive = std::string(1, static_cast<char>('A' + j - 1)) + ":";
+    const std::string folder = run.machine.dos().DriveFolderText(static_cast<uint8_t>(j));
+    if (folder.empty()) {
+      SayLine(run, "  " + drive + " * (none)");
+    } else if (DirExists(run, drive + "\\")) {
+      SayLine(run, "  " + drive + " " + DosAndHost(run, drive + "\\"));
+    } else {
+      SayLine(run, "  " + drive + " " + DosTextForHost(MissingDriveText(run, drive + "\\")) + ": its labels are kept");
+    }
+  }
+}
+
 // Asked, not taken: a check holds nothing that could stop a run.
 void CheckLock(Run& run) {
   FolderLock outcome = FolderLock::Taken;
@@ -115,6 +152,7 @@ void SayDirectories(Run& run) {
 void CheckList(Run& run) {
   Dos& dos = run.machine.dos();
   const RunState& state = run.state;
+  EndIfListReachesKeptFile(run);
   if (const DosError error = dos.CheckWritable(state.ListPath, WritableAs::Replaced); error != DosError::None) {
     ListNotCreated(run, error);
   }
@@ -134,23 +172,34 @@ void PrepareCheckMachine(MachineOptions& options) {
   options.in_fd = -1;
 }
 
-void RunCheck(Run& run) {
+void RunCheck(Run& run, const LinuxFbbMode* linux_fbb) {
   size_t warnings_shown = 0;
-  ReadFbbEnvironment(run);
+  ReadFbbFolder(run, linux_fbb);
   EnableBlink(run);
   AllocWindowStore(run);
   run.state.DirCount = 0;
   ReadOwnConfig(run);
   SayConfiguration(run, warnings_shown);
-  ReadInitSrv(run);
-  SayInitSrv(run);
+  ReadFbbValues(run, linux_fbb);
+  if (linux_fbb != nullptr) {
+    SayFbbConf(run);
+  } else {
+    SayInitSrv(run);
+  }
   CheckLock(run);
   CheckLabels(run);
+  if (linux_fbb != nullptr) {
+    const size_t size = run.state.LabelRecordSize;
+    SayLine(run,
+            "  record size: " + std::to_string(size) + " bytes" +
+                (size == 160 ? " (as the 32-bit Linux FBB writes them)" : " (as the 64-bit Linux FBB writes them)"));
+  }
   SayNewWarnings(run, warnings_shown);
   AddRootEntries(run);
   AddUnlabeledEntries(run);
   SayDirectories(run);
   CheckList(run);
+  CheckSysopReport(run, [&run](const std::string& line) { SayLine(run, line); });
   SayNewWarnings(run, warnings_shown);
   const size_t warnings = run.state.Warnings.size();
   SayLine(run, warnings == 0 ? "A run would work."

@@ -15,12 +15,13 @@ namespace vorlane {
 
 struct Run;
 struct MachineOptions;
+struct LinuxFbbMode;
 
 // The machine of a check: no display (its report is plain text, also on a
 // terminal), no screenshots, no keyboard.
 void PrepareCheckMachine(MachineOptions& options);
 
 // The check's steps, after the command line. Ends the run.
-[[noreturn]] void RunCheck(Run& run);
+[[noreturn]] void RunCheck(Run& run, const LinuxFbbMode* linux_fbb = nullptr);
 
 }  // namespace vorlane

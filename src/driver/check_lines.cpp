@@ -9,7 +9,8 @@ void SayLine(Run& run, std::string_view utf8) { run.machine.display().HostLine(H
 
 std::string DosAndHost(Run& run, const std::string& dos_path) {
   const std::string host = run.machine.dos().HostPathOf(dos_path);
-  return DosTextForHost(dos_path) + " (" + (host.empty() ? "not on a mapped drive" : HostPathForHost(host)) + ")";
+  return DosTextForHost(dos_path) + " (" +
+         HostPathForHost(host.empty() ? run.machine.dos().UnreachableReason(dos_path) : host) + ")";
 }
 
 void SayNewWarnings(Run& run, size_t& shown) {

@@ -1,38 +1,90 @@
 #include "driver/command_line.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace vorlane {
 namespace {
 
-// The options, as --help lists them. A new option is a row here.
+// The options, as --help lists them. A new option is a row here. An option
+// with a value_name takes the next argument as its value, or the text after
+// "=" ("--drive=C=/srv/bbs/c"); apply says what is wrong with a value it
+// cannot take, as the text after "vorlane: ".
 struct OptionRow {
   std::string_view short_name;  // "" for none
   std::string_view long_name;
+  std::string_view other_name;  // another long name of the same option, "" for none
+  std::string_view value_name;  // "" for an option without a value
   std::string_view help;
-  void (*apply)(CommandLine& line);
+  std::optional<std::string> (*apply)(CommandLine& line, std::string_view value);
 };
 
+std::optional<std::string> ApplyDrive(CommandLine& line, std::string_view value) {
+  const bool letter =
+      value.size() >= 2 && ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
+  if (!letter || value[1] != '=' || value.size() == 2) {
+    return "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not '" + std::string(value) + "')";
+  }
+  line.drives.push_back({value[0], std::string(value.substr(2))});
+  return std::nullopt;
+}
+
 constexpr std::array kOptions = {
-    OptionRow{"-h", "--help", "print this help and exit",
-              [](CommandLine& line) { line.action = CommandLine::Action::Help; }},
-    OptionRow{"", "--version", "print the version and exit",
-              [](CommandLine& line) { line.action = CommandLine::Action::Version; }},
-    OptionRow{"-q", "--quiet", "no warnings on standard error, no closing line",
-              [](CommandLine& line) {
+    OptionRow{"-h", "--help", "", "", "print this help and exit",
+              [](CommandLine& line, std::string_view) -> std::optional<std::string> {
+                line.action = CommandLine::Action::Help;
+                return std::nullopt;
+              }},
+    OptionRow{"", "--version", "", "", "print the version and exit",
+              [](CommandLine& line, std::string_view) -> std::optional<std::string> {
+                line.action = CommandLine::Action::Version;
+                return std::nullopt;
+              }},
+    OptionRow{"-q", "--quiet", "", "", "no warnings on standard error, no closing line",
+              [](CommandLine& line, std::string_view) -> std::optional<std::string> {
                 line.quiet = true;
                 line.verbose = false;
+                return std::nullopt;
               }},
-    OptionRow{"-v", "--verbose", "with no display: each directory and file on standard output",
-              [](CommandLine& line) {
+    OptionRow{"-v", "--verbose", "", "", "with no display: each directory and file on standard output",
+              [](CommandLine& line, std::string_view) -> std::optional<std::string> {
                 line.verbose = true;
                 line.quiet = false;
+                return std::nullopt;
               }},
-    OptionRow{"", "--no-show", "the work and its screens, without the closing show",
-              [](CommandLine& line) { line.no_show = true; }},
-    OptionRow{"", "--check", "say what a run would find and do, and write nothing",
-              [](CommandLine& line) { line.check = true; }},
-    OptionRow{"", "--debug", "the debug log, as the word DEBUG", [](CommandLine& line) { line.debug = true; }},
+    OptionRow{"", "--no-show", "", "", "the work and its screens, without the closing show",
+              [](CommandLine& line, std::string_view) -> std::optional<std::string> {
+                line.no_show = true;
+                return std::nullopt;
+              }},
+    OptionRow{"-n", "--check", "--dry-run", "", "say what a run would find and do, and write nothing",
+              [](CommandLine& line, std::string_view) -> std::optional<std::string> {
+                line.check = true;
+                return std::nullopt;
+              }},
+    OptionRow{"", "--drive", "", "L=FOLDER", "DOS drive L: is that host folder (as VORLANE_DRIVE_L)", ApplyDrive},
+    OptionRow{"", "--fbb", "", "DOSPATH", "the FBB system directory (as FBB), such as C:\\FBB",
+              [](CommandLine& line, std::string_view value) -> std::optional<std::string> {
+                line.fbb = std::string(value);
+                return std::nullopt;
+              }},
+    OptionRow{"", "--log-dir", "", "FOLDER", "the folder of the logs (as VORLANE_LOG_DIR)",
+              [](CommandLine& line, std::string_view value) -> std::optional<std::string> {
+                if (value.empty()) return std::string("--log-dir needs a folder");
+                line.log_dir = std::string(value);
+                return std::nullopt;
+              }},
+    OptionRow{"", "--fbb-conf", "", "FILE", "a Linux FBB installation: everything from its fbb.conf",
+              [](CommandLine& line, std::string_view value) -> std::optional<std::string> {
+                line.fbb_conf = std::string(value);
+                return std::nullopt;
+              }},
+    OptionRow{"", "--debug", "", "", "the debug log, as the word DEBUG",
+              [](CommandLine& line, std::string_view) -> std::optional<std::string> {
+                line.debug = true;
+                return std::nullopt;
+              }},
 };
 
 std::string Upper(std::string_view text) {
@@ -43,14 +95,73 @@ std::string Upper(std::string_view text) {
   return upper;
 }
 
-const OptionRow* FindOption(std::string_view argument) {
-  // The DOS habit: -Debug, -DEBUG, --DEBUG in any case.
-  const std::string upper = Upper(argument);
-  if (upper == "-DEBUG" || upper == "--DEBUG") return &kOptions.back();
+const OptionRow* FindOptionNamed(std::string_view name) {
   for (const OptionRow& row : kOptions) {
-    if (argument == row.long_name || (!row.short_name.empty() && argument == row.short_name)) return &row;
+    if (name == row.long_name || (!row.other_name.empty() && name == row.other_name) ||
+        (!row.short_name.empty() && name == row.short_name)) {
+      return &row;
+    }
   }
   return nullptr;
+}
+
+// The edits (insert, delete, replace, swap two neighbours) that make one
+// text the other.
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// The long option an unknown one was most likely meant to be: one it
+// begins (--verb), or one within two edits of it (--verbos, -verbose).
+std::string_view NearestOption(std::string_view unknown) {
+  const std::string_view bare = unknown.substr(0, unknown.find('='));
+  std::string_view best;
+  size_t best_distance = 3;
+  for (const OptionRow& row : kOptions) {
+    for (const std::string_view name : {row.long_name, row.other_name}) {
+      if (name.empty()) continue;
+      if (bare.size() >= 4 && name.starts_with(bare)) return name;
+      const size_t distance = EditDistance(bare, name);
+      if (distance < best_distance) {
+        best = name;
+        best_distance = distance;
+      }
+    }
+  }
+  return best;
+}
+
+CommandLine Refused(CommandLine line, std::string_view argument, std::string problem = {}) {
+  line.action = CommandLine::Action::BadOption;
+  line.bad_option = std::string(argument);
+  line.problem = std::move(problem);
+  if (line.problem.empty()) line.suggestion = std::string(NearestOption(argument));
+  return line;
+}
+
+// Short options written together ("-qv"): each a letter of an option
+// without a value.
+bool ApplyShortOptions(CommandLine& line, std::string_view argument) {
+  if (argument.size() < 3 || argument[0] != '-' || argument[1] == '-') return false;
+  for (const char letter : argument.substr(1)) {
+    const OptionRow* row = FindOptionNamed(std::string{'-', letter});
+    if (row == nullptr || !row->value_name.empty()) return false;
+  }
+  for (const char letter : argument.substr(1)) {
+    (void)FindOptionNamed(std::string{'-', letter})->apply(line, {});
+    if (line.action != CommandLine::Action::Run) break;
+  }
+  return true;
 }
 
 constexpr std::string_view kUsage = "Usage: vorlane [OPTION]... [DEBUG]\n";
@@ -61,26 +172,47 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
   CommandLine line;
   bool options_ended = false;
   bool word_seen = false;
-  for (const std::string& argument : args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& argument = args[i];
     if (!options_ended && argument == "--") {
       options_ended = true;
       continue;
     }
     if (!options_ended && argument.size() > 1 && argument.front() == '-') {
-      const OptionRow* option = FindOption(argument);
+      // The DOS habit: -Debug, -DEBUG, --DEBUG in any case.
+      const std::string upper = Upper(argument);
+      if (upper == "-DEBUG" || upper == "--DEBUG") {
+        line.debug = true;
+        continue;
+      }
+      const size_t equals = argument.starts_with("--") ? argument.find('=') : std::string::npos;
+      const std::string_view name = std::string_view(argument).substr(0, equals);
+      const OptionRow* option = FindOptionNamed(name);
       if (option == nullptr) {
-        line.action = CommandLine::Action::BadOption;
+        if (ApplyShortOptions(line, argument)) {
+          if (line.action != CommandLine::Action::Run) return line;
+          continue;
+        }
+        return Refused(line, argument);
+      }
+      std::string_view value;
+      if (option->value_name.empty()) {
+        if (equals != std::string::npos) return Refused(line, argument, std::string(name) + " takes no value");
+      } else if (equals != std::string::npos) {
+        value = std::string_view(argument).substr(equals + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        line.action = CommandLine::Action::MissingValue;
         line.bad_option = argument;
         return line;
       }
-      option->apply(line);
+      if (auto problem = option->apply(line, value)) return Refused(line, argument, *problem);
       if (line.action != CommandLine::Action::Run) return line;
       continue;
     }
     if (!options_ended && argument == "-") {  // standard input means nothing here
-      line.action = CommandLine::Action::BadOption;
-      line.bad_option = argument;
-      return line;
+      return Refused(line, argument);
     }
     // The word; a word after it is ignored, as it always was.
     if (word_seen) continue;
@@ -105,16 +237,23 @@ std::string HelpText() {
       "well prints nothing, and every message goes to standard error. Every run\n"
       "appends a line to the run log VORLANE.RUN, beside VORLANE.LOG.\n"
       "\n"
-      "Options:\n";
+      "Options (short ones may be written together: -qv):\n";
   for (const OptionRow& row : kOptions) {
     std::string names = row.short_name.empty() ? "    " : std::string(row.short_name) + ", ";
     names += row.long_name;
-    text += "  " + names + std::string(names.size() < 16 ? 16 - names.size() : 1, ' ') + std::string(row.help) + "\n";
+    if (!row.value_name.empty()) names += " " + std::string(row.value_name);
+    if (!row.other_name.empty()) names += ", " + std::string(row.other_name);
+    if (names.size() >= 18) {
+      text += "  " + names + "\n" + std::string(20, ' ') + std::string(row.help) + "\n";
+    } else {
+      text += "  " + names + std::string(18 - names.size(), ' ') + std::string(row.help) + "\n";
+    }
   }
   text +=
-      "      --          the end of the options\n"
+      "      --            the end of the options\n"
       "\n"
-      "Environment:\n"
+      "Environment (an option above wins over its variable):\n"
+      "  FBBCONF           a Linux FBB's fbb.conf, as --fbb-conf names it\n"
       "  FBB               the FBB system directory, a DOS path such as C:\\FBB\n"
       "  VORLANE_DRIVE_C   the host folder of DOS drive C: (any letter A to Z)\n"
       "  VORLANE_DISPLAY   terminal, none or window (default: terminal when\n"
@@ -135,6 +274,11 @@ std::string HelpText() {
       "the DOS or run-time error of a failed file operation; 75 nothing changed, try\n"
       "again later (another run holds the lock, or FBB kept writing YAPPLBL.DAT);\n"
       "255 stopped by Ctrl-C or a signal. See vorlane(1).\n"
+      "\n"
+      "On a Linux FBB (--fbb-conf or FBBCONF) everything comes from fbb.conf: the\n"
+      "call, the sysop, the label folder (data), the drives A to H (fbbdos), the YAPP\n"
+      "folder (yapp); VORLANE.CFG lies beside it; FBB, INIT.SRV and VORLANE_DRIVE_\n"
+      "are not read. See vorlane(1), ON THE LINUX FBB.\n"
       "\n"
       "--check reads VORLANE.CFG, INIT.SRV and YAPPLBL.DAT (for reading only) and\n"
       "prints the settings and where each came from, the YAPP drives, the labels a\n"

@@ -18,6 +18,8 @@
 #include "driver/closing_screen.h"
 #include "driver/command_line.h"
 #include "driver/installation_lock.h"
+#include "driver/sysop_report.h"
+#include "driver/linux_fbb_mode.h"
 #include "driver/usage.h"
 #include "filelist/file_list.h"
 #include "labels/dir_table_completion.h"
@@ -27,7 +29,10 @@
 #include "run/failure_note.h"
 #include "run/host_text.h"
 #include "run/run_log.h"
+#include "run/warnings.h"
+#include "platform/video/cp437.h"
 #include "platform/clock.h"
+#include "platform/console_io.h"
 #include "platform/exit.h"
 #include "platform/ctrl_break.h"
 #include "rterror/run_time_error.h"
@@ -69,20 +74,51 @@ void ReadCommandLine(Run& run) {
 }
 
 void ReadFbbEnvironment(Run& run) {
-  std::string dir = run.machine.dos().GetEnv("FBB");
+  Dos& dos = run.machine.dos();
+  for (const std::string& note : dos.DriveNotes()) Warn(run, HostTextToDos(note));
+  std::string dir = dos.GetEnv("FBB");
+  if (dir.starts_with('/')) {
+    // A host path where a DOS path belongs: the sysop meant the folder it names.
+    const std::string host = Cp437ToUtf8(dir);
+    if (const auto dos_form = dos.DosPathOfHostPath(host)) {
+      Warn(run, "FBB=" + dir + " is a host path; FBB names a DOS path: taken as " + *dos_form);
+      dir = *dos_form;
+    } else {
+      Warn(run, "FBB=" + dir + " is a host path on no drive; FBB names a DOS path, such as C:\\FBB");
+    }
+  }
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
   if (!dir.empty()) dir += '\\';
   run.state.FbbDir = dir;
+}
+
+void ReadFbbFolder(Run& run, const LinuxFbbMode* linux_fbb) {
+  if (linux_fbb != nullptr) {
+    TakeLinuxFbbFolder(run, *linux_fbb);
+  } else {
+    ReadFbbEnvironment(run);
+  }
+}
+
+void ReadFbbValues(Run& run, const LinuxFbbMode* linux_fbb) {
+  if (linux_fbb != nullptr) {
+    TakeLinuxFbbValues(run, *linux_fbb);
+  } else {
+    ReadInitSrv(run);
+  }
 }
 
 namespace {
 
 // The driver's steps, in their order. Every end of the run leaves by an exit
 // exception; the closing screen ends a normal run with exit code 0.
-void RunSteps(Run& run) {
+void RunSteps(Run& run, const LinuxFbbMode* linux_fbb) {
   ReadCommandLine(run);
-  if (run.state.Check) RunCheck(run);
-  ReadFbbEnvironment(run);
+  run.state.LinuxFbb = linux_fbb != nullptr;
+  // The Linux FBB's drives hold its names as they are on the disk.
+  if (run.state.LinuxFbb) run.machine.dos().ShowHostNames();
+  if (run.state.Check) RunCheck(run, linux_fbb);
+  ReadFbbFolder(run, linux_fbb);
   EnableBlink(run);
   AllocWindowStore(run);
   run.state.DirCount = 0;
@@ -91,8 +127,9 @@ void RunSteps(Run& run) {
   StampDate(run);
   ShowMainScreen(run);
   ShowStatusPanel(run);
-  ReadInitSrv(run);
+  ReadFbbValues(run, linux_fbb);
   LockInstallation(run);
+  EndIfListReachesKeptFile(run);
   SortLabelFile(run);
   AddRootEntries(run);
   AddUnlabeledEntries(run);
@@ -119,16 +156,27 @@ void SayHowItEnded(Run& run, int code) {
   }
 }
 
+// Why a failed run failed, for its run-log line: what its "vorlane:" line
+// says, else the exit report's words; empty for a run that went well.
+std::string WhyItFailed(Run& run, int code) {
+  if (code == 0) return {};
+  if (const auto note = FailureNoteForEnd(run, code)) return FailureText(*note);
+  if (code == kBreakExitCode) return "a break (Ctrl-C or a signal) ended the run";
+  if (const auto text = RunTimeErrorText(code))
+    return "Run-Time Error " + std::to_string(code) + ": " + std::string(*text);
+  return "exit code " + std::to_string(code);
+}
+
 }  // namespace
 
-int RunVorlane(Machine& machine) {
+int RunVorlane(Machine& machine, const LinuxFbbMode* linux_fbb) {
   Run run(machine);
   const uint64_t start_ms = Clock::MonotonicMs();
   int code = 0;
   bool report = true;
   try {
     StartUp(run);
-    RunSteps(run);
+    RunSteps(run, linux_fbb);
   } catch (const RunExit& exit) {
     code = exit.code;
   } catch (const ImmediateStop& stop) {
@@ -139,6 +187,9 @@ int RunVorlane(Machine& machine) {
   } catch (const std::exception&) {
     code = kGeneralProtectionFault;
   }
+  // A break that came after the run's last DOS and console call still ends
+  // it as a break: nothing noticed it, but it came before the run's end.
+  if (code == 0 && BreakRequested()) code = kBreakExitCode;
   const uint64_t work_ms = run.state.WorkEndMs.value_or(Clock::MonotonicMs()) - start_ms;
   if (report) {
     try {
@@ -154,7 +205,11 @@ int RunVorlane(Machine& machine) {
   try {
     // The run log first: a warning that it cannot be written must not stand
     // after the line that says what went wrong, the last of a failed run.
-    if (!run.state.Check) AppendRunLog(run, code, work_ms);
+    if (!run.state.Check) {
+      const std::string why = WhyItFailed(run, code);
+      PostSysopReport(run, code, why);
+      AppendRunLog(run, code, work_ms, why);
+    }
     SayHowItEnded(run, code);
   } catch (...) {
     // Neither changes the exit code either.
@@ -179,11 +234,24 @@ std::optional<int> AnswerWithoutRunning(int argc, char** argv) {
 
 int RunProgram(int argc, char** argv) {
   if (auto answered = AnswerWithoutRunning(argc, argv)) return *answered;
+  // A Linux FBB installation's fbb.conf decides the drives, so it is read
+  // before the machine is built; one it cannot use ends the run here.
+  const CommandLine line = CommandLineOf(argc, argv);
+  std::optional<LinuxFbbMode> linux_fbb;
+  if (const std::string conf = ChosenFbbConf(line); !conf.empty()) {
+    std::string error;
+    linux_fbb = LoadLinuxFbbMode(conf, error);
+    if (!linux_fbb) {
+      WriteLineTo(2, HostPathForHost(error));  // the file's text may hold anything
+      return 1;
+    }
+  }
   InstallBreakHandlers();
-  MachineOptions options = MachineOptions::FromHost(argc, argv);
+  MachineOptions options = MachineOptions::FromHost(argc, argv, HostOverrides{line.drives, line.fbb, line.log_dir});
+  if (linux_fbb) options.drives = LinuxFbbDrives(*linux_fbb);
   if (AsksForCheck(argc, argv)) PrepareCheckMachine(options);
   Machine machine(std::move(options));
-  return RunVorlane(machine);
+  return RunVorlane(machine, linux_fbb ? &*linux_fbb : nullptr);
 }
 
 }  // namespace vorlane

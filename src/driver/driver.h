@@ -7,6 +7,7 @@ namespace vorlane {
 
 struct Run;
 class Machine;
+struct LinuxFbbMode;
 
 // The whole program: builds the machine from the host, runs, returns the exit code.
 int RunProgram(int argc, char** argv);
@@ -24,7 +25,13 @@ void ReadFbbEnvironment(Run& run);
 // The start-up work and the driver's steps over a machine. Returns the exit
 // code after the exit handler has run (or the immediate stop's code), the
 // display released, the line that says what went wrong written and the run
-// log appended.
-int RunVorlane(Machine& machine);
+// log appended. With a Linux FBB installation's mode, its fbb.conf stands
+// in for FBB and INIT.SRV (the machine's drives are already its drives).
+int RunVorlane(Machine& machine, const LinuxFbbMode* linux_fbb = nullptr);
+
+// FbbDir, and after the status panel the values of INIT.SRV: from FBB and
+// INIT.SRV, or from the Linux FBB's fbb.conf.
+void ReadFbbFolder(Run& run, const LinuxFbbMode* linux_fbb);
+void ReadFbbValues(Run& run, const LinuxFbbMode* linux_fbb);
 
 }  // namespace vorlane

@@ -20,12 +20,16 @@ std::optional<int> AnswerWithoutRunning(const CommandLine& line, int out_fd, int
       WriteAll(out_fd, HelpText());
       return kUsageExitCode;
     case CommandLine::Action::BadOption: {
-      // The option as given may hold anything: only printable ASCII of it is shown.
-      std::string shown;
-      for (char c : line.bad_option) shown += c >= ' ' && c <= '~' ? c : '?';
-      WriteAll(err_fd, "vorlane: unknown option '" + shown + "'\n" + ShortUsage());
+      std::string message = line.problem.empty() ? "unknown option '" + line.bad_option + "'" : line.problem;
+      if (!line.suggestion.empty()) message += "; did you mean '" + line.suggestion + "'?";
+      // The argument as given may hold anything: only printable ASCII of it is shown.
+      for (char& c : message) c = c >= ' ' && c <= '~' ? c : '?';
+      WriteAll(err_fd, "vorlane: " + message + "\n" + ShortUsage());
       return kUsageExitCode;
     }
+    case CommandLine::Action::MissingValue:
+      WriteAll(err_fd, "vorlane: option '" + line.bad_option + "' needs a value\n" + ShortUsage());
+      return kUsageExitCode;
   }
   return std::nullopt;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "describe/classic_description.h"  // what DescribeFile gives without a better source
+
 namespace vorlane {
 
 struct Run;
@@ -15,10 +17,5 @@ struct Run;
 // name); dos_path is the file they read. The result is at most 40 characters
 // and a NUL.
 std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path);
-
-// The description the classic sources give, whatever the settings: what
-// DescribeFile returns when no better one is found, and what a label this
-// program made holds until a better one is.
-std::string ClassicDescription(Run& run, std::string_view yapp_name, std::string_view dos_path);
 
 }  // namespace vorlane

@@ -4,6 +4,7 @@
 
 #include "filelist/html_list.h"
 #include "filelist/json_list.h"
+#include "filelist/kept_files.h"
 #include "filelist/list_output.h"
 #include "filelist/new_files_list.h"
 #include "filelist/new_label.h"
@@ -56,15 +57,6 @@ bool ExtraLists::Failed(const Extra& extra) const {
   return extra.consumer->Failure() != DosError::None;
 }
 
-namespace {
-
-// Where a DOS path lies on the host; files on no drive are never the same.
-bool SameFile(const std::vector<std::string>& hosts, const std::string& host) {
-  return !host.empty() && std::find(hosts.begin(), hosts.end(), host) != hosts.end();
-}
-
-}  // namespace
-
 void ExtraLists::Create() {
   const RunState& state = run_.state;
   const Settings& settings = state.Setting;
@@ -81,21 +73,18 @@ void ExtraLists::Create() {
   // Two lists over one file would each replace the other's half-written
   // file, and a list over a file the run reads or keeps would put a list
   // where FBB's labels or the configuration were: such a setting is refused.
-  std::vector<std::string> lists = {dos.HostPathOf(state.ListPath)};
-  std::vector<std::string> kept = {dos.HostPathOf(state.FooterPath), dos.HostPathOf(state.FbbDir + "INIT.SRV"),
-                                   dos.HostPathOf(state.FbbDir + "VORLANE.CFG")};
-  for (std::string_view name : {kLabelFileName, kNewLabelFileName, kOldLabelFileName}) {
-    kept.push_back(dos.HostPathOf(LabelFilePath(state.UserDirPath, name)));
-  }
+  // Each is judged by the host file it reaches, whatever links lead there.
+  std::vector<HostFileIdentity> lists = {HostFileIdentityOfDosPath(run_, state.ListPath)};
+  const KeptFiles kept(run_);
   for (const auto& want : wanted) {
     if (want.path.empty()) continue;
     const std::string named = std::string(want.setting) + " " + want.path;
-    const std::string host = dos.HostPathOf(want.path);
-    if (SameFile(lists, host)) {
+    const HostFileIdentity host = HostFileIdentityOfDosPath(run_, want.path);
+    if (std::any_of(lists.begin(), lists.end(), [&](const auto& list) { return SameHostFile(host, list); })) {
       Warn(run_, named + " names a list written already: it is not written");
       continue;
     }
-    if (SameFile(kept, host)) {
+    if (kept.Reaches(want.path)) {
       Warn(run_, named + " names a file the run reads or keeps: it is not written");
       continue;
     }

@@ -75,6 +75,19 @@ void AppendNumber(std::string& out, int64_t number) {
   out.append(digits, result.ptr);
 }
 
+void AppendGroupedNumber(std::string& out, int64_t number) {
+  char digits[24];
+  const auto result = std::to_chars(std::begin(digits), std::end(digits), number);
+  const std::string_view text(digits, static_cast<size_t>(result.ptr - digits));
+  const size_t sign = text.starts_with('-') ? 1 : 0;
+  out.append(text.substr(0, sign));
+  const std::string_view magnitude = text.substr(sign);
+  for (size_t i = 0; i < magnitude.size(); ++i) {
+    if (i > 0 && (magnitude.size() - i) % 3 == 0) out += ',';
+    out += magnitude[i];
+  }
+}
+
 std::string ListTextAsUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());

@@ -36,6 +36,9 @@ std::string IsoDateTime(const DosDateTime& date);
 void AppendIsoDateTime(std::string& out, const DosDateTime& date);
 // The number's decimal text appended.
 void AppendNumber(std::string& out, int64_t number);
+// The same with its thousands grouped by commas ("1,234,567"), as the list's
+// totals are.
+void AppendGroupedNumber(std::string& out, int64_t number);
 // The run's stamped "dd-mm-yyyy" and "hh:mm:ss " as ISO 8601.
 std::string IsoFromListTexts(std::string_view date_text, std::string_view time_text);
 

@@ -15,5 +15,10 @@ void WriteFileList(Run& run);
 // creating file-list", "■ Please edit allfiles path in VORLANE.CFG.", exit
 // code 1. --check ends so too when it finds the list cannot be written.
 [[noreturn]] void ListNotCreated(Run& run, DosError error);
+// The same end (DOS error 5, access denied), before the sort writes
+// anything, when the list's path reaches a file the run reads or keeps (kept_files)
+// through whatever links: no setting makes a run write its list over FBB's
+// files, its configuration or its logs.
+void EndIfListReachesKeptFile(Run& run);
 
 }  // namespace vorlane

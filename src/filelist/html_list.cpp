@@ -57,7 +57,15 @@ constexpr std::string_view kStyle =
     "tfoot td:nth-child(1){font-family:inherit}"
     "tfoot td{font-weight:bold}"
     "pre{overflow-x:auto;white-space:pre-wrap}"
-    "@media (max-width:36rem){th,td{padding:.2rem .3rem;width:auto!important}td:nth-child(3){font-size:.85em}}";
+    // A narrow screen: each file a block of its own, its name, size and date
+    // on a line and its description below them, so nothing scrolls sideways.
+    "@media (max-width:36rem){.table{overflow-x:visible}table,tbody,tfoot,tr{display:block}thead{display:none}"
+    "tr{border-bottom:1px solid #8886;padding:.3rem 0}"
+    "th,td{border:0;display:inline;padding:0 .6rem 0 0;width:auto!important}"
+    "td:nth-child(1){overflow-wrap:anywhere;white-space:normal}"
+    "td:nth-child(3){font-size:.85em}"
+    "td:nth-child(4){display:block;overflow-wrap:anywhere;white-space:normal}"
+    "tfoot td:nth-child(3){display:block}}";
 
 std::string Text(std::string_view cp437) { return HtmlEscaped(ListTextAsUtf8(cp437)); }
 // The same appended: a name or a description holds no markup character
@@ -104,7 +112,7 @@ class HtmlList final : public ListConsumer {
     sections_ += "<tr><td>";
     AppendText(sections_, file.name);
     sections_ += "</td><td>";
-    AppendNumber(sections_, file.size);
+    AppendGroupedNumber(sections_, file.size);  // grouped as the totals are
     sections_ += "</td><td>";
     AppendTwoDigits(sections_, file.date.day);
     sections_ += '-';
@@ -138,7 +146,9 @@ class HtmlList final : public ListConsumer {
     for (std::string_view line : kListTrailer) out_.Write("<p>" + Text(line) + "</p>\n");
     std::string copied;
     for (const std::string& line : footer) copied += Text(line) + "\n";
-    if (!copied.empty()) out_.Write("<pre>" + copied + "</pre>\n");
+    // A line end right after <pre> is no part of its text: the one written
+    // there keeps a blank first line of the footer.
+    if (!copied.empty()) out_.Write("<pre>\n" + copied + "</pre>\n");
     out_.Write("</footer>\n</body>\n</html>\n");
     out_.Close();
   }

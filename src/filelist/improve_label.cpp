@@ -4,8 +4,8 @@
 
 #include "filelist/better_description.h"
 #include "filelist/describe_file.h"
-#include "filelist/new_label.h"
 #include "labels/label_file.h"
+#include "labels/own_label.h"
 #include "platform/exit.h"
 #include "run/debug_log.h"
 #include "run/run.h"
@@ -13,17 +13,10 @@
 namespace vorlane {
 namespace {
 
-constexpr uint32_t kMinute = 60;
-
 // A description as a label's text holds it: up to its NUL.
 std::string_view UpToNul(std::string_view text) { return text.substr(0, std::min(text.find('\0'), text.size())); }
 
 }  // namespace
-
-bool IsOwnLabelRecord(const LabelRecord& record) {
-  return std::equal(record.Creator.begin(), record.Creator.end(), kOwnCreator.begin(), kOwnCreator.end()) &&
-         record.Created % kMinute == 0;
-}
 
 void ImproveOwnLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::string_view dos_path,
                      LabelRecord& record, int32_t index, std::string& description) {
@@ -32,11 +25,17 @@ void ImproveOwnLabel(Run& run, LabelFile& labels, std::string_view yapp_name, st
   // description need not be worked out again.
   const std::optional<std::string> better = BetterDescription(run, dos_path);
   if (!better || UpToNul(*better) == description) return;
-  if (UpToNul(ClassicDescription(run, yapp_name, dos_path)) != description) return;
-  CopyIntoField(record.LabelText, *better);
+  if (!IsUntouchedOwnLabel(record, ClassicDescription(run, yapp_name, dos_path))) return;
+  LabelRecord improved = record;
+  CopyIntoField(improved.LabelText, *better);
+  bool rewritten = false;
+  CheckIo(labels.Rewrite(index, record, improved, rewritten));
+  if (!rewritten) {
+    WriteDebugLine(run, {"Label changed meanwhile, left as it is: ", yapp_name});
+    return;
+  }
   WriteDebugLine(run, {"Label improved for ", yapp_name});
-  CheckIo(labels.Seek(index));
-  CheckIo(labels.Write(record));
+  record = improved;
   description = std::string(UpToNul(*better));
 }
 

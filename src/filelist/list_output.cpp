@@ -1,5 +1,8 @@
 #include "filelist/list_output.h"
 
+#include <algorithm>
+
+#include "describe/control_bytes.h"
 #include "platform/dos/dos_files.h"
 #include "platform/exit.h"
 #include "filelist/extra_text.h"
@@ -37,6 +40,18 @@ DosError ListOutput::Write(Sink& sink, std::string_view text) {
 void ListOutput::Line(std::string_view text) {
   for (Sink& sink : sinks_) {
     const DosError error = Write(sink, text);
+    if (sink.checked) CheckIo(error);
+  }
+}
+
+void ListOutput::LabelLine(std::string_view text) {
+  if (std::none_of(text.begin(), text.end(), IsControlByte)) {
+    Line(text);
+    return;
+  }
+  const std::string blanked = WithControlBytesBlanked(text);
+  for (Sink& sink : sinks_) {
+    const DosError error = Write(sink, sink.encoding == LineEncoding::Cp437CrLf ? std::string_view(blanked) : text);
     if (sink.checked) CheckIo(error);
   }
 }

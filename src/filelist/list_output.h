@@ -30,6 +30,11 @@ class ListOutput {
   // One line (CP437 text without its end) to every file: the checked one's
   // failure ends the run.
   void Line(std::string_view text);
+  // The same for a line that holds a stored label's text or path: the files
+  // in code page 437 get every control byte (below 20h, and 7Fh) as a blank,
+  // for a DOS reader stops at a Ctrl-Z and a BEL, BS or FF acts on whatever
+  // shows the list; a twin in UTF-8 gets each as its CP437 character.
+  void LabelLine(std::string_view text);
   // The same without I/O checking: the checked file's error, for the footer.
   DosError LineUnchecked(std::string_view text);
   // Closes every file: the checked one's error (None when there is none).

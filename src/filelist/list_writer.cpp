@@ -13,20 +13,25 @@ namespace {
 constexpr size_t kFrameWidth = 78;
 constexpr size_t kTextColumn = 20;  // where the path and the label begin (from 1)
 
-// A label's text and path are the BBS users' and its uploaders' bytes, and
-// listed as stored; but a CR or LF in them would forge lines of the list,
-// and an ESC would act on every terminal that shows it. Each is a blank.
+// A label's text and path are the BBS users' and its uploaders' bytes; a CR
+// or LF in them would forge lines of the list, and an ESC would act on every
+// terminal that shows it. Each is a blank in every list (and in the text
+// lists every other control byte too: ListOutput::LabelLine).
 // Compared byte by byte: a search for any of the three (a library call for
 // every byte of the list) was a measurable part of a large listing.
 bool BreaksTheList(char c) { return c == '\r' || c == '\n' || c == '\x1B'; }
 
-// Writes one whole line under I/O checking; its text can end no line.
-void Line(ListOutput& list, std::string_view text) {
+// Writes one whole line under I/O checking; its text can end no line. A
+// line that holds a stored label's text or path goes out as such
+// (ListOutput::LabelLine).
+enum class Holds { OurText, Label };
+void Line(ListOutput& list, std::string_view text, Holds holds = Holds::OurText) {
+  const auto write = [&](std::string_view line) { holds == Holds::Label ? list.LabelLine(line) : list.Line(line); };
   if (std::none_of(text.begin(), text.end(), BreaksTheList)) {
-    list.Line(text);
+    write(text);
     return;
   }
-  list.Line(WithoutLineBreakers(text));
+  write(WithoutLineBreakers(text));
 }
 
 // The program's own texts carry the version's beta sign; plain frames
@@ -101,7 +106,7 @@ std::string DirLabelLine(std::string_view label, const ListFrames& frames) {
 
 std::string FileLineText(std::string_view name, uint32_t size, const DosDateTime& date, std::string_view description) {
   std::string line = " ";
-  line += RightAligned(name, 12);
+  line += RightAligned(name, kFileNameColumns);
   line += ' ';
   line += RightAligned(std::to_string(size), 9);
   line += ' ';
@@ -130,8 +135,8 @@ void WriteDirectoryHead(ListOutput& list, std::string_view fbb_path, std::string
   const ListFrames& frames = list.frames();
   const std::string rule(kFrameWidth - 3, frames.double_line);
   Line(list, std::string(" ") + frames.top_left + rule + frames.top_right);
-  Line(list, DirectoryLine(fbb_path, frames));
-  Line(list, DirLabelLine(label, frames));
+  Line(list, DirectoryLine(fbb_path, frames), Holds::Label);
+  Line(list, DirLabelLine(label, frames), Holds::Label);
   std::string titles(kFrameWidth, ' ');
   auto put = [&titles](size_t column, std::string_view text) {
     std::copy(text.begin(), text.end(), titles.begin() + static_cast<std::ptrdiff_t>(column - 1));
@@ -148,7 +153,14 @@ void WriteDirectoryHead(ListOutput& list, std::string_view fbb_path, std::string
 
 void WriteFileLine(ListOutput& list, std::string_view name, uint32_t size, const DosDateTime& date,
                    std::string_view description) {
-  Line(list, FileLineText(name, size, date, description));
+  // A long name (the Linux FBB's) stands whole on a line of its own, the
+  // columns of its file line below it as for any other. A name is data, as
+  // a label's text is.
+  if (name.size() > kFileNameColumns) {
+    Line(list, " " + std::string(name), Holds::Label);
+    name = {};
+  }
+  Line(list, FileLineText(name, size, date, description), Holds::Label);
 }
 
 void WriteDirectoryTotals(ListOutput& list, int64_t bytes, uint32_t files, int64_t free_bytes) {

@@ -7,14 +7,12 @@
 #include <string_view>
 
 #include "labels/label_record.h"
+#include "labels/own_label.h"  // kOwnCreator, the Creator of every new label
 
 namespace vorlane {
 
 struct Run;
 class LabelFile;
-
-// The Creator of every label this program makes: "SYSOP", two blanks, a NUL.
-inline constexpr std::string_view kOwnCreator("SYSOP  \0", 8);
 
 // A label file this long takes no more new labels.
 inline constexpr int32_t kNewLabelLimit = 14900;

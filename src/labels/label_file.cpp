@@ -1,7 +1,11 @@
 #include "labels/label_file.h"
 
+#include <algorithm>
+#include <array>
+
 #include "console/screen.h"
 #include "labels/label_set.h"
+#include "labels/record_width.h"
 #include "platform/exit.h"
 #include "run/debug_log.h"
 #include "run/failure_note.h"
@@ -20,19 +24,56 @@ DosError LabelFile::Read(LabelSet& set) {
   return ReadRecords(set.bytes());
 }
 
-DosError LabelFile::WriteRecords(int32_t first, std::span<const uint8_t> bytes) {
-  if (DosError error = Seek(first); error != DosError::None) return error;
-  return RecordFile::WriteRecords(bytes);
+DosError LabelFile::ReadRecords(std::span<uint8_t> records) {
+  if (!wide()) return RecordFile::ReadRecords(records);
+  std::vector<uint8_t> wide_bytes(records.size() / kLabelRecordSize * kWideLabelRecordSize);
+  if (DosError error = RecordFile::ReadRecords(wide_bytes); error != DosError::None) return error;
+  return NarrowRecords(wide_bytes, records) < 0 ? DosError::None : DosError::DiskRead;
 }
 
-DosError LabelFile::Write(const LabelRecord& record) { return RecordFile::Write(record.Bytes()); }
+DosError LabelFile::WriteRecords(int32_t first, std::span<const uint8_t> bytes) {
+  if (DosError error = Seek(first); error != DosError::None) return error;
+  if (!wide()) return RecordFile::WriteRecords(bytes);
+  return RecordFile::WriteRecords(WidenRecords(bytes));
+}
 
-DosError LabelFile::Append(const LabelRecord& record, int32_t count) {
-  const DosError written = Write(record);
-  // The write's error is the one to report; a cut that fails too leaves a
-  // part of a record that the record count never counts.
-  if (written != DosError::None) IgnoreDosError(Truncate(count));
-  return written;
+DosError LabelFile::Write(const LabelRecord& record) {
+  const auto bytes = record.Bytes();
+  if (!wide()) return RecordFile::Write(bytes);
+  return RecordFile::Write(WidenRecords(bytes));
+}
+
+DosError LabelFile::Append(const LabelRecord& record) {
+  const auto bytes = record.Bytes();
+  if (!wide()) return RecordFile::Append(bytes);
+  return RecordFile::Append(WidenRecords(bytes));
+}
+
+DosError LabelFile::Rewrite(int32_t index, const LabelRecord& was, const LabelRecord& now, bool& rewritten) {
+  rewritten = false;
+  const auto expected = was.Bytes();
+  std::array<uint8_t, kLabelRecordSize> found{};
+  int32_t count = 0;
+  if (DosError error = RecordCount(count); error != DosError::None) return error;
+  int32_t place = -1;
+  if (index < count) {
+    if (DosError error = Seek(index); error != DosError::None) return error;
+    if (DosError error = ReadRecords(found); error != DosError::None) return error;
+    if (found == expected) place = index;
+  }
+  if (place < 0) {
+    if (count == 0) return DosError::None;
+    LabelSet records(count);
+    if (DosError error = Read(records); error != DosError::None) return error;
+    for (int32_t i = 0; i < count && place < 0; ++i) {
+      if (std::equal(expected.begin(), expected.end(), records.Record(i).begin())) place = i;
+    }
+    if (place < 0) return DosError::None;
+  }
+  if (DosError error = Seek(place); error != DosError::None) return error;
+  if (DosError error = Write(now); error != DosError::None) return error;
+  rewritten = true;
+  return DosError::None;
 }
 
 void EndIfTooFewLabels(Run& run, LabelFile& file, int32_t count) {

@@ -12,9 +12,11 @@ class LabelFile;
 
 // The label file did not open for reading and writing (error). When DOS
 // finds no such file: "■ YAPPLBL.DAT not found", exit code 1. When the file
-// is there: a line that says so and why it cannot be worked on (the file,
-// or its folder, cannot be written), the path, and the DOS error's number
-// as exit code, which the exit report names.
+// is there: a line that says so and why it cannot be worked on (its folder
+// cannot be written; the file cannot be written, when DOS refused it; else
+// it cannot be opened), the path, and the DOS error's number as exit code,
+// which the exit report names. The run's "vorlane:" line gives the host's
+// reason for the failed open.
 [[noreturn]] void LabelFileDidNotOpen(Run& run, DosError error);
 
 // Ends the run, the label file (open) closed first, when the host says no

@@ -16,7 +16,8 @@ struct Run;
 // read: the stamp of YAPPLBL.DAT when the sort read it, unchanged since
 // (the sort made sure). Labels FBB appended to the file between that check
 // and the rename are in YAPPLBL.OLD then, the old file's second name: they
-// are appended to the new YAPPLBL.DAT, with a warning. Every step is I/O
+// are appended to the new YAPPLBL.DAT, with a warning, numbered on from the
+// sort's last number (LastLabelNumber follows them). Every step is I/O
 // checked except the delete of the older YAPPLBL.OLD.
 void RotateLabelFiles(Run& run, const FileStamp& read);
 

@@ -23,6 +23,7 @@ std::string MissingDriveText(Run& run, const std::string& item) {
   const char letter = static_cast<char>(item[0] & ~0x20);
   const std::string drive = std::string(1, letter) + ":";
   const std::string folder = dos.DriveFolderText(static_cast<uint8_t>(letter - 'A' + 1));
+  if (folder.empty() && run.state.LinuxFbb) return "drive " + drive + " (* in fbbdos) is not there";
   if (folder.empty()) return "drive " + drive + " (VORLANE_DRIVE_" + letter + " is not set) is not there";
   if (!DirExists(run, drive + "\\")) return "drive " + drive + " (" + folder + ") is not there";
   return item + " (" + HostTextToDos(dos.HostPathOf(item)) + ") is not there";

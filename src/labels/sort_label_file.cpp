@@ -8,14 +8,17 @@
 
 #include "console/screen.h"
 #include "console/status_panel.h"
+#include "describe/classic_description.h"
 #include "labels/label_backups.h"
 #include "labels/label_file.h"
 #include "labels/label_file_access.h"
+#include "labels/label_file_width.h"
 #include "labels/label_record.h"
 #include "labels/label_recovery.h"
 #include "labels/label_rotation.h"
 #include "labels/label_set.h"
 #include "labels/missing_drives.h"
+#include "labels/own_label.h"
 #include "labels/path_order.h"
 #include "labels/yapp_path.h"
 #include "platform/exit.h"
@@ -73,7 +76,7 @@ std::vector<uint16_t> SortRecords(Run& run, const LabelSet& records) {
     int32_t lo = 0, hi = i;
     while (hi - lo > 1) {
       const int32_t mid = (hi + lo) / 2;
-      if (PathLess(key, records.PathKey(SortIndex[static_cast<size_t>(mid)], kPathAsSortKey))) {
+      if (PathLess(key, records.PathKey(SortIndex[static_cast<size_t>(mid)], kPathAsSortKey), records.letters())) {
         hi = mid;
       } else {
         lo = mid;
@@ -92,7 +95,7 @@ namespace {
 // The new file, written in blocks of records as they are kept.
 class NewFileWriter final : public CompactionOutput {
  public:
-  NewFileWriter(LabelFile& file, const LabelSet& read) : file_(file), read_(read) {
+  NewFileWriter(LabelFile& file, const LabelSet& read, RunState& state) : file_(file), read_(read), state_(state) {
     pending_.reserve(kRecordsPerWrite * kLabelRecordSize);
   }
 
@@ -109,6 +112,13 @@ class NewFileWriter final : public CompactionOutput {
     if (pending_.size() >= kRecordsPerWrite * kLabelRecordSize) Flush();
   }
 
+  // The first ones are named for the sysop's report.
+  void Drop(std::string_view yapp_path, const std::string& /*real_path*/, DropReason reason) override {
+    if (state_.DroppedLabels.size() < kDroppedLabelsNamed) {
+      state_.DroppedLabels.push_back(std::string(yapp_path) + ": " + std::string(DropReasonText(reason)));
+    }
+  }
+
   // I/O checked: a failed seek or write ends the run.
   void Flush() {
     if (pending_.empty()) return;
@@ -120,20 +130,81 @@ class NewFileWriter final : public CompactionOutput {
  private:
   LabelFile& file_;
   const LabelSet& read_;
+  RunState& state_;
   std::vector<uint8_t> pending_;
   int32_t written_ = 0;
   bool differs_ = false;
 };
 
+}  // namespace
+
+std::string_view DropReasonText(DropReason reason) {
+  switch (reason) {
+    case DropReason::DriveRoot:
+      return "a YAPP drive's own root (its root entry stands for it)";
+    case DropReason::Duplicate:
+      return "the same path as the label before it";
+    case DropReason::StepsUp:
+      return "its path steps up (\\.)";
+    case DropReason::Broken:
+      return "it names no path";
+    case DropReason::Gone:
+      return "the file or directory is gone";
+    case DropReason::Placeholder:
+      return "this program's own label, unchanged: a person's label of the same path is kept";
+  }
+  return {};
+}
+
+namespace {
+
 // Why a label is dropped without asking the disk, if it is: a drive's own
 // root, a duplicate of the record before, a step up or a broken path.
 std::optional<DropReason> DroppedUnseen(const std::string& yapp, const std::string& real,
-                                        const std::string& PrevRealPath) {
+                                        const std::string& PrevRealPath, PathCase letters) {
   if (yapp.size() <= 3) return DropReason::DriveRoot;
-  if (real == PrevRealPath) return DropReason::Duplicate;
+  if (PathEqual(real, PrevRealPath, letters)) return DropReason::Duplicate;
   if (real.find("\\.") != std::string::npos) return DropReason::StepsUp;
   if (!real.empty() && real.front() == '\0') return DropReason::Broken;
   return std::nullopt;
+}
+
+// A labelled directory on the Linux FBB, listed (and its new labels made)
+// with its names as they are on the disk: the label may spell them in
+// another case, which the Linux FBB's own check takes for the same.
+DirTableEntry SpelledDirEntry(Dos& dos, const std::string& real, const std::string& yapp, const std::string& label) {
+  std::string spelled;
+  const size_t rest = yapp.size() - 3;  // the part after "X:\", the end of real
+  if (dos.SpelledAsShown(real, spelled) != DosError::None || spelled.size() != real.size() || rest > real.size() ||
+      !PathEqual(spelled, real, PathCase::Ignored)) {
+    return MakeDirEntry(real, yapp, label);
+  }
+  return MakeDirEntry(spelled, yapp.substr(0, 3) + spelled.substr(spelled.size() - rest), label);
+}
+
+// The record the compaction keeps for the path it is at: written out when
+// the next path comes, so that a person's label of the same path that
+// follows can take the place of the program's own.
+struct HeldLabel {
+  bool held = false;
+  LabelRecord record;
+  std::string yapp;
+  std::string real;
+  bool file = false;  // a file that was looked at: only such a label may be a placeholder
+  bool classic_known = false;
+  std::string classic;  // its file's classic description, once asked
+};
+
+// Whether the label of the same path that comes after the held one takes
+// its place: the held one is the program's own, untouched (a placeholder
+// made before FBB labelled the file), the later one is not.
+bool PersonsLabelOverOwn(Run& run, HeldLabel& held, const LabelRecord& later) {
+  if (!held.file || !IsOwnLabelRecord(held.record)) return false;
+  if (!held.classic_known) {
+    held.classic = ClassicDescription(run, held.yapp, held.real);
+    held.classic_known = true;
+  }
+  return IsUntouchedOwnLabel(held.record, held.classic) && !IsUntouchedOwnLabel(later, held.classic);
 }
 
 }  // namespace
@@ -148,53 +219,102 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
   // per label, and what changes meanwhile is seen by the next run.
   const DosPass pass(dos);
   std::string PrevRealPath;
+  HeldLabel held;
+  const auto keep_held = [&] {
+    if (!held.held) return;
+    // The Linux FBB's numbers are its message numbers (PACSAT's file ids):
+    // they stay. A classic file is numbered afresh.
+    if (!state.LinuxFbb) {
+      held.record.Number = out.kept() + 1;
+      state.LastLabelNumber = held.record.Number;
+    }
+    out.Keep(held.record);
+    held.held = false;
+  };
+  const auto drop = [&](const std::string& yapp, const std::string& real, DropReason reason) {
+    ++state.DeletedCount;
+    // A label of a missing thing is not shown until the end.
+    if (reason != DropReason::Gone) ShowCount(run, PanelCount::Deleted, state.DeletedCount, PanelShade::Counting);
+    out.Drop(yapp, real, reason);
+  };
   state.DirCount = 0;
   for (int32_t i = 1; i <= count; ++i) {
     WaitRetrace(run);
     ShowBar(run, PanelBar::Check, static_cast<uint16_t>(i), static_cast<uint16_t>(count));
     const int32_t index = SortIndex[static_cast<size_t>(i)];
     LabelRecord record = LabelRecord::FromBytes(records.Record(index));
-    const std::string yapp(records.PathKey(index, kPathAsName));
+    std::string yapp(records.PathKey(index, kPathAsName));
     std::string real = ResolveYappPath(run, yapp);
 
-    if (const std::optional<DropReason> dropped = DroppedUnseen(yapp, real, PrevRealPath)) {
-      ++state.DeletedCount;
-      ShowCount(run, PanelCount::Deleted, state.DeletedCount, PanelShade::Counting);
-      out.Drop(yapp, real, *dropped);
-      PrevRealPath = std::move(real);
-      continue;
+    const std::optional<DropReason> dropped = DroppedUnseen(yapp, real, PrevRealPath, records.letters());
+    if (dropped) {
+      // Of two labels of one path the first is kept, unless the first is
+      // the program's own placeholder and the second a person's.
+      if (dropped == DropReason::Duplicate && held.held && PathEqual(held.real, real, records.letters()) &&
+          PersonsLabelOverOwn(run, held, record)) {
+        WriteDebugLine(run, {"Own label of ", held.yapp, " dropped: a person's label of it is kept"});
+        drop(held.yapp, real, DropReason::Placeholder);
+        held.record = record;
+        held.yapp = std::move(yapp);
+        held.classic_known = false;
+        continue;
+      }
+      // The Linux FBB drops a label at its start only when the path it
+      // names is not there (t_label in its src/yapp.c): a duplicate is kept
+      // while its file is, a label the program cannot look at (a step up, a
+      // drive's root, a broken drive) stays as it is. An empty Path is no
+      // label.
+      if (!state.LinuxFbb || yapp.empty()) {
+        drop(yapp, real, *dropped);
+        PrevRealPath = std::move(real);
+        continue;
+      }
+      if (dropped != DropReason::Duplicate) {
+        keep_held();
+        out.Keep(record);
+        PrevRealPath = std::move(real);
+        continue;
+      }
     }
+    const bool duplicate = dropped == DropReason::Duplicate;
     uint8_t attributes = 0;
     bool unseen = false;  // kept although it could not be looked at
     if (const DosError looked = dos.GetAttributes(real, attributes, AttributeDetail::KindOnly);
         looked != DosError::None) {
       if (!missing.KeepsLabel(looked)) {
-        ++state.DeletedCount;  // nothing of that name: not shown until the end
-        out.Drop(yapp, real, DropReason::Gone);
+        drop(yapp, real, DropReason::Gone);
         PrevRealPath = std::move(real);
         continue;
       }
       unseen = true;
     }
+    keep_held();
     // These attributes are DirExists(real) and PathExists(real) already: DOS
     // takes C:\PUB, C:\PUB\ and C:\PUB\. for the same directory, and a file's
     // name followed by "\." for no path at all. Asking again would double the
     // lookups of the pass, which is bound by them.
     const bool is_directory = (attributes & kAttrDirectory) != 0;
-    if (is_directory && state.DirCount < kLabelledDirLimit) {
+    if (duplicate) {
+      // kept for the Linux FBB, listed once, by the record before it
+    } else if (is_directory && state.DirCount < kLabelledDirLimit) {
       ++state.DirCount;
       state.DirTable[static_cast<size_t>(state.DirCount)] =
-          MakeDirEntry(real, yapp, FieldText(record.LabelText, WithoutNul::Empty));
+          state.LinuxFbb ? SpelledDirEntry(dos, real, yapp, FieldText(record.LabelText, WithoutNul::Empty))
+                         : MakeDirEntry(real, yapp, FieldText(record.LabelText, WithoutNul::Empty));
       ShowCount(run, PanelCount::Directories, state.DirCount, PanelShade::Counting);
     } else if (!unseen) {
       ++state.FilesCount;
       ShowCount(run, PanelCount::Files, state.FilesCount, PanelShade::Counting);
     }
-    record.Number = out.kept() + 1;
-    state.LastLabelNumber = record.Number;
-    out.Keep(record);
-    PrevRealPath = std::move(real);
+    PrevRealPath = real;
+    held.held = true;
+    held.record = record;
+    held.yapp = std::move(yapp);
+    held.real = std::move(real);
+    held.file = !is_directory && !unseen;
+    held.classic_known = false;
   }
+  keep_held();
 }
 
 namespace {
@@ -211,6 +331,7 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
   state.LastLabelNumber = 0;
   state.FilesCount = 0;
   state.DeletedCount = 0;
+  state.DroppedLabels.clear();
   const std::string dat_path = LabelFilePath(state.UserDirPath);
   const std::string new_path = LabelFilePath(state.UserDirPath, kNewLabelFileName);
 
@@ -219,10 +340,18 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
     if (opened == DosError::FileNotFound && RestoreLabelFile(run)) opened = labels.Open(dat_path);
     if (opened != DosError::None) LabelFileDidNotOpen(run, opened);
   }
+  // A Linux FBB installation's file is judged before it is counted; a
+  // classic one by the records the sort reads (asking nothing more of the
+  // disk), unless it is too large to be read.
+  if (state.LinuxFbb) JudgeLabelFileWidth(run, dat_path);
+  const size_t record_size = state.LinuxFbb ? state.LabelRecordSize : kLabelRecordSize;
+  state.LabelRecordSize = record_size;
+  labels.UseRecordSize(record_size);
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
   state.LabelsRead = count;
   if (count > kMaxSortedRecords) {
+    if (!state.LinuxFbb) JudgeLabelFileWidth(run, dat_path);
     IgnoreDosError(labels.Close());        // only read from: nothing to lose
     IgnoreDosError(dos.Delete(new_path));  // one a killed run left; usually none
     ShowTooLarge(run, count);
@@ -236,19 +365,25 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
   // From here on every failure ends the run with its error number.
   CheckIo(labels.Close());
   CheckIo(labels.Open(dat_path));
-  LabelFile fresh(dos);
+  LabelFile fresh(dos, record_size);
   CheckIo(fresh.Create(new_path));
   // Taken before the read: whatever another program writes from now on
   // changes it.
   FileStamp read;
   CheckIo(labels.Stamp(read));
   // A label appended since the file was counted would not be read.
-  if (read.size / kLabelRecordSize != static_cast<uint64_t>(count)) return SortOutcome::ChangedMeanwhile;
-  LabelSet records(count);
+  if (read.size / record_size != static_cast<uint64_t>(count)) return SortOutcome::ChangedMeanwhile;
+  LabelSet records(count, LabelPathCase(state));
   CheckIo(labels.Read(records));
+  if (!state.LinuxFbb && ShowsWideRecords(records.bytes(), read.size)) {
+    IgnoreDosError(labels.Close());  // only read from
+    IgnoreDosError(fresh.Close());   // empty: removed below
+    IgnoreDosError(dos.Delete(new_path));
+    EndForWideRecords(run, dat_path);
+  }
 
   const std::vector<uint16_t> SortIndex = SortRecords(run, records);
-  NewFileWriter out(fresh, records);
+  NewFileWriter out(fresh, records, state);
   MissingDrives missing(run);
   CompactRecords(run, records, SortIndex, out, missing);
   out.Flush();
@@ -264,7 +399,7 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
 
   // The backup first, so that nothing but the rotation's own steps stands
   // between the look below and the rename.
-  if (!backed_up && (out.Differs() || read.size != static_cast<uint64_t>(count) * kLabelRecordSize)) {
+  if (!backed_up && (out.Differs() || read.size != static_cast<uint64_t>(count) * record_size)) {
     KeepLabelBackup(run);
     backed_up = true;
   }

@@ -38,7 +38,13 @@ enum class DropReason {
   StepsUp,    // its path holds "\." (a step up or out)
   Broken,     // it resolves to no path
   Gone,       // nothing of that name is there, on a YAPP directory that is
+  // the program's own label of a file, untouched since it was made (a
+  // placeholder, labels/own_label.h), followed by a person's label of it
+  Placeholder,
 };
+
+// Why a label was dropped, in words ("the file or directory is gone").
+std::string_view DropReasonText(DropReason reason);
 
 // Where the compaction puts the labels it keeps (numbered already), and
 // hears of the ones it drops.
@@ -57,6 +63,9 @@ std::vector<uint16_t> SortRecords(Run& run, const LabelSet& records);
 // The records in that order, without the deleted entries, renumbered, into
 // out; the labelled directories into DirTable; FilesCount and DeletedCount
 // counted; a label whose YAPP directory is missing kept (missing tells).
+// Of labels of one path the first is kept, except that a person's label
+// takes the place of the program's own placeholder before it (its drop
+// named in the debug log).
 void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_t>& SortIndex, CompactionOutput& out,
                     MissingDrives& missing);
 

@@ -1,5 +1,7 @@
 #include "labels/yapp_path.h"
 
+#include <algorithm>
+
 #include "run/run.h"
 
 namespace vorlane {
@@ -17,6 +19,21 @@ std::string_view YappItemView(std::string_view yapp_drives, int j) {
   const size_t comma = yapp_drives.find(',', start);
   if (comma == std::string_view::npos) return {};
   return yapp_drives.substr(start, comma - start);
+}
+
+int YappItemHolding(std::string_view yapp_drives, std::string_view dos_path) {
+  constexpr int kLetteredItems = 8;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (int j = 1; j <= kLetteredItems; ++j) {
+    std::string_view item = YappItemView(yapp_drives, j);
+    if (!item.empty() && item.back() == '\\') item.remove_suffix(1);
+    if (item.empty() || dos_path.size() < item.size()) continue;
+    if (dos_path.size() > item.size() && dos_path[item.size()] != '\\') continue;
+    if (std::equal(item.begin(), item.end(), dos_path.begin(), [&](char a, char b) { return lower(a) == lower(b); })) {
+      return j;
+    }
+  }
+  return 0;
 }
 
 std::string ResolveYappPath(Run& run, std::string_view yapp_path) {

@@ -16,6 +16,13 @@ std::string YappItem(std::string_view yapp_drives, int j);
 // for every file.
 std::string_view YappItemView(std::string_view yapp_drives, int j);
 
+// The first of the eight lettered items (from 1) that holds a DOS path: the
+// item, its closing backslash dropped, is the path or a folder above it
+// (letter case aside, as the Linux FBB compares paths). 0 when none does.
+// On the Linux FBB this gives a directory its label letter, where a name
+// may hold a colon or the item may be the bare drive.
+int YappItemHolding(std::string_view yapp_drives, std::string_view dos_path);
+
 // The DOS path of a YAPP path: the YAPP directory of its drive letter followed
 // by the rest after "X:\". A letter A to H sets YappDriveIndex (A is 1); any
 // other first character keeps the directory chosen for the path before.

@@ -34,13 +34,19 @@ void InstallBreakHandlers() {
   // or console call, and key waits and delays look at the flag every few
   // milliseconds, so nothing needs to be interrupted.
   action.sa_flags = SA_RESTART;
+  sigset_t handled;
+  sigemptyset(&handled);
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     // An ignored signal was meant to be (nohup, trap '' HUP INT): the run
     // goes on when the terminal closes.
     struct sigaction inherited {};
     if (sigaction(signal_number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
     sigaction(signal_number, &action, nullptr);
+    sigaddset(&handled, signal_number);
   }
+  // A break signal blocked by whatever started the program would wait for
+  // ever: it is taken now (one already pending arrives here, as a break).
+  sigprocmask(SIG_UNBLOCK, &handled, nullptr);
   // Standard output may be a pipe to a log reader that goes away: its writes
   // then fail (and are lost) instead of killing the run halfway through the
   // list and the label files.

@@ -4,7 +4,9 @@
 // and end the run with exit code 255. A signal of these that was ignored when
 // the program started (nohup, trap '' HUP) stays ignored. A closed standard
 // output (SIGPIPE) does not end the run, and a file-size limit (SIGXFSZ) is a
-// failed write like a full disk.
+// failed write like a full disk. The program takes them in its first
+// instruction (driver/main.cpp), and unblocks the break signals that
+// whatever started it blocked.
 
 namespace vorlane {
 

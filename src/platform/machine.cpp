@@ -22,13 +22,16 @@ std::string ExecutablePath(const char* argv0) {
 
 }  // namespace
 
-MachineOptions MachineOptions::FromHost(int argc, char** argv) {
+MachineOptions MachineOptions::FromHost(int argc, char** argv, const HostOverrides& overrides) {
   MachineOptions options;
-  options.drives = DriveMap::FromEnvironment();
+  options.drives = DriveMap::FromEnvironment(overrides.drives, overrides.fbb);
+  if (overrides.fbb) options.environment["FBB"] = *overrides.fbb;
   options.display = ChooseDisplayKind(options.out_fd);
   options.program_host_path = ExecutablePath(argc > 0 ? argv[0] : nullptr);
   const std::string folder = HostParent(options.program_host_path);
-  options.own_file_folder = ChooseOwnFileFolder(OwnFileFacts::FromHost(folder));
+  OwnFileFacts facts = OwnFileFacts::FromHost(folder);
+  if (overrides.log_dir) facts.log_dir = *overrides.log_dir;
+  options.own_file_folder = ChooseOwnFileFolder(facts);
   for (int i = 1; i < argc; ++i) options.args.emplace_back(argv[i]);
   if (const char* shots = std::getenv("VORLANE_SCREENSHOTS")) options.screenshot_folder = shots;
   return options;
@@ -39,6 +42,7 @@ Machine::Machine(MachineOptions options) {
   clock_.SetMonotonicSource(std::move(options.monotonic));
   dos_ = std::make_unique<FailureRecordingDos>(std::move(options.drives), clock_, *this);
   dos_->SetCommandLine(options.program_host_path, options.args);
+  for (auto& [name, value] : options.environment) dos_->SetEnvironment(name, value);
   if (!options.own_file_folder) {
     dos_->SetOwnFileFolder({});  // nowhere: every own file is refused
   } else if (!options.own_file_folder->empty()) {
@@ -49,6 +53,7 @@ Machine::Machine(MachineOptions options) {
     own_file_folder_ = CanonicalHostPath(beside).value_or(beside);
   }
   dos_->SetFreeMemory(options.free_memory);
+  import_lock_wait_ms_ = options.import_lock_wait_ms;
   vga_ = std::make_unique<VideoHardware>();
   bios_ = std::make_unique<VideoBios>(*vga_, BiosFont());
   // The screen the program was started from, before any display watches it.

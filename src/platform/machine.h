@@ -2,6 +2,7 @@
 // The emulated PC: DOS services, video hardware, video BIOS, display, console
 // text layer and clock, wired together.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,8 +21,19 @@
 
 namespace vorlane {
 
+// What the command line says in place of the host's variables: --drive
+// (VORLANE_DRIVE_L), --fbb (FBB), --log-dir (VORLANE_LOG_DIR). Each wins
+// over its variable.
+struct HostOverrides {
+  std::vector<std::pair<char, std::string>> drives;
+  std::optional<std::string> fbb;
+  std::optional<std::string> log_dir;
+};
+
 struct MachineOptions {
   DriveMap drives;
+  // Values that stand for the host's variables of those names.
+  std::map<std::string, std::string> environment;
   DisplayKind display = DisplayKind::None;
   std::string program_host_path;  // the executable
   std::vector<std::string> args;  // argument 1 onwards
@@ -33,6 +45,9 @@ struct MachineOptions {
   int err_fd = 2;
   std::optional<LocalTime> fixed_time;
   size_t free_memory = 0x90000;  // what DOS has free for the program's block
+  // How long a message to FBB's import file waits for a lock another
+  // program holds.
+  uint64_t import_lock_wait_ms = 10000;
   // Start in this video mode (the screen the program was started from).
   uint8_t start_mode = 3;
   // Where the screenshots of the run's stages go (VORLANE_SCREENSHOTS);
@@ -42,7 +57,7 @@ struct MachineOptions {
   MonotonicSource monotonic;
 
   // Options of a run from the host's command line and environment.
-  static MachineOptions FromHost(int argc, char** argv);
+  static MachineOptions FromHost(int argc, char** argv, const HostOverrides& overrides = {});
 };
 
 class Machine final : public IdleCall {
@@ -69,6 +84,7 @@ class Machine final : public IdleCall {
 
   // The host folder of the program's own files; empty when there is none.
   const std::string& own_file_folder() const { return own_file_folder_; }
+  uint64_t import_lock_wait_ms() const { return import_lock_wait_ms_; }
 
  private:
   Clock clock_;
@@ -79,6 +95,7 @@ class Machine final : public IdleCall {
   std::unique_ptr<Crt> crt_;
   std::unique_ptr<Screenshots> screenshots_;
   std::string own_file_folder_;
+  uint64_t import_lock_wait_ms_ = 0;
 };
 
 }  // namespace vorlane

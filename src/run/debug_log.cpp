@@ -55,6 +55,13 @@ DosError WriteDebugLineUnchecked(Run& run, std::initializer_list<std::string_vie
   return AppendToLog(run, pieces, true);
 }
 
+std::string DebugLogHostPath(Run& run) {
+  const std::string& path = run.state.DebugLog;
+  if (path.empty()) return {};
+  Dos& dos = run.machine.dos();
+  return IsDosPath(run, path) ? dos.HostPathOf(path) : dos.HostPathOf(OwnFile::NamedAfter(path));
+}
+
 void CreateDebugLog(Run& run) {
   TextFile log(run.machine.dos());
   const std::string& path = run.state.DebugLog;

@@ -4,6 +4,7 @@
 // appends and closes it again, so nothing logged is lost by a later crash.
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "platform/dos/dos_error.h"
@@ -18,6 +19,10 @@ void WriteDebugLine(Run& run, std::initializer_list<std::string_view> pieces);
 void WriteDebugText(Run& run, std::initializer_list<std::string_view> pieces);
 // The unchecked form: returns the error instead of ending the run.
 DosError WriteDebugLineUnchecked(Run& run, std::initializer_list<std::string_view> pieces);
+
+// Where the log lies on the host, whether or not this run writes it; empty
+// when it has no place.
+std::string DebugLogHostPath(Run& run);
 
 // Creates the log empty (truncating an old one); I/O checked.
 void CreateDebugLog(Run& run);

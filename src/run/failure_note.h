@@ -27,5 +27,7 @@ std::optional<FailureNote> FailureNoteForEnd(Run& run, int code);
 
 // "vorlane: ...", host text without a line end.
 std::string FailureLine(const FailureNote& note);
+// The same without "vorlane: ", for the run log.
+std::string FailureText(const FailureNote& note);
 
 }  // namespace vorlane

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/settings.h"
@@ -22,15 +23,20 @@ struct FailureNote {
   std::string DosPath;  // CP437, as the program names the file
   std::string HostPath;
   std::string Reason;  // the host's words
+  // Why DosPath reaches no host folder, when HostPath is empty (UTF-8).
+  std::string Unreachable;
 };
+
+inline constexpr size_t kDroppedLabelsNamed = 100;
 
 struct RunState {
   // Run driver.
   bool DebugOn = false;
-  bool Quiet = false;    // --quiet: no warnings on standard error, no closing line
-  bool Verbose = false;  // --verbose: progress lines on standard output with no display
-  bool NoShow = false;   // --no-show: the run ends after the list, without its closing show
-  bool Check = false;    // --check: reads and judges, writes nothing, lists nothing
+  bool Quiet = false;     // --quiet: no warnings on standard error, no closing line
+  bool Verbose = false;   // --verbose: progress lines on standard output with no display
+  bool NoShow = false;    // --no-show: the run ends after the list, without its closing show
+  bool Check = false;     // --check: reads and judges, writes nothing, lists nothing
+  bool LinuxFbb = false;  // the installation is the Linux FBB's (--fbb-conf)
   std::string DebugLog;
   std::string FbbDir;    // empty, or ending in one backslash
   std::string DateText;  // dd-mm-yyyy
@@ -52,13 +58,29 @@ struct RunState {
   std::string YappDrives;   // the YAPP directories, each followed by a comma
   std::string SysopCall;
 
+  // On a Linux FBB installation (LinuxFbb) the values above come from its
+  // fbb.conf, with these. The folders the list starts from, each its own
+  // YAPP path; empty: one per item of YappDrives, as on the DOS FBB.
+  std::vector<std::string> ListRoots;
+  std::string MailIn;       // the Linux FBB's import file, a host path ("import")
+  std::string FbbConfPath;  // the host path of fbb.conf
+  // The keys the values were taken from, each with its line (0: none).
+  std::vector<std::pair<std::string, int>> FbbConfLines;
+
   // Label database.
   DirTableArray DirTable;
   int DirCount = 0;
   int32_t LastLabelNumber = 0;
+  // The width of YAPPLBL.DAT's records as the sort found it: 160, or 168
+  // for the 64-bit Linux FBB's. Every label file of the run is read and
+  // written at this width.
+  size_t LabelRecordSize = 160;
   uint8_t YappDriveIndex = 0;
   uint16_t FilesCount = 0;    // labels of existing files, and directories beyond the table
   uint16_t DeletedCount = 0;  // records the sort dropped
+  // The first kDroppedLabelsNamed of them, "A:\UTIL\GONE.ZIP: the file or
+  // directory is gone", for the sysop's report.
+  std::vector<std::string> DroppedLabels;
 
   // What the run did, for the run log.
   int32_t LabelsRead = 0;              // records of YAPPLBL.DAT when the sort began

@@ -26,7 +26,8 @@ std::string Seconds(uint64_t ms) {
 
 }  // namespace
 
-std::string RunLogLine(const RunState& state, int code, uint64_t work_ms, const LocalTime& now) {
+std::string RunLogLine(const RunState& state, int code, uint64_t work_ms, const LocalTime& now,
+                       std::string_view failure) {
   std::string line = Stamp(now) + " exit=" + std::to_string(code) + " labels=" + std::to_string(state.LabelsRead) +
                      " dropped=" + std::to_string(state.DeletedCount) + " added=" + std::to_string(state.LabelsAdded) +
                      " dirs=" + std::to_string(state.DirsListed) + " files=" + std::to_string(state.FilesListed) +
@@ -36,18 +37,29 @@ std::string RunLogLine(const RunState& state, int code, uint64_t work_ms, const 
     line += i == 0 ? " -- " : "; ";
     line += DosTextForHost(state.Warnings[i]);
   }
+  if (!failure.empty()) {
+    line += " -- failed: ";
+    line += failure;
+  }
   return line;
 }
 
-void AppendRunLog(Run& run, int code, uint64_t work_ms) {
-  const std::string line = RunLogLine(run.state, code, work_ms, run.machine.dos().Now());
+void AppendRunLog(Run& run, int code, uint64_t work_ms, std::string_view failure) {
+  const std::string line = RunLogLine(run.state, code, work_ms, run.machine.dos().Now(), failure);
   if (run.state.Setting.Syslog) SendToSystemLog(code != 0, line);
   const std::string& folder = run.machine.own_file_folder();
   const std::string problem = AppendToCappedLog(folder, kRunLogName, line + "\n", kRunLogCap);
-  if (problem.empty() || run.state.Quiet) return;
-  const std::string where = folder.empty() ? std::string(kRunLogName) : folder + "/" + std::string(kRunLogName);
-  run.machine.display().HostLine(HostStream::Err,
-                                 "vorlane: warning: run log " + HostPathForHost(where) + ": " + problem);
+  // Said even by a quiet run: nothing else would record it.
+  if (problem.empty()) return;
+  if (folder.empty()) {
+    run.machine.display().HostLine(HostStream::Err, "vorlane: warning: run log " + std::string(kRunLogName) +
+                                                        ": no folder for it (no home folder; give --log-dir FOLDER "
+                                                        "or VORLANE_LOG_DIR): this run is recorded nowhere");
+    return;
+  }
+  run.machine.display().HostLine(
+      HostStream::Err,
+      "vorlane: warning: run log " + HostPathForHost(folder + "/" + std::string(kRunLogName)) + ": " + problem);
 }
 
 }  // namespace vorlane

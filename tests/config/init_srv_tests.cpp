@@ -55,6 +55,20 @@ TEST(InitSrvTest, ValueLines) {
   }
 }
 
+TEST(InitSrvTest, AByteOrderMarkIsSkippedWithAWarning) {
+  TempDir dir;
+  dir.WriteFile("FBB/INIT.SRV", "\xEF\xBB\xBF" + InitSrv("C:\\FBB\\SYSTEM", "C:\\YAPP\\"));
+  MachineOptions options;
+  options.drives.Map('C', dir.path());
+  TestRun t(std::move(options));
+  t.run.state.FbbDir = "C:\\FBB\\";
+  ReadInitSrv(t.run);
+  EXPECT_EQ(t.run.state.BbsCall, "PA0ZEB");
+  EXPECT_EQ(t.run.state.SysopCall, "PA3SYS");
+  EXPECT_EQ(t.run.state.Warnings, std::vector<std::string>{"C:\\FBB\\INIT.SRV starts with a UTF-8 byte-order mark "
+                                                           "(as some editors write one): skipped"});
+}
+
 TEST(InitSrvTest, DebugLineNamesTheDrives) {
   TempDir dir;
   dir.WriteFile("FBB/INIT.SRV", InitSrv("C:\\FBB\\SYSTEM", "C:\\YAPP\\,D:\\"));

@@ -94,6 +94,36 @@ TEST(OwnConfigTest, ValueLines) {
   }
 }
 
+// A UTF-8 byte-order mark, as an editor on Windows writes it, is no part of
+// the first line: a first comment stays a comment, a first value keeps its
+// bytes, and the run is told.
+TEST(OwnConfigTest, AByteOrderMarkIsSkippedWithAWarning) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string list;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"before a comment, CR LF", bom + "# the list\r\nC:\\ALL.TXT\r\nF\r\nD\r\nY\r\n", "C:\\ALL.TXT", true},
+      {"before the first value, LF", bom + "C:\\ALL.TXT\nF\nD\nY\n", "C:\\ALL.TXT", true},
+      {"no line end after the last", bom + "A\nF\nD\nY", "A", true},
+      {"none", "A\nF\nD\nY\n", "A", false},
+      {"only on the first line", "A\n" + bom + "F\nD\nY\n", "A", false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const ConfigOutcome outcome = ReadConfig(dir, c.content, "C:\\FBB\\");
+    EXPECT_EQ(outcome.exit_code, 0) << c.name;
+    EXPECT_EQ(outcome.state.ListPath, c.list) << c.name;
+    EXPECT_EQ(outcome.state.NewLabelsFlag, "Y") << c.name;
+    const std::vector<std::string> warned = {
+        "C:\\FBB\\VORLANE.CFG starts with a UTF-8 byte-order mark (as some editors write one): skipped"};
+    EXPECT_EQ(outcome.state.Warnings, c.warned ? warned : std::vector<std::string>{}) << c.name;
+  }
+}
+
 TEST(OwnConfigTest, MissingFileMessagesWithAndWithoutFbbDir) {
   TempDir dir;
   const ConfigOutcome with_fbb = ReadConfig(dir, std::nullopt, "C:\\FBB\\");

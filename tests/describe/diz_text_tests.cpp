@@ -36,10 +36,19 @@ TEST(DizLabelText, MakesOneLabelLineOfTheText) {
        "AD\x1b"
        "cVENT",
        "ADVENT\0"s},
-      {"control bytes, DEL and NUL go",
-       "AD\x01V\x7F"
-       "E\x08NT\x00!"s,
-       "ADVENT!\0"s},
+      {"a control byte, DEL or NUL between words is one blank",
+       "AD\x01VE\x7F"
+       "NT\x08 for\x00\x00"
+       "DOS"s,
+       "AD VE NT for DOS\0"s},
+      {"a BEL between two words", "title\aafter", "title after\0"s},
+      {"a character set's designation", "\x1b(BADVENT\x1b)0 for\x1b$(B DOS", "ADVENT for DOS\0"s},
+      {"an OSC string up to its BEL", "\x1b]0;title\aADVENT", "ADVENT\0"s},
+      {"an OSC string up to ST", "\x1b]2;a title\x1b\\ADVENT", "ADVENT\0"s},
+      {"a DCS string up to ST", "AD\x1bPq#0;2;0;0;0\x1b\\VENT", "ADVENT\0"s},
+      {"an OSC string never ended", "ADVENT\x1b]0;to the end", "ADVENT\0"s},
+      {"a CSI with intermediate bytes", "\x1b[0 qADVENT", "ADVENT\0"s},
+      {"a CSI broken by a line end", "ADVENT\x1b[1;3\r\nfor DOS", "ADVENT for DOS\0"s},
       {"a Ctrl-Z ends the text",
        "ADVENT\r\n\x1a"
        "garbage after the end",
@@ -50,6 +59,10 @@ TEST(DizLabelText, MakesOneLabelLineOfTheText) {
       {"exactly 40 characters fill the label", std::string(40, 'x'), std::string(40, 'x')},
       {"cut at the blank among the last ten", "A fine text adventure for DOS and more of it",
        "A fine text adventure for DOS and more\0"s},
+      {"a word ending in column 31 is kept", std::string(31, 'a') + " " + std::string(20, 'b'),
+       std::string(31, 'a') + "\0"s},
+      {"a word ending in column 30 is not a cut", std::string(30, 'a') + " " + std::string(20, 'b'),
+       std::string(30, 'a') + " " + std::string(9, 'b')},
       {"cut at 40 when no blank is near", std::string(35, 'a') + " " + std::string(20, 'b'),
        std::string(35, 'a') + "\0"s},
       {"no word boundary at all", std::string(60, 'z'), std::string(40, 'z')},

@@ -138,5 +138,36 @@ TEST_F(LibraryArchiveTest, ManyMembersStopAtTheCap) {
   EXPECT_EQ(findings.diz, std::nullopt) << "behind the cap of members";
 }
 
+// A 7z (made by the real 7z, solid or not) whose DESC.SDI comes first and
+// whose FILE_ID.DIZ comes behind eight members: with members of 256 KiB,
+// reaching the DIZ means unpacking 2 MiB, and the walk stops once the
+// members walked past come to the cap, counted by their sizes; with members
+// of 1 KiB it walks to the end and takes the better text.
+TEST_F(LibraryArchiveTest, ASevenZipStopsAtTheCapOfBytesUnpacked) {
+  const std::string desc = "SOLID 1.0 - the first description\r\n";
+  packers.Member("DESC.SDI", desc);
+  const struct {
+    const char* solid;
+    size_t member;
+  } cases[] = {{"on", 256 * 1024}, {"on", 1024}, {"off", 256 * 1024}};
+  for (const auto& c : cases) {
+    const std::string name = std::string("s") + c.solid + std::to_string(c.member) + ".7z";
+    packers.Pack("rm -rf E && mkdir E && for i in 1 2 3 4 5 6 7 8; do head -c " + std::to_string(c.member) +
+                 " /dev/zero > E/$i.BIN; done && 7z a -bd -ms=" + c.solid + " " + name + " DESC.SDI E FILE_ID.DIZ");
+    const std::string bytes = packers.Bytes(name);
+    CountedArchiveBytes archive(AsBytes(bytes));
+    const LibraryArchiveFindings findings = ReadLibraryArchive(archive, true);
+    EXPECT_TRUE(findings.readable) << name;
+    if (c.member * 8 <= kMostBytesUnpacked) {
+      EXPECT_EQ(findings.diz, kDiz) << name << ": the whole archive walked";
+      EXPECT_EQ(findings.walked_past, desc.size() + 8 * c.member) << name << ": the DIZ ends it";
+    } else {
+      EXPECT_EQ(findings.diz, desc) << name << ": FILE_ID.DIZ lies behind the cap";
+      EXPECT_GT(findings.walked_past, kMostBytesUnpacked) << name;
+      EXPECT_LE(findings.walked_past, kMostBytesUnpacked + c.member) << name << ": not one member further";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorlane

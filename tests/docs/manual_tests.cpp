@@ -42,8 +42,14 @@ TEST(ManualTest, OneLengthOfTheShowAndOnlyInstalledFiles) {
     EXPECT_EQ(text->find("about 15"), std::string::npos);
     EXPECT_EQ(text->find("14.8 s"), std::string::npos);
   }
+  // What the manual names is installed: the notes and examples only where
+  // make install puts them, in share/doc/vorlane.
+  std::string outside_the_docs = manual;
+  for (size_t at; (at = outside_the_docs.find("share/doc/vorlane/")) != std::string::npos;) {
+    outside_the_docs.erase(at, outside_the_docs.find_first_of(" \n", at) - at);
+  }
   for (const char* not_installed : {"docs/", "README", "examples/", "architecture", "dos-names"}) {
-    EXPECT_EQ(manual.find(not_installed), std::string::npos) << not_installed;
+    EXPECT_EQ(outside_the_docs.find(not_installed), std::string::npos) << not_installed;
   }
   for (const char* option : {"\\-\\-quiet", "\\-\\-verbose", "\\-\\-no\\-show", "XDG_STATE_HOME", "VORLANE.RUN",
                              "OnCalendar=", "Persistent=true", "flock"}) {

@@ -48,7 +48,10 @@ TEST(CommandLineTest, OptionsTheWordAndWhatEndsThem) {
       {{"--bogus"}, Action::BadOption, false, false, false, false},
       {{"--no-debug"}, Action::BadOption, false, false, false, false},
       {{"-debugging"}, Action::BadOption, false, false, false, false},
-      {{"-qv"}, Action::BadOption, false, true, false, false},
+      {{"-qv"}, Action::Run, false, false, true, false},  // written together, the later wins
+      {{"-vq"}, Action::Run, false, true, false, false},
+      {{"-qh"}, Action::Help, false, true, false, false},
+      {{"-qx"}, Action::BadOption, false, false, false, false},
       {{"-"}, Action::BadOption, false, false, false, false},
       {{"DEBUG", "--bogus"}, Action::BadOption, true, false, false, false},
       {{"--help=1"}, Action::BadOption, false, false, false, false},
@@ -72,6 +75,103 @@ TEST(CommandLineTest, OptionsTheWordAndWhatEndsThem) {
   EXPECT_TRUE(check.check);
   EXPECT_TRUE(check.debug);
   EXPECT_FALSE(ParseCommandLine(std::vector<std::string>{"--", "--check"}).check);
+}
+
+// The options that stand for variables, the other names of --check, and
+// what a mistyped option is told.
+TEST(CommandLineTest, OptionsWithValuesOtherNamesAndSuggestions) {
+  using Drives = std::vector<std::pair<char, std::string>>;
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    Drives drives;
+    std::optional<std::string> fbb, log_dir;
+    bool check;
+    std::string problem, suggestion;
+  };
+  const Case cases[] = {
+      {{"--drive", "C=/srv/bbs/c"}, Action::Run, {{'C', "/srv/bbs/c"}}, {}, {}, false, "", ""},
+      {{"--drive=d=/srv/bbs/d", "--drive", "C=/c", "DEBUG"},
+       Action::Run,
+       {{'d', "/srv/bbs/d"}, {'C', "/c"}},
+       {},
+       {},
+       false,
+       "",
+       ""},
+      {{"--fbb", "C:\\FBB", "--log-dir=/var/log/x"}, Action::Run, {}, "C:\\FBB", "/var/log/x", false, "", ""},
+      {{"-n"}, Action::Run, {}, {}, {}, true, "", ""},
+      {{"--dry-run"}, Action::Run, {}, {}, {}, true, "", ""},
+      {{"-qn"}, Action::Run, {}, {}, {}, true, "", ""},
+      {{"--drive"}, Action::MissingValue, {}, {}, {}, false, "", ""},
+      {{"--drive", "/srv/bbs/c"},
+       Action::BadOption,
+       {},
+       {},
+       {},
+       false,
+       "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not '/srv/bbs/c')",
+       ""},
+      {{"--drive", "C="},
+       Action::BadOption,
+       {},
+       {},
+       {},
+       false,
+       "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not 'C=')",
+       ""},
+      {{"--log-dir="}, Action::BadOption, {}, {}, {}, false, "--log-dir needs a folder", ""},
+      {{"--check=yes"}, Action::BadOption, {}, {}, {}, false, "--check takes no value", ""},
+      {{"--verb"}, Action::BadOption, {}, {}, {}, false, "", "--verbose"},
+      {{"--verbsoe"}, Action::BadOption, {}, {}, {}, false, "", "--verbose"},
+      {{"-verbose"}, Action::BadOption, {}, {}, {}, false, "", "--verbose"},
+      {{"--dryrun"}, Action::BadOption, {}, {}, {}, false, "", "--dry-run"},
+      {{"--chek"}, Action::BadOption, {}, {}, {}, false, "", "--check"},
+      {{"--bogus"}, Action::BadOption, {}, {}, {}, false, "", ""},
+      {{"--no-debug"}, Action::BadOption, {}, {}, {}, false, "", ""},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    const std::string shown = c.args[0];
+    EXPECT_EQ(line.action, c.action) << shown;
+    EXPECT_EQ(line.drives, c.drives) << shown;
+    EXPECT_EQ(line.fbb, c.fbb) << shown;
+    EXPECT_EQ(line.log_dir, c.log_dir) << shown;
+    EXPECT_EQ(line.check, c.check) << shown;
+    EXPECT_EQ(line.problem, c.problem) << shown;
+    EXPECT_EQ(line.suggestion, c.suggestion) << shown;
+  }
+  // The value is the option's, never the word.
+  EXPECT_FALSE(ParseCommandLine(std::vector<std::string>{"--fbb", "C:\\DEBUG"}).debug);
+}
+
+// --fbb-conf takes the next argument or what follows "=", whatever it looks
+// like; without one the command line is refused before anything is read.
+TEST(CommandLineTest, FbbConfTakesItsFile) {
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    std::string fbb_conf;
+    bool debug;
+  };
+  const Case cases[] = {
+      {{"--fbb-conf", "/etc/ax25/fbb/fbb.conf"}, Action::Run, "/etc/ax25/fbb/fbb.conf", false},
+      {{"--fbb-conf=/etc/fbb.conf", "DEBUG"}, Action::Run, "/etc/fbb.conf", true},
+      {{"DEBUG", "--fbb-conf", "-q"}, Action::Run, "-q", true},  // the value, not an option
+      {{"--fbb-conf", "a", "--fbb-conf", "b"}, Action::Run, "b", false},
+      {{"--fbb-conf="}, Action::Run, "", false},
+      {{"--fbb-conf"}, Action::MissingValue, "", false},
+      {{"--", "--fbb-conf", "x"}, Action::Run, "", false},  // a word after "--"
+      {{"--check=x"}, Action::BadOption, "", false},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.action, c.action) << c.args[0];
+    EXPECT_EQ(line.fbb_conf, c.fbb_conf) << c.args[0];
+    if (c.action == Action::Run) {
+      EXPECT_EQ(line.debug, c.debug) << c.args[0];
+    }
+  }
 }
 
 // What a test reads back of a descriptor.
@@ -107,13 +207,18 @@ TEST(CommandLineTest, AnswersWithoutARun) {
   AnswerWithoutRunning(ParseCommandLine(std::vector<std::string>{"-\x1b[2J"}), -1, fileno(err));
   std::fclose(err);
   EXPECT_TRUE(Written(dir, "err").starts_with("vorlane: unknown option '-?[2J'\n"));
+  err = std::fopen(dir.Path("err").c_str(), "w+");
+  AnswerWithoutRunning(ParseCommandLine(std::vector<std::string>{"--verb"}), -1, fileno(err));
+  std::fclose(err);
+  EXPECT_EQ(Written(dir, "err"), "vorlane: unknown option '--verb'; did you mean '--verbose'?\n" + ShortUsage());
 }
 
 // The help names every option and stays within 79 columns.
 TEST(CommandLineTest, TheHelpListsEveryOptionWithinTheWidthOfATerminal) {
   const std::string help = HelpText();
   for (const char* option : {"-h, --help", "--version", "-q, --quiet", "-v, --verbose", "--no-show", "--debug", "--",
-                             "XDG_STATE_HOME", "/var/log/vorlane", "VORLANE.RUN"}) {
+                             "-n, --check, --dry-run", "--drive L=FOLDER", "--fbb DOSPATH", "--log-dir FOLDER",
+                             "--fbb-conf FILE", "FBBCONF", "XDG_STATE_HOME", "/var/log/vorlane", "VORLANE.RUN"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   size_t start = 0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -31,9 +32,11 @@ class SampleInCron : public ::testing::Test {
     std::filesystem::copy(std::string(VORLANE_SOURCE_DIR) + "/examples/bbs", dir_.Path("bbs"),
                           std::filesystem::copy_options::recursive);
   }
-  BinaryResult Run(std::vector<std::string> args = {}) const {
+  BinaryResult Run(std::vector<std::string> args = {}, size_t file_size_limit = 0, int pending_signal = 0) const {
     BinaryRun run;
     run.args = std::move(args);
+    run.file_size_limit = file_size_limit;
+    run.pending_signal = pending_signal;
     run.env = {{"VORLANE_DRIVE_C", dir_.Path("bbs/c")},
                {"VORLANE_DRIVE_D", dir_.Path("bbs/d")},
                {"FBB", "C:\\FBB"},
@@ -79,8 +82,8 @@ TEST_F(SampleInCron, AListOnADriveNotMappedSaysSo) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_TRUE(
       result.err.ends_with("\nRun-Time Error 1: Invalid function number.\nvorlane: creating the file list: "
-                           "Q:\\ALLFILES.TXT (not on a mapped drive): no such drive (no VORLANE_DRIVE_ for "
-                           "its letter)\n"))
+                           "Q:\\ALLFILES.TXT (not on a mapped drive): no such drive (no VORLANE_DRIVE_Q or "
+                           "--drive Q=FOLDER)\n"))
       << result.err;
 }
 
@@ -112,11 +115,17 @@ TEST_F(SampleInCron, VerboseNamesEveryDirectoryAndFile) {
   EXPECT_NE(result.out.find("\n  ADVENT.ZIP: described, new label\n"), std::string::npos);
 }
 
-// Three runs, the second failing: three lines, each with the figures of its run.
+// Three runs, the second failing: three lines, each with the figures of its
+// run, the failed one's with why it failed, as its "vorlane:" line says.
 TEST_F(SampleInCron, TheRunLogHasALineForEachRun) {
   ASSERT_EQ(Run().exit_code, 0);
   std::filesystem::rename(dir_.Path("bbs/c/FBB/INIT.SRV"), dir_.Path("INIT.SRV"));
-  ASSERT_EQ(Run({"DEBUG"}).exit_code, 1);
+  const BinaryResult failed = Run({"DEBUG"});
+  ASSERT_EQ(failed.exit_code, 1);
+  const size_t said = failed.err.rfind("vorlane: ");
+  ASSERT_NE(said, std::string::npos) << failed.err;
+  const std::string why = failed.err.substr(said + 9, failed.err.size() - said - 10);  // without its line end
+  EXPECT_NE(why.find("C:\\FBB\\INIT.SRV"), std::string::npos) << why;
   std::filesystem::rename(dir_.Path("INIT.SRV"), dir_.Path("bbs/c/FBB/INIT.SRV"));
   ASSERT_EQ(Run({"-q"}).exit_code, 0);
   const std::vector<std::string> lines = RunLogLines();
@@ -135,8 +144,50 @@ TEST_F(SampleInCron, TheRunLogHasALineForEachRun) {
     EXPECT_TRUE(std::regex_search(lines[i], stamp)) << lines[i];
     EXPECT_TRUE(std::regex_search(lines[i], work)) << lines[i];
     EXPECT_NE(lines[i].find(" " + figures[i]), std::string::npos) << lines[i];
-    EXPECT_TRUE(lines[i].ends_with(" warnings=0")) << lines[i];
+    EXPECT_TRUE(lines[i].ends_with(i == 1 ? " warnings=0 -- failed: " + why : " warnings=0")) << lines[i];
   }
+}
+
+// A line that cannot be written whole (here a file-size limit, with
+// SIGXFSZ at its default as from a shell) is cut off again: the log keeps
+// its whole lines, the warning gives the host's reason, and the next run's
+// line starts on a line of its own.
+TEST_F(SampleInCron, TheRunLogIsWholeLinesUnderAFileSizeLimit) {
+  ASSERT_EQ(Run().exit_code, 0);
+  // Lines enough that the next one crosses the limit, far above every other
+  // file the run writes.
+  std::string log = dir_.ReadFile("logs/VORLANE.RUN");
+  while (log.size() < 30000) log += log.substr(0, log.find('\n') + 1);
+  dir_.WriteFile("logs/VORLANE.RUN", log);
+  const BinaryResult limited = Run({}, log.size() + 40);
+  EXPECT_EQ(limited.exit_code, 0) << limited.err;
+  EXPECT_EQ(limited.signal, 0) << "SIGXFSZ is ignored";
+  EXPECT_NE(limited.err.find("vorlane: warning: run log " + dir_.Path("logs") + "/VORLANE.RUN: File too large\n"),
+            std::string::npos)
+      << limited.err;
+  EXPECT_EQ(dir_.ReadFile("logs/VORLANE.RUN"), log) << "the torn line is cut off again";
+
+  ASSERT_EQ(Run().exit_code, 0);
+  const std::string after = dir_.ReadFile("logs/VORLANE.RUN");
+  ASSERT_TRUE(after.starts_with(log));
+  const std::string line = after.substr(log.size());
+  EXPECT_TRUE(line.find(" exit=0 ") != std::string::npos && line.find('\n') == line.size() - 1) << line;
+}
+
+// A SIGTERM that is there from the program's first instruction on ends the
+// run as a break does: exit code 255, nothing written, a run-log line that
+// says so.
+TEST_F(SampleInCron, ASigtermAtTheFirstInstructionIsABreak) {
+  const std::string labels = dir_.ReadFile("bbs/c/FBB/SYSTEM/YAPPLBL.DAT");
+  const BinaryResult result = Run({}, 0, SIGTERM);
+  EXPECT_EQ(result.signal, 0) << "not the default action";
+  EXPECT_EQ(result.exit_code, 255) << result.err;
+  EXPECT_EQ(dir_.ReadFile("bbs/c/FBB/SYSTEM/YAPPLBL.DAT"), labels);
+  EXPECT_FALSE(dir_.Exists("bbs/c/YAPP/ALLFILES.TXT"));
+  const std::vector<std::string> lines = RunLogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(" exit=255 "), std::string::npos) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with(" -- failed: a break (Ctrl-C or a signal) ended the run")) << lines[0];
 }
 
 // A setting the program does not know: a warning naming the line, the run

@@ -18,7 +18,7 @@ using testing::Installation;
 using testing::LabelSpec;
 
 enum class Out { Nothing, Help, Version, Progress, Check };
-enum class Err { Nothing, UnknownOption };
+enum class Err { Nothing, UnknownOption, Suggestion };
 
 struct ArgumentCase {
   std::vector<std::string> args;
@@ -84,6 +84,10 @@ TEST_P(CommandLineEndToEnd, ExitCodeStreamsLogAndFiles) {
       EXPECT_EQ(result.err, "vorlane: unknown option '" + c.args.front() +
                                 "'\nUsage: vorlane [OPTION]... [DEBUG]\nTry 'vorlane --help' for more.\n");
       break;
+    case Err::Suggestion:
+      EXPECT_TRUE(result.err.starts_with("vorlane: unknown option '" + c.args.front() + "'; did you mean '--"))
+          << result.err;
+      break;
   }
   EXPECT_EQ(bbs_.dir().Exists("logs/VORLANE.LOG"), c.debug_log);
   if (c.runs) {
@@ -110,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(EveryArgument, CommandLineEndToEnd,
                              ArgumentCase{{"-x"}, 2, Out::Nothing, Err::UnknownOption, false, false},
                              ArgumentCase{{"--bogus"}, 2, Out::Nothing, Err::UnknownOption, false, false},
                              ArgumentCase{{"--no-debug"}, 2, Out::Nothing, Err::UnknownOption, false, false},
-                             ArgumentCase{{"-qv"}, 2, Out::Nothing, Err::UnknownOption, false, false},
+                             ArgumentCase{{"-qx"}, 2, Out::Nothing, Err::UnknownOption, false, false},
+                             ArgumentCase{{"--verb"}, 2, Out::Nothing, Err::Suggestion, false, false},
                              ArgumentCase{{"-"}, 2, Out::Nothing, Err::UnknownOption, false, false},
                              // The word, in every spelling; a second word is ignored.
                              ArgumentCase{{"DEBUG"}, 0, Out::Nothing, Err::Nothing, true, true},
@@ -132,12 +137,41 @@ INSTANTIATE_TEST_SUITE_P(EveryArgument, CommandLineEndToEnd,
                              ArgumentCase{{"--verbose", "DEBUG"}, 0, Out::Progress, Err::Nothing, true, true},
                              ArgumentCase{{"--no-show"}, 0, Out::Nothing, Err::Nothing, false, true},
                              ArgumentCase{{"-q", "DEBUG"}, 0, Out::Nothing, Err::Nothing, true, true},
+                             ArgumentCase{{"-qv"}, 0, Out::Progress, Err::Nothing, false, true},
                              ArgumentCase{{"DEBUG", "--no-show", "-q"}, 0, Out::Nothing, Err::Nothing, true, true},
                              // A check reads and says, and writes nothing: no log, whatever the word.
                              ArgumentCase{{"--check"}, 0, Out::Check, Err::Nothing, false, false},
                              ArgumentCase{{"--check", "DEBUG"}, 0, Out::Check, Err::Nothing, false, false},
                              ArgumentCase{{"-v", "--check", "--no-show"}, 0, Out::Check, Err::Nothing, false, false},
-                             ArgumentCase{{"--Check"}, 2, Out::Nothing, Err::UnknownOption, false, false}));
+                             ArgumentCase{{"-n"}, 0, Out::Check, Err::Nothing, false, false},
+                             ArgumentCase{{"--dry-run"}, 0, Out::Check, Err::Nothing, false, false},
+                             ArgumentCase{{"--Check"}, 2, Out::Nothing, Err::Suggestion, false, false}));
+
+// A run from cron with options where the variables would be: no
+// VORLANE_DRIVE_, FBB or VORLANE_LOG_DIR at all.
+TEST(CommandLineOptionsEndToEnd, DrivesFbbAndTheLogFolderAsOptions) {
+  Installation bbs;
+  bbs.InitSrv("PI8ZEB", "C:\\FBB\\SYSTEM", "C:\\YAPP\\", "PA3SYS");
+  bbs.Config("C:\\YAPP\\ALLFILES.TXT", "C:\\FBB\\FOOTER.TXT", "No description", "Y");
+  bbs.Labels("c/FBB/SYSTEM", kLabels);
+  for (const char* name : {"ZOO.TXT", "ARC.TXT", "MID.TXT", "BIG.TXT"}) bbs.File(std::string("c/YAPP/") + name, name);
+  const std::vector<std::pair<std::string, std::string>> no_variables = {
+      {"VORLANE_DRIVE_C", ""}, {"VORLANE_DRIVE_D", ""}, {"FBB", ""}, {"VORLANE_LOG_DIR", ""}, {"HOME", "/nonexistent"}};
+  const auto result = bbs.Run({"--drive", "C=" + bbs.Host("c"), "--fbb=C:\\FBB", "--log-dir", bbs.Host("logs")},
+                              VORLANE_BINARY, no_variables);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(bbs.dir().Exists("c/YAPP/ALLFILES.TXT"));
+  EXPECT_TRUE(bbs.dir().Exists("logs/VORLANE.RUN"));
+
+  // An option wins over its variable, and only the mapping that holds is told of.
+  std::vector<std::pair<std::string, std::string>> wrong_variable = no_variables;
+  wrong_variable[0].second = bbs.Host("nowhere");
+  const auto again = bbs.Run({"-q", "--drive", "C=" + bbs.Host("c"), "--fbb", "C:\\FBB", "--log-dir", bbs.Host("logs")},
+                             VORLANE_BINARY, wrong_variable);
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(bbs.dir().ReadFile("logs/VORLANE.RUN").find("nowhere"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace vorlane

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/built_program.h"
 #include "support/installation.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -86,6 +87,9 @@ TEST(ConfigEndToEnd, BothFilesReadAndLogged) {
                 testing::LabelFileBytes({{"A:\\F1", "1"}, {"A:\\F2", "2"}, {"A:\\F3", "3"}, {"A:\\F4", "4"}}));
   for (const char* name : {"F1", "F2", "F3", "F4"}) dir.WriteFile(std::string("c/yapp/") + name, name);
   BinaryRun run;
+  // A copy of the program in a build tree of the test's own: its log lies beside it.
+  dir.MakeDir("bin");
+  run.binary = testing::CopyBuiltProgram(VORLANE_BINARY, dir.Path("bin"), "vorlane");
   run.env = {{"VORLANE_DRIVE_C", dir.Path("c")}, {"FBB", "c:\\fbb"}};
   run.args = {"/debug"};
   const auto result = RunVorlaneBinary(run);
@@ -93,8 +97,7 @@ TEST(ConfigEndToEnd, BothFilesReadAndLogged) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
   // The log lies beside the program, and its first line names the drives.
-  const std::string log =
-      std::string(VORLANE_BINARY).substr(0, std::string(VORLANE_BINARY).rfind('/')) + "/VORLANE.LOG";
+  const std::string log = dir.Path("bin/VORLANE.LOG");
   FILE* f = fopen(log.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   char buffer[256] = {};

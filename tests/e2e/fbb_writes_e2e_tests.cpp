@@ -69,6 +69,16 @@ TEST(FbbWritesEndToEnd, ALabelAppendedJustBeforeTheRenameIsAddedToTheNewFile) {
             "YAPPLBL.DAT\n");
   const std::vector<LabelSpec> labels = testing::LabelsOf(*place.Read("c/FBB/SYSTEM/YAPPLBL.DAT"));
   EXPECT_EQ(Count(labels, kUploaded), 1u);
+  // Numbered as the sort numbers every record, and the new labels of the
+  // listing pass after it: each number is its record's place, none twice.
+  const auto caught_up =
+      std::find_if(labels.begin(), labels.end(), [](const LabelSpec& label) { return label.path == kUploaded.path; });
+  ASSERT_NE(caught_up, labels.end());
+  EXPECT_NE(caught_up->number, kUploaded.number);
+  EXPECT_LT(caught_up + 1, labels.end()) << "the listing pass made new labels after it";
+  for (size_t i = 0; i < labels.size(); ++i) {
+    EXPECT_EQ(labels[i].number, static_cast<int32_t>(i + 1)) << labels[i].path;
+  }
   // The next run sorts it into place; whatever the listing pass did
   // meanwhile, the upload's label is the one kept.
   ASSERT_EQ(place.Run().exit_code, 0);

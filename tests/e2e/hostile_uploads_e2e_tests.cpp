@@ -139,9 +139,9 @@ TEST(HostileUploadsEndToEnd, CraftedArchivesAndAGifGiveCleanDescriptionsOneLineE
 }
 
 // Labels already in the file keep their bytes, but the list is not theirs
-// to break: texts and paths with CR, LF and ESC, a directory label among
-// them (a path's second and third characters are never looked at, so
-// "A\r\nUTIL" is the folder UTIL).
+// to break: texts and paths with CR, LF, ESC and BEL, a directory label
+// among them (a path's second and third characters are never looked at, so
+// "A\r\nUTIL" is the folder UTIL); each is a blank in the list.
 TEST(HostileUploadsEndToEnd, LabelsWithLineEndsAndEscapesGiveOneLinePerEntry) {
   HostileBbs bbs("N");
   bbs.File("c/FBB/YAPP/UTIL/P.EXE", "MZ");
@@ -163,7 +163,7 @@ TEST(HostileUploadsEndToEnd, LabelsWithLineEndsAndEscapesGiveOneLinePerEntry) {
   EXPECT_EQ(lines.size(), LinesFor(Total(list, "Directories"), Total(list, "Files")));
   for (const std::string& line : lines) EXPECT_EQ(line.find('\x1B'), std::string::npos) << line;
   for (const std::string& shown :
-       {" Line one  Line two\r\n"s, "  [2J ]0;x\x07\r\n"s, " prog      fake 1 01-01-2026 line\r\n"s,
+       {" Line one  Line two\r\n"s, "  [2J ]0;x \r\n"s, " prog      fake 1 01-01-2026 line\r\n"s,
         "Directory: A  UTIL "s, "DirLabel : Utilities   [31m"s}) {
     EXPECT_NE(list.find(shown), std::string::npos) << shown;
   }

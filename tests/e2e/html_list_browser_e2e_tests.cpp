@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -121,18 +123,88 @@ TEST(HtmlListInABrowser, EveryFileInItsTableAndNothingRuns) {
   EXPECT_GE(files, 30u);
   EXPECT_NE(dom.find("<p>Files: " + std::to_string(files) + "</p>"), std::string::npos);
 
-  // A phone's width draws the page: a screenshot of more than one colour.
-  const std::string shot = place.dir().Path("page.png");
-  Output(Chromium(place, "--window-size=412,900 --screenshot=" + shot, page_path));
-  const auto png = testing::DecodePng(testing::ReadHostFile(shot).value_or(""));
-  ASSERT_TRUE(png.has_value());
-  EXPECT_EQ(png->width, 412);
-  EXPECT_EQ(png->height, 900);
-  std::set<uint32_t> colours;
-  for (int y = 0; y < png->height; y += 3) {
-    for (int x = 0; x < png->width; x += 3) colours.insert(png->At(x, y));
+  // A phone's width and a desktop's draw the page: screenshots of more than
+  // one colour, kept in docs/screenshots when VORLANE_UPDATE_SCREENSHOTS is set.
+  for (const int width : {400, 1200}) {
+    SCOPED_TRACE(width);
+    const std::string shot = place.dir().Path("page-" + std::to_string(width) + ".png");
+    Output(Chromium(place, "--window-size=" + std::to_string(width) + ",900 --screenshot=" + shot, page_path));
+    const auto png = testing::DecodePng(testing::ReadHostFile(shot).value_or(""));
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(png->width, width);
+    EXPECT_EQ(png->height, 900);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < png->height; y += 3) {
+      for (int x = 0; x < png->width; x += 3) colours.insert(png->At(x, y));
+    }
+    EXPECT_GT(colours.size(), 10u);
+    if (std::getenv("VORLANE_UPDATE_SCREENSHOTS") != nullptr) {
+      std::filesystem::copy_file(
+          shot, std::string(VORLANE_SOURCE_DIR) + "/docs/screenshots/file-list-page-" + std::to_string(width) + ".png",
+          std::filesystem::copy_options::overwrite_existing);
+    }
   }
-  EXPECT_GT(colours.size(), 10u);
+}
+
+// At a phone's width nothing scrolls sideways: the document is as wide as
+// the window, and each file is still in its table. Headless Chromium draws
+// no window narrower than 500 pixels, so the page is shown in a frame of the
+// phone's width, by a page of the test's beside it (the page itself runs no
+// script), which writes the frame's widths into its own title.
+TEST(HtmlListInABrowser, APhonesWidthNeedsNoSidewaysScrolling) {
+  if (std::system("command -v chromium > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "chromium is not installed (tools/install-deps.sh test)";
+  }
+  SamplePlace place;
+  place.FreshCopy();
+  std::ofstream(place.Host("c/FBB/VORLANE.CFG"), std::ios::app | std::ios::binary)
+      << "HtmlList = C:\\FBB\\ALLFILES.HTM\r\n";
+  // A long name with no blank, and a long description: the hardest to fit.
+  std::ofstream(place.Host("c/YAPP/UTIL/LONGWORD.ZIP")) << "x";
+  LabelRecord label;
+  SetFieldText(label.Path, "A:\\UTIL\\LONGWORD.ZIP");
+  SetFieldText(label.LabelText, "Averyveryverylongwordwithoutanyblankinit");
+  const auto raw = label.Bytes();
+  std::ofstream(place.Host("c/FBB/SYSTEM/YAPPLBL.DAT"), std::ios::app | std::ios::binary)
+      .write(reinterpret_cast<const char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
+  ASSERT_EQ(place.Run().exit_code, 0);
+  for (const int width : {400, 360}) {
+    SCOPED_TRACE(width);
+    const std::string probe = place.Host("c/FBB/probe.html");
+    std::ofstream(probe, std::ios::binary)
+        << "<!DOCTYPE html><html><head><title>-</title></head><body style=\"margin:0\">"
+           "<iframe id=\"page\" src=\"ALLFILES.HTM\" style=\"border:0;height:900px;width:"
+        << width
+        << "px\"></iframe><script>addEventListener('load',()=>{const d=document.getElementById('page')"
+           ".contentDocument;document.title='scroll='+d.documentElement.scrollWidth+' window='+"
+           "d.defaultView.innerWidth+' rows='+d.querySelectorAll('tbody tr').length+' overflowing='+"
+           "[...d.querySelectorAll('*')].filter(e=>e.scrollWidth>e.clientWidth+1&&e.clientWidth>0).length})"
+           "</script></body></html>";
+    const std::string dom =
+        Output(Chromium(place, "--allow-file-access-from-files --virtual-time-budget=2000 --dump-dom", probe));
+    std::smatch widths;
+    std::regex_search(dom, widths,
+                      std::regex("<title>scroll=(\\d+) window=(\\d+) rows=(\\d+) overflowing=(\\d+)</title>"));
+    ASSERT_EQ(widths.size(), 5u) << dom.substr(0, 400);
+    EXPECT_EQ(widths[2].str(), std::to_string(width));
+    EXPECT_EQ(widths[1].str(), widths[2].str()) << "the document's scroll width is the window's";
+    EXPECT_GE(std::stoi(widths[3].str()), 30) << "every file a row";
+    EXPECT_EQ(widths[4].str(), "0") << "no table or text that scrolls sideways on its own";
+  }
+}
+
+// Sizes are grouped as the totals are, and a footer's blank first line stays.
+TEST(HtmlListInABrowser, SizesGroupedAndTheFootersBlankLinesKept) {
+  SamplePlace place;
+  place.FreshCopy();
+  std::ofstream(place.Host("c/FBB/VORLANE.CFG"), std::ios::app | std::ios::binary)
+      << "HtmlList = C:\\FBB\\ALLFILES.HTM\r\n";
+  std::ofstream(place.Host("c/FBB/FOOTER.TXT"), std::ios::binary) << "\r\nAfter a blank line\r\n";
+  std::ofstream(place.Host("c/YAPP/UTIL/BIG.BIN"), std::ios::binary) << std::string(1234567, 'x');
+  ASSERT_EQ(place.Run().exit_code, 0);
+  const std::string page = place.Read("c/FBB/ALLFILES.HTM").value_or("");
+  EXPECT_NE(page.find("<tr><td>BIG.BIN</td><td>1,234,567</td>"), std::string::npos);
+  EXPECT_NE(page.find("<pre>\n\nAfter a blank line\n</pre>"), std::string::npos);
 }
 
 }  // namespace

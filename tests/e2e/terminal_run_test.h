@@ -26,9 +26,12 @@ class TerminalRunTest : public ::testing::Test {
   }
 
   // The program as the scripts start it: FBB unset, the display chosen as
-  // `environment` makes it (by default: the terminal display forced).
-  static std::string Program(const std::string& environment = "VORLANE_DISPLAY=terminal") {
-    return "env -u FBB -u VORLANE_DISPLAY " + environment + " " + Quoted(VORLANE_BINARY);
+  // `environment` makes it (by default: the terminal display forced), its
+  // own files in the test's folder.
+  std::string Program(const std::string& environment = "VORLANE_DISPLAY=terminal") const {
+    // env takes its -u options before the variables it sets.
+    return "env -u FBB -u VORLANE_DISPLAY " + environment + " VORLANE_LOG_DIR=" + Quoted(dir_.Path("logs")) + " " +
+           Quoted(VORLANE_BINARY);
   }
 
   // A script for the pane: notes the terminal's modes, runs `run` (a command

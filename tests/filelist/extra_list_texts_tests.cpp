@@ -104,6 +104,17 @@ TEST(ExtraTextsTest, NumbersAppended) {
     AppendNumber(out, number);
     EXPECT_EQ(out, std::string("n=") + text) << number;
   }
+  const std::pair<int64_t, const char*> grouped[] = {{0, "0"},
+                                                     {999, "999"},
+                                                     {1000, "1,000"},
+                                                     {-1234567, "-1,234,567"},
+                                                     {4294967295, "4,294,967,295"},
+                                                     {INT64_MIN, "-9,223,372,036,854,775,808"}};
+  for (const auto& [number, text] : grouped) {
+    std::string out = "n=";
+    AppendGroupedNumber(out, number);
+    EXPECT_EQ(out, std::string("n=") + text) << number;
+  }
 }
 
 TEST(ExtraTextsTest, IsoDatesAndTimes) {

@@ -1,3 +1,4 @@
+#include "describe/control_bytes.h"
 #include "filelist/list_writer.h"
 
 #include <gtest/gtest.h>
@@ -166,9 +167,9 @@ TEST_F(ListFileTest, ColumnTitlesEndWhereTheirFieldsEnd) {
   EXPECT_EQ(titles.substr(35, 12), "Description:");
 }
 
-// A label's text and path are listed as stored, but none of their CR, LF
-// or ESC reaches the list: each is a blank, every other byte stays, and
-// the list has exactly the lines written.
+// None of a label's or a path's CR, LF or ESC reaches the list: each is a
+// blank, and the list has exactly the lines written; in the text list every
+// other control byte is a blank too (a Ctrl-Z would end it for DOS).
 TEST_F(ListFileTest, LineEndsAndEscapesFromLabelsAndPathsAreBlanks) {
   const DosDateTime date{1997, 7, 15};
   const std::string path = "A:\\EVIL\r\n \xC9\xCD\xCD\x1B[2J";
@@ -191,8 +192,51 @@ TEST_F(ListFileTest, LineEndsAndEscapesFromLabelsAndPathsAreBlanks) {
     EXPECT_EQ(line.find_first_of("\r\n\x1B"), std::string::npos) << line;
   }
   EXPECT_EQ(lines[1], DirectoryLine("A:\\EVIL   \xC9\xCD\xCD [2J"));
-  EXPECT_EQ(lines[2], DirLabelLine("Free    FREE.ZIP  1 01-01-2026\x07\x01"));  // other bytes as stored
-  EXPECT_EQ(lines[5], FileLineText("EVIL.ZIP", 5, date, " ]0;owned\x07 [2J  "));
+  EXPECT_EQ(lines[2], DirLabelLine("Free    FREE.ZIP  1 01-01-2026  "));
+  EXPECT_EQ(lines[5], FileLineText("EVIL.ZIP", 5, date, " ]0;owned  [2J  "));
+}
+
+// Every control byte of a stored label is a blank in a text list in code
+// page 437 (the main list and the new files), where Ctrl-Z ends the file
+// for a DOS reader and BEL, BS, VT, FF and DEL act on a printer or a
+// terminal; the UTF-8 twin shows each as its CP437 character, as before.
+// The other bytes and the columns stay.
+TEST_F(ListFileTest, ControlBytesOfLabelsAreBlanksInTheTextListsOnly) {
+  TextFile twin(run().machine.dos());
+  ASSERT_EQ(twin.Create("C:\\TWIN.TXT"), DosError::None);
+  ListOutput output(list_);
+  output.AddTwin(twin, LineEncoding::Utf8Lf);
+  const DosDateTime date{1997, 7, 15};
+  WriteDirectoryHead(output, "A:\\GAMES\\", "Games\x1A more\x7F\x01");
+  WriteFileLine(output, "BELL.ZIP", 5, date, "Ring\x07\x08\x0B\x0C\x1A\x7F \x84l");
+  ASSERT_EQ(twin.Close(), DosError::None);
+  const std::string text = Written();
+  EXPECT_NE(text.find("\r\n" + DirLabelLine("Games  more  ") + "\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n" + FileLineText("BELL.ZIP", 5, date, "Ring       \x84l") + "\r\n"), std::string::npos)
+      << text;
+  for (char c : text) EXPECT_FALSE(IsControlByte(c) && c != '\r' && c != '\n') << static_cast<int>(c);
+  const std::string utf8 = dir_.ReadFile("TWIN.TXT");
+  EXPECT_NE(utf8.find("Games\xE2\x86\x92 more\xE2\x8C\x82\xE2\x98\xBA"), std::string::npos) << utf8;
+  EXPECT_NE(utf8.find("Ring\xE2\x80\xA2\xE2\x97\x98\xE2\x99\x82\xE2\x99\x80\xE2\x86\x92\xE2\x8C\x82 \xC3\xA4l"),
+            std::string::npos)
+      << utf8;
+}
+
+// A name beyond the twelve columns of the name field (the Linux FBB's long
+// names) stands whole on a line of its own; the file line below it keeps
+// its columns, with the name field empty. Twelve characters fit as ever.
+TEST_F(ListFileTest, ALongNameStandsOnALineOfItsOwnAboveItsFileLine) {
+  const DosDateTime date{2027, 1, 4};
+  const std::string longest(76, 'n');  // a Path's 79 characters less "C:\"
+  WriteFileLine(list_, "ABCDEFGH.ZIP", 1, date, "fits");
+  WriteFileLine(list_, "antenna-calculator-v2.zip", 22, date, "Antenna calculator");
+  WriteFileLine(list_, longest, 3, date, "longest");
+  EXPECT_EQ(Written(), FileLineText("ABCDEFGH.ZIP", 1, date, "fits") +
+                           "\r\n"
+                           " antenna-calculator-v2.zip\r\n" +
+                           FileLineText("", 22, date, "Antenna calculator") + "\r\n " + longest + "\r\n" +
+                           FileLineText("", 3, date, "longest") + "\r\n");
+  EXPECT_EQ(FileLineText("", 22, date, "x"), std::string(21, ' ') + "22 04-01-2027 x");
 }
 
 TEST_F(ListFileTest, FooterCopiedOrFixed) {

@@ -39,17 +39,34 @@ struct FourLabels {
 
 class LabelFileAccessTest : public ::testing::Test, public FourLabels {};
 
+// A refusal is a file that cannot be written; any other failure of the
+// open (no free handle, a device error) is said as it is, and the run's
+// "vorlane:" line gives the host's reason for each.
 TEST_F(LabelFileAccessTest, AFileThatIsThereButDoesNotOpenIsNotCalledMissing) {
   const struct {
     DosError error;
     int code;
-  } cases[] = {{DosError::AccessDenied, 5}, {DosError::WriteProtected, 150}, {DosError::TooManyOpenFiles, 4}};
+    const char* said;
+    const char* doing;
+    const char* reason;
+  } cases[] = {
+      {DosError::AccessDenied, 5, "it cannot be written", "writing the label file", "Permission denied"},
+      {DosError::WriteProtected, 150, "it cannot be written", "writing the label file", "Read-only file system"},
+      {DosError::TooManyOpenFiles, 4, "it cannot be opened", "opening the label file", "Too many open files"},
+      {DosError::DeviceReadFault, 161, "it cannot be opened", "opening the label file", "Input/output error"},
+      {DosError::DriveNotReady, 152, "it cannot be opened", "opening the label file", "No medium found"},
+  };
   for (const auto& c : cases) {
     FourLabels fresh;
     fresh.faults().Arm(DosOperation::Open, 1, c.error);
     EXPECT_EQ(fresh.area.Sort(), c.code);
     EXPECT_EQ(fresh.area.test.test_machine.ErrorOutput(),
-              "\n" + kSquare + " YAPPLBL.DAT is there, but it cannot be written:\n  C:\\FBB\\YAPPLBL.DAT\n");
+              "\n" + kSquare + " YAPPLBL.DAT is there, but " + c.said + ":\n  C:\\FBB\\YAPPLBL.DAT\n");
+    const auto& failure = fresh.area.run.state.Failure;
+    ASSERT_TRUE(failure.has_value()) << c.code;
+    EXPECT_EQ(failure->Doing, c.doing);
+    EXPECT_EQ(failure->DosPath, "C:\\FBB\\YAPPLBL.DAT");
+    EXPECT_EQ(failure->Reason, c.reason) << c.code;
     fresh.ExpectNothingChanged();
   }
 }

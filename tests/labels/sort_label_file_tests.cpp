@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "labels/label_area.h"
 #include "labels/label_record.h"
+#include "labels/own_label.h"
 #include "platform/exit.h"
 
 namespace vorlane::testing {
@@ -272,6 +276,78 @@ TEST(SortLabelFileTest, DirectoriesBeyondTheTablesPlacesCountAsFiles) {
   EXPECT_EQ(area.run.state.FilesCount, 1);  // D130: kept, counted under Files
   ASSERT_EQ(area.Dat()->size(), 130 * kLabelRecordSize);
   EXPECT_EQ(LabelPath(RecordAt(*area.Dat(), 129)), "A:\\D130");
+}
+
+}  // namespace
+}  // namespace vorlane::testing
+
+namespace vorlane::testing {
+namespace {
+
+using namespace std::string_literals;
+
+// Of two labels of one path the first is kept, except that a person's label
+// takes the place of the program's own placeholder before it: a label made
+// for a file FBB had not labelled yet (an upload still under way), with
+// this program's Creator, a whole-minute stamp and the classic text.
+TEST(SortLabelFileTest, APersonsLabelOfAPathWinsOverTheProgramsPlaceholder) {
+  const std::string kNotes = "A:\\UTIL\\NOTES.QQQ";  // no extension text: the default description
+  const std::string kDefault = "No description available";
+  const auto label = [&](const std::string& path, const std::string& text, std::string_view creator, uint32_t created,
+                         uint8_t seed) {
+    std::string bytes = LabelBytes(path, text, 0, seed);
+    std::copy(creator.begin(), creator.end(), bytes.begin() + 120);
+    for (int i = 0; i < 4; ++i) bytes[132 + i] = static_cast<char>(created >> (8 * i));
+    return bytes;
+  };
+  const std::string own(kOwnCreator);
+  const std::map<std::string, std::string> kinds = {
+      {"P", label(kNotes, kDefault, own, 868961700, 1)},   // the program's placeholder
+      {"P2", label(kNotes, kDefault, own, 868962000, 2)},  // another one
+      {"U", label(kNotes, "Notes of the uploader", "PA3XYZ \0"s, 868961717, 3)},
+      {"U2", label(kNotes, "A re-upload's notes", "PE1ABC \0"s, 868969999, 4)},
+      {"S", label(kNotes, kDefault, own, 868961717, 5)},                // the same words, a stamp with seconds
+      {"C", label(kNotes, "Changed by the sysop", own, 868961700, 6)},  // the program's, edited
+      {"DP", label("A:\\UTIL\\SUB", kDefault, own, 868961700, 7)},      // a directory's
+      {"DU", label("A:\\UTIL\\SUB", "A person's folder", "PA3XYZ \0"s, 868961717, 8)},
+  };
+  struct Case {
+    std::vector<std::string> records;  // of the one path, in file order
+    std::string kept;
+    int placeholders_dropped;
+  };
+  const Case cases[] = {
+      {{"P", "U"}, "U", 1},       {{"U", "P"}, "U", 0},    {{"P", "P2"}, "P", 0}, {{"U", "U2"}, "U", 0},
+      {{"P", "S"}, "S", 1},       {{"P", "C"}, "C", 1},    {{"C", "P"}, "C", 0},  {{"P", "U", "U2"}, "U", 1},
+      {{"P", "P2", "U"}, "U", 1}, {{"DP", "DU"}, "DP", 0},
+  };
+  const std::string folder = LabelBytes("A:\\UTIL", "Utilities", 0, 9);
+  const std::string zip = LabelBytes("A:\\UTIL\\ZIP.EXE", "zipper", 0, 10);
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& r : c.records) trace += r + " ";
+    LabelArea area;
+    area.MakeFile("c/YAPP/UTIL/NOTES.QQQ");
+    area.MakeFile("c/YAPP/UTIL/ZIP.EXE");
+    area.MakeDir("c/YAPP/UTIL/SUB");
+    area.run.state.DefaultDescription = kDefault;
+    area.run.state.DebugOn = true;
+    area.dir.WriteFile("c/VORLANE.LOG", "");
+    area.run.state.DebugLog = "C:\\VORLANE.LOG";
+    std::string file = zip + folder;
+    for (const std::string& r : c.records) file += kinds.at(r);
+    area.WriteDat(file);
+    ASSERT_EQ(area.Sort(), std::nullopt) << trace;
+
+    // The folder, the label kept (NOTES.QQQ or SUB), ZIP.EXE.
+    const std::string expected = Renumbered(folder, 1) + Renumbered(kinds.at(c.kept), 2) + Renumbered(zip, 3);
+    EXPECT_TRUE(area.Dat() == expected) << trace;
+    EXPECT_EQ(area.run.state.DeletedCount, static_cast<int>(c.records.size()) - 1) << trace;
+    EXPECT_EQ(area.run.state.LastLabelNumber, 3);
+    const std::string log = area.dir.ReadFile("c/VORLANE.LOG");
+    const std::string line = "Own label of " + kNotes + " dropped: a person's label of it is kept\r\n";
+    EXPECT_EQ(log.find(line) != std::string::npos, c.placeholders_dropped > 0) << trace << log;
+  }
 }
 
 }  // namespace

@@ -41,5 +41,29 @@ TEST(YappPathTest, ItemsAndResolvedPaths) {
   }
 }
 
+// The item that holds a directory: the Linux FBB's drives as items of their
+// own (C:\ for C:), or folders of drives (their YAPP items).
+TEST(YappPathTest, TheItemThatHoldsADirectory) {
+  const std::string drives = "A:\\,B:\\,C:\\,D:\\,E:\\,F:\\,G:\\,H:\\,";
+  const std::string folders = "C:\\a\\,C:\\ab\\,D:\\,";
+  struct Case {
+    const std::string& items;
+    std::string path;
+    int item;
+  };
+  const Case cases[] = {
+      {drives, "C:", 3},
+      {drives, "C:\\yapp", 3},
+      {drives, "c:\\yapp\\util", 3},      // letter case aside
+      {drives, "E:\\pub\\Field A:B", 5},  // a colon in a name is no drive
+      {drives, "I:\\", 0},                // beyond the eight
+      {folders, "C:\\ab\\x", 2},          // C:\a is no folder above C:\ab
+      {folders, "C:\\a", 1},
+      {folders, "D:\\yapp", 3},
+      {folders, "C:\\", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(YappItemHolding(c.items, c.path), c.item) << c.path;
+}
+
 }  // namespace
 }  // namespace vorlane::testing

@@ -1,7 +1,12 @@
 #include "platform/capped_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 
@@ -34,6 +39,32 @@ TEST(CappedLogTest, AtItsCapTheFileTurnsOver) {
   for (int i = 0; i < 4; ++i) AppendToCappedLog(dir.path(), "L", line, 25);
   EXPECT_EQ(dir.ReadFile("L.1"), "new\n" + line + line + line) << "the older one is gone";
   EXPECT_EQ(dir.ReadFile("L"), line);
+}
+
+// A line cut short (here by a file-size limit in a child, SIGXFSZ ignored
+// as the program ignores it) is cut off again with the host's reason; a log
+// an earlier failure left without its line end (a cut that failed too, a
+// crash) gets the end first, so the next line stands on its own.
+TEST(CappedLogTest, OnlyWholeLinesStayInTheLog) {
+  TempDir dir;
+  const std::string before = "one\n" + std::string(60, 'x') + "\n";
+  dir.WriteFile("L", before);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{before.size() + 10, before.size() + 10};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(AppendToCappedLog(dir.path(), "L", std::string(40, 'y') + "\n", 1000) == "File too large" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reason is the host's: " << status;
+  EXPECT_EQ(dir.ReadFile("L"), before);
+
+  dir.WriteFile("L", before + "torn");
+  EXPECT_EQ(AppendToCappedLog(dir.path(), "L", "two\n", 1000), "");
+  EXPECT_EQ(dir.ReadFile("L"), before + "torn\ntwo\n");
 }
 
 TEST(CappedLogTest, NothingButARegularFileIsWrittenAndNeverThroughALink) {

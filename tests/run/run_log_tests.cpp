@@ -32,6 +32,9 @@ TEST(RunLogTest, TheLineHoldsEveryFigure) {
       line.ends_with(" warnings=2 -- C:\\FBB\\VORLANE.CFG line 7: unknown setting 'Foo'; a label "
                      "\xE2\x86\x90[2J\xE2\x99\xAA\xE2\x97\x99"))
       << line << ": the texts in UTF-8 glyphs, one line, no escape";
+  EXPECT_TRUE(RunLogLine(state, 1, 0, MakeLocalTime(2026, 12, 3), "creating the file list: C:\\X (/x): why")
+                  .ends_with("\xE2\x97\x99 -- failed: creating the file list: C:\\X (/x): why"))
+      << "a failed run's reason after its warnings";
 }
 
 TEST(RunLogTest, EveryRunAppendsItsLineAndAFailureToWriteIsAWarning) {
@@ -56,11 +59,23 @@ TEST(RunLogTest, EveryRunAppendsItsLineAndAFailureToWriteIsAWarning) {
   AppendRunLog(b.run, 0, 5);
   EXPECT_EQ(b.test_machine.ErrorOutput(),
             "vorlane: warning: run log " + blocked.Path("logs") + "/VORLANE.RUN: Is a directory\n");
+  // A quiet run says it too: nothing else would record the run.
   b.run.state.Quiet = true;
   AppendRunLog(b.run, 0, 5);
-  EXPECT_EQ(b.test_machine.ErrorOutput(),
-            "vorlane: warning: run log " + blocked.Path("logs") + "/VORLANE.RUN: Is a directory\n")
-      << "--quiet: nothing more";
+  EXPECT_EQ(b.test_machine.ErrorOutput(), "vorlane: warning: run log " + blocked.Path("logs") +
+                                              "/VORLANE.RUN: Is a directory\n"
+                                              "vorlane: warning: run log " +
+                                              blocked.Path("logs") + "/VORLANE.RUN: Is a directory\n");
+
+  // No folder at all (a system user without a home): said, with the fix.
+  MachineOptions nowhere_options;
+  nowhere_options.own_file_folder = std::nullopt;
+  TestRun n(std::move(nowhere_options));
+  n.run.state.Quiet = true;
+  AppendRunLog(n.run, 0, 5);
+  EXPECT_EQ(n.test_machine.ErrorOutput(),
+            "vorlane: warning: run log VORLANE.RUN: no folder for it (no home folder; give --log-dir FOLDER or "
+            "VORLANE_LOG_DIR): this run is recorded nowhere\n");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ std::string LabelFileBytes(const std::vector<LabelSpec>& labels) {
     LabelRecord record;
     SetFieldText(record.Path, spec.path);
     SetFieldText(record.LabelText, spec.text);
-    CopyIntoField(record.Creator, std::string_view("SYSOP  \0", 8));
+    CopyIntoField(record.Creator, spec.creator);
     record.Number = spec.number != 0 ? spec.number : ++number;
     record.Created = spec.created;
     const auto raw = record.Bytes();

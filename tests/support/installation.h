@@ -18,10 +18,11 @@ struct LabelSpec {
   std::string path;  // YAPP form, "A:\UTIL\ZIP.ZIP"
   std::string text;
   int32_t number = 0;
-  uint32_t created = 0;  // Created: seconds since 1970 of the local clock
+  uint32_t created = 0;                               // Created: seconds since 1970 of the local clock
+  std::string creator = std::string("SYSOP  \0", 8);  // this program's, unless an uploader's
 };
 
-// The bytes of a label file holding these records (Creator "SYSOP  ").
+// The bytes of a label file holding these records.
 std::string LabelFileBytes(const std::vector<LabelSpec>& labels);
 // The Path and LabelText of every record of a label file's bytes.
 std::vector<LabelSpec> LabelsOf(std::string_view bytes);

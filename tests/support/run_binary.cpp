@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+
+#include "support/temp_dir.h"
 
 namespace vorlane::testing {
 namespace {
@@ -37,6 +40,14 @@ BinaryResult RunVorlaneBinary(const BinaryRun& run) {
 
   std::vector<std::string> env_strings = {"PATH=/usr/bin:/bin"};
   for (const auto& [name, value] : run.env) env_strings.push_back(name + "=" + value);
+  // The build tree's programs keep their own files beside them: a test that
+  // names no folder for them gets one of its own, so that no test's log
+  // ends up in the build tree (where `make demo` tells the sysop to look).
+  std::optional<TempDir> own_files;
+  if (!run.env.count("VORLANE_LOG_DIR") && (run.binary == VORLANE_BINARY || run.binary == VORLANE_FAULTY_BINARY)) {
+    own_files.emplace();
+    env_strings.push_back("VORLANE_LOG_DIR=" + own_files->Path("logs"));
+  }
   if (!run.env.count("VORLANE_DISPLAY")) env_strings.push_back("VORLANE_DISPLAY=none");
   std::vector<char*> envp;
   for (auto& s : env_strings) envp.push_back(s.data());
@@ -66,6 +77,13 @@ BinaryResult RunVorlaneBinary(const BinaryRun& run) {
     }
     // A pending alarm outlives execve: a run that hangs is ended by it.
     if (run.timeout_seconds > 0) alarm(static_cast<unsigned>(run.timeout_seconds));
+    if (run.pending_signal != 0) {
+      sigset_t blocked;
+      sigemptyset(&blocked);
+      sigaddset(&blocked, run.pending_signal);
+      sigprocmask(SIG_BLOCK, &blocked, nullptr);
+      raise(run.pending_signal);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -89,7 +107,8 @@ void ExecVorlaneInChild(const std::string& cwd) {
   signal(SIGXFSZ, SIG_DFL);
   char display[] = "VORLANE_DISPLAY=none";
   char path[] = "PATH=/usr/bin:/bin";
-  char* envp[] = {display, path, nullptr};
+  std::string logs = "VORLANE_LOG_DIR=" + cwd + "/logs";  // the test's folder, not the build tree
+  char* envp[] = {display, path, logs.data(), nullptr};
   char binary[] = VORLANE_BINARY;
   char* argv[] = {binary, nullptr};
   execve(binary, argv, envp);

@@ -18,6 +18,10 @@ struct BinaryRun {
   // for none. The run starts with SIGXFSZ at its default, as from a shell.
   size_t file_size_limit = 0;
   int timeout_seconds = 0;  // 0: none; else the run is killed (SIGALRM) after it
+  // A signal already there at the program's first instruction (0 none): sent
+  // to the child, blocked, before the exec, so that the program meets it as
+  // soon as it lets it in, however early that is.
+  int pending_signal = 0;
   // Run as this user id (its group the same number, no others) when not -1:
   // what a sysop's user meets, where root may write any folder.
   int user = -1;

@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -134,7 +135,13 @@ std::string Dos::ParamStr(int index) const {
   return HostTextToDos(impl_->args[static_cast<size_t>(index - 1)]);
 }
 
+void Dos::SetEnvironment(std::string name, std::string value) {
+  impl_->environment[std::move(name)] = std::move(value);
+}
+
 std::string Dos::GetEnv(std::string_view name) const {
+  if (const auto set = impl_->environment.find(name); set != impl_->environment.end())
+    return HostTextToDos(set->second);
   const char* value = std::getenv(std::string(name).c_str());
   return value == nullptr ? std::string() : HostTextToDos(value);
 }
@@ -322,6 +329,81 @@ DosError Dos::Write(int handle, std::span<const uint8_t> data) {
   return DosError::None;
 }
 
+namespace {
+
+// One host write at the file's end (O_APPEND for this write alone; on a
+// kernel without that, the descriptor's O_APPEND for the moment): the bytes
+// written, or -1 with errno. end is the file's offset behind them.
+ssize_t WriteAtEnd(int fd, std::span<const uint8_t> data, off_t& end) {
+  iovec piece{const_cast<uint8_t*>(data.data()), data.size()};
+  ssize_t n = 0;
+  do {
+    n = pwritev2(fd, &piece, 1, -1, RWF_APPEND);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0 && (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS)) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_APPEND) != 0) return -1;
+    do {
+      n = write(fd, data.data(), data.size());
+    } while (n < 0 && errno == EINTR);
+    const int write_error = errno;
+    fcntl(fd, F_SETFL, flags);
+    errno = write_error;
+  }
+  if (n >= 0) end = lseek(fd, 0, SEEK_CUR);
+  return n;
+}
+
+// Whether the file ends exactly at size now.
+bool EndsAt(int fd, off_t size) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && st.st_size == size;
+}
+
+}  // namespace
+
+DosError Dos::Append(int handle, std::span<const uint8_t> data, uint32_t& at) {
+  at = 0;
+  OpenFile* file = impl_->handles.Get(handle);
+  if (DosError refused = Enter(DosOperation::Write, SubjectOf(file)); refused != DosError::None) return refused;
+  if (file == nullptr) return DosError::InvalidHandle;
+  if (file->access == FileAccess::Read) return DosError::AccessDenied;
+  off_t end = 0;
+  ssize_t n = WriteAtEnd(file->fd, data, end);
+  if (n < 0) return DosErrorFromHost(errno, HostOperation::Write);
+  const off_t start = end - n;
+  auto written = static_cast<size_t>(n);
+  DosError error = DosError::None;
+  // DOS reaches no byte beyond 4 GB.
+  if (static_cast<uint64_t>(end) > kLargestDosPosition) error = DosError::DiskWrite;
+  // The rest of a short write (the disk filled up) goes behind its first
+  // part while that is still the file's end; it usually fails, and says why.
+  while (written < data.size() && error == DosError::None) {
+    n = EndsAt(file->fd, start + static_cast<off_t>(written)) ? WriteAtEnd(file->fd, data.subspan(written), end) : 0;
+    if (n < 0) {
+      error = DosErrorFromHost(errno, HostOperation::Write);
+    } else if (n == 0) {
+      error = DosError::DiskWrite;  // another program's append came between, or nothing was taken
+    } else {
+      written += static_cast<size_t>(n);
+    }
+  }
+  if (error != DosError::None) {
+    // Taken back only while nothing follows it: a record another program
+    // appended behind the torn one is never cut. (The reason stays the
+    // write's: the host's error of the cut is not asked.)
+    if (written > 0 && EndsAt(file->fd, start + static_cast<off_t>(written))) {
+      while (ftruncate(file->fd, start) != 0 && errno == EINTR) {
+      }
+    }
+    file->position = static_cast<uint64_t>(start);
+    return error;
+  }
+  at = static_cast<uint32_t>(start);
+  file->position = static_cast<uint64_t>(end);
+  return DosError::None;
+}
+
 // Seek, Position, Size and Close never wait on the host: no break check.
 DosError Dos::Seek(int handle, uint32_t position) {
   OpenFile* file = impl_->handles.Get(handle);
@@ -471,6 +553,23 @@ int64_t Dos::FreeSpace(uint8_t drive) {
   const int64_t bytes = HostFreeSpace(drive);
   if (asked != nullptr && impl_->passes > 0) *asked = bytes;
   return bytes;
+}
+
+void Dos::ShowHostNames() { impl_->resolver.SetNaming(DosNaming::HostNames); }
+
+DosError Dos::SpelledAsShown(std::string_view dos_path, std::string& spelled) {
+  ResolvedPath resolved;
+  if (DosError error = impl_->resolver.Resolve(dos_path, resolved); error != DosError::None) return error;
+  if (!resolved.exists || resolved.drive == 0) return DosError::FileNotFound;
+  const std::string* root = impl_->drives.Root(resolved.drive);
+  if (root == nullptr || !resolved.host_path.starts_with(*root)) return DosError::FileNotFound;
+  std::string rest = resolved.host_path.substr(root->size());
+  for (char& c : rest) {
+    if (c == '/') c = '\\';
+  }
+  if (rest.empty() || rest.front() != '\\') rest.insert(rest.begin(), '\\');
+  spelled = std::string(1, static_cast<char>('A' + resolved.drive - 1)) + ":" + rest;
+  return DosError::None;
 }
 
 void Dos::BeginPass() {

@@ -38,6 +38,9 @@ inline constexpr uint8_t kAttrDirectory = 0x10;
 inline constexpr uint8_t kAttrArchive = 0x20;
 inline constexpr uint8_t kAttrAnyFile = 0x3F;
 
+// The host name of the program's hidden place in a folder (Dos::SaveHiddenCopy).
+inline constexpr std::string_view kHiddenPlace = ".vorlane";
+
 // A file's date and time as a directory entry holds it (DOS precision: even
 // seconds, years 1980 to 2107).
 struct DosDateTime {
@@ -166,6 +169,8 @@ class Dos {
   int ParamCount() const;
   std::string ParamStr(int index) const;            // 1-based; empty beyond the count
   std::string GetEnv(std::string_view name) const;  // empty when unset
+  // A value that stands for the host's variable of that name (an option).
+  void SetEnvironment(std::string name, std::string value);
 
   // Handles. At most kMaxOpenFiles handles are open at once (TooManyOpenFiles).
   // Reading follows links; a file opened for writing, or created, is never
@@ -180,6 +185,14 @@ class Dos {
   // only moves it, and a read or write takes place there.
   virtual DosError Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read);
   virtual DosError Write(int handle, std::span<const uint8_t> data);  // short write: DiskWrite
+  // Writes data at the file's end as it is at that moment, whatever the
+  // handle's position: the host puts it behind whatever another program
+  // (FBB) appended meanwhile, in one step that no other append comes
+  // between. at is where it began; the position moves behind it. A write
+  // that fails halfway is taken back as long as nothing follows it: its
+  // bytes are cut off while they are still the file's end, and another
+  // program's append behind them stays.
+  virtual DosError Append(int handle, std::span<const uint8_t> data, uint32_t& at);
   virtual DosError Seek(int handle, uint32_t position);
   virtual DosError Position(int handle, uint32_t& position);
   virtual DosError Size(int handle, uint32_t& size);
@@ -281,6 +294,17 @@ class Dos {
   // messages, whether or not it exists; empty when the drive is not mapped
   // (dos_host_text.cpp).
   std::string DriveFolderText(uint8_t drive) const;
+  // Why a DOS path reaches no host folder, in UTF-8 for messages: its drive
+  // is not mapped, or the folder it is mapped to is missing or no folder
+  // ("drive C: is VORLANE_DRIVE_C=/srv/bbs/c, which does not exist"); "not
+  // on a mapped drive" when nothing more is known.
+  std::string UnreachableReason(std::string_view dos_path) const;
+  // What a sysop should hear of the drives as they were given (UTF-8 lines:
+  // a relative folder).
+  std::vector<std::string> DriveNotes() const;
+  // The DOS form of a host path on a mapped drive ("/srv/bbs/c/FBB" ->
+  // "C:\FBB"), for a message that shows it.
+  std::optional<std::string> DosPathOfHostPath(std::string_view host_path) const;
   // Free bytes of a drive (0 = the current drive, 1 = A); -1 when the drive
   // does not exist. Within a pass each drive is asked once.
   int64_t FreeSpace(uint8_t drive);
@@ -296,6 +320,15 @@ class Dos {
   // another is part of it, and the outer one's end ends it.
   void BeginPass();
   void EndPass();
+
+  // From now on the drives show the host's names as they are and find them
+  // ignoring the case of ASCII letters, as the Linux FBB does
+  // (DosNaming::HostNames); new files are still made under DOS's names.
+  void ShowHostNames();
+  // The drive path of what dos_path names, each part spelt as the drive
+  // shows it (with ShowHostNames: as on the disk): "C:\yapp\util" for
+  // C:\YAPP\UTIL. FileNotFound when nothing is there.
+  DosError SpelledAsShown(std::string_view dos_path, std::string& spelled);
 
   // Date and time.
   LocalTime Now() const;

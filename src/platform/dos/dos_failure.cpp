@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -42,6 +43,11 @@ std::string DosFailureReason(const DosFailure& failure, const std::string& host_
   if (failure.host_errno != 0) return std::strerror(failure.host_errno);
   switch (failure.error) {
     case DosError::InvalidDrive:
+      if (failure.path.size() >= 2 && failure.path[1] == ':' &&
+          std::isalpha(static_cast<unsigned char>(failure.path[0]))) {
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(failure.path[0])));
+        return std::string("no such drive (no VORLANE_DRIVE_") + letter + " or --drive " + letter + "=FOLDER)";
+      }
       return "no such drive (no VORLANE_DRIVE_ for its letter)";
     case DosError::DiskRead:
       return "the file ends before what was to be read";

@@ -110,6 +110,11 @@ DosError FailureRecordingDos::Write(int handle, std::span<const uint8_t> data) {
   return NotedForHandle(Dos::Write(handle, data), DosOperation::Write, handle);
 }
 
+DosError FailureRecordingDos::Append(int handle, std::span<const uint8_t> data, uint32_t& at) {
+  ForgetHostErrno();
+  return NotedForHandle(Dos::Append(handle, data, at), DosOperation::Write, handle);
+}
+
 DosError FailureRecordingDos::Seek(int handle, uint32_t position) {
   ForgetHostErrno();
   return NotedForHandle(Dos::Seek(handle, position), DosOperation::Seek, handle);

@@ -24,6 +24,7 @@ class FailureRecordingDos final : public Dos {
   DosError Create(const OwnFile& file, int& handle) override;
   DosError Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read) override;
   DosError Write(int handle, std::span<const uint8_t> data) override;
+  DosError Append(int handle, std::span<const uint8_t> data, uint32_t& at) override;
   DosError Seek(int handle, uint32_t position) override;
   DosError Position(int handle, uint32_t& position) override;
   DosError Size(int handle, uint32_t& size) override;

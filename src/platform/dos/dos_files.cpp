@@ -299,6 +299,22 @@ DosError RecordFile::WriteRecords(std::span<const uint8_t> records) {
   return dos_.Write(handle_, records);
 }
 
+DosError RecordFile::Append(std::span<const uint8_t> records) {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  if (record_size_ == 0 || records.size() % record_size_ != 0) return DosError::InvalidFunction;
+  uint32_t at = 0;
+  if (DosError error = dos_.Append(handle_, records, at); error != DosError::None) return error;
+  // Where they went is known only now: a size asked before would be taken
+  // while another program's append is under way. Behind a part of a record
+  // (a write that failed halfway) they stand off their boundaries: they
+  // go once more, behind NULs up to the next one.
+  const size_t torn = at % record_size_;
+  if (torn == 0) return DosError::None;
+  std::vector<uint8_t> again(record_size_ - torn, 0);
+  again.insert(again.end(), records.begin(), records.end());
+  return dos_.Append(handle_, again, at);
+}
+
 DosError RecordFile::Truncate(int32_t records) {
   if (handle_ < 0) return DosError::FileNotOpen;
   const uint64_t size = static_cast<uint64_t>(records) * record_size_;

@@ -73,6 +73,9 @@ class RecordFile {
   DosError OpenRead(std::string_view path);  // existing file, reading only
   DosError Create(std::string_view path);    // created empty, reading and writing
   bool IsOpen() const { return handle_ >= 0; }
+  // The records' size for what follows (a file whose width is found only
+  // once it is open).
+  void SetRecordSize(size_t record_size) { record_size_ = record_size; }
   DosError RecordCount(int32_t& count);  // file size div record size
   DosError Seek(int32_t record);
   DosError Read(std::span<uint8_t> record);  // DiskRead past the end
@@ -83,6 +86,13 @@ class RecordFile {
   // Whole records from the position on, in one DOS write: records.size() is
   // a multiple of the record size.
   DosError WriteRecords(std::span<const uint8_t> records);
+  // Whole records at the file's end as it is at that moment (Dos::Append),
+  // behind whatever another program appended since the file was counted; a
+  // write that fails is taken back as Dos::Append does. Behind a part of a
+  // record there (someone's write that failed halfway) they are written
+  // once more behind NULs up to the next record boundary, so that they
+  // start on one.
+  DosError Append(std::span<const uint8_t> records);
   // Cuts the file after its first `records` records (and positions there).
   DosError Truncate(int32_t records);
   DosError Stamp(FileStamp& stamp);  // Dos::Stamp of the open file

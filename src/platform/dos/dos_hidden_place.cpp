@@ -20,8 +20,6 @@
 namespace vorlane {
 namespace {
 
-constexpr std::string_view kHiddenPlace = ".vorlane";
-
 // Names the program gives its own files there: nothing that climbs out,
 // nothing hidden, nothing a shell would have to quote.
 bool IsPlainName(std::string_view name) {

@@ -19,6 +19,22 @@ std::string JoinHostPath(std::string_view dir, std::string_view name) {
   return out;
 }
 
+std::string TidyHostPath(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  const bool absolute = !path.empty() && path.front() == '/';
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (!out.empty() || absolute) out += '/';
+    out += part;
+  }
+  if (out.empty()) return absolute ? "/" : ".";
+  return out;
+}
+
 std::string HostParent(std::string_view path) {
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
   const size_t slash = path.rfind('/');

@@ -1,7 +1,11 @@
 #include "platform/dos/drives.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/video/cp437.h"
 #include "platform/dos/dos_directory_cache.h"
@@ -9,18 +13,42 @@
 #include "platform/dos/dos_names.h"
 
 namespace vorlane {
+namespace {
 
-DriveMap DriveMap::FromEnvironment() {
+// What is wrong with a drive's folder on the host, or empty.
+std::string FolderProblem(const std::string& host_root) {
+  struct stat st;
+  if (stat(host_root.c_str(), &st) != 0)
+    return errno == ENOENT ? "does not exist" : std::string("cannot be reached: ") + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return "is not a folder";
+  return {};
+}
+
+// A mapping as the sysop gave it, with the folder it was taken as when that
+// differs ("VORLANE_DRIVE_C=bbs/c (/home/sysop/bbs/c)").
+std::string Given(const std::string& given, const std::string& host_root) {
+  if (given.empty()) return host_root;
+  return given.ends_with("=" + host_root) ? given : given + " (" + host_root + ")";
+}
+
+}  // namespace
+
+DriveMap DriveMap::FromEnvironment(const std::vector<std::pair<char, std::string>>& options,
+                                   const std::optional<std::string>& fbb) {
   DriveMap map;
   std::string variable = "VORLANE_DRIVE_A";
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     variable.back() = letter;
     const char* root = std::getenv(variable.c_str());
-    if (root != nullptr && *root != '\0') map.Map(letter, root);
+    if (root != nullptr && *root != '\0') map.Map(letter, root, variable + "=");
   }
-  if (const char* fbb = std::getenv("FBB"); fbb != nullptr && fbb[0] != '\0' && fbb[1] == ':') {
-    map.SetStartDrive(fbb[0]);
+  for (const auto& [letter, root] : options) {
+    map.Map(letter, root,
+            std::string("--drive ") + static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) + "=");
   }
+  const char* fbb_variable = std::getenv("FBB");
+  const std::string fbb_path = fbb ? *fbb : fbb_variable != nullptr ? std::string(fbb_variable) : std::string();
+  if (fbb_path.size() >= 2 && fbb_path[1] == ':') map.SetStartDrive(fbb_path[0]);
   return map;
 }
 
@@ -30,16 +58,40 @@ void DriveMap::SetStartDrive(char letter) {
   if (letter >= 'A' && letter <= 'Z') start_drive_ = letter - 'A' + 1;
 }
 
-void DriveMap::Map(char letter, std::string host_root) {
+void DriveMap::Map(char letter, std::string host_root, std::string source) {
   const int upper = std::toupper(static_cast<unsigned char>(letter));
   if (upper < 'A' || upper > 'Z' || host_root.empty()) return;
-  while (host_root.size() > 1 && host_root.back() == '/') host_root.pop_back();
+  const std::string given = source.empty() ? std::string() : source + host_root;
+  std::vector<std::string>& notes = notes_[upper - 'A' + 1];
+  notes.clear();
+  host_root = TidyHostPath(host_root);
   // A relative root is taken from where the program was started, once, so
   // every host path built on it is absolute.
   if (host_root.front() != '/') {
     if (auto cwd = CurrentHostDirectory()) host_root = JoinHostPath(*cwd, host_root);
+    if (!given.empty()) {
+      notes.push_back(given + " is a relative folder: taken as " + host_root +
+                      " (from the folder the run started in; give the full path for cron)");
+    }
   }
   roots_[upper - 'A' + 1] = std::move(host_root);
+  sources_[upper - 'A' + 1] = given;
+}
+
+std::vector<std::string> DriveMap::Notes() const {
+  std::vector<std::string> all;
+  for (const auto& [drive, notes] : notes_) all.insert(all.end(), notes.begin(), notes.end());
+  return all;
+}
+
+std::string DriveMap::UnreachableReason(int drive) const {
+  const auto root = roots_.find(drive);
+  if (root == roots_.end()) return {};  // the DOS error says so
+  const std::string problem = FolderProblem(root->second);
+  if (problem.empty()) return {};
+  const auto source = sources_.find(drive);
+  return std::string("drive ") + static_cast<char>('A' + drive - 1) + ": is " +
+         Given(source == sources_.end() ? "" : source->second, root->second) + ", which " + problem;
 }
 
 const std::string* DriveMap::Root(int drive) const {

@@ -11,18 +11,36 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/dos_error.h"
+#include "platform/dos/dos_names.h"
 
 namespace vorlane {
 
-// Drive letter -> host directory. Filled from VORLANE_DRIVE_A .. VORLANE_DRIVE_Z.
+// Drive letter -> host directory. Filled from VORLANE_DRIVE_A .. VORLANE_DRIVE_Z
+// and the --drive options, which win over the variables.
 class DriveMap {
  public:
   // The drives, and as the start drive the drive that FBB names ("C:\FBB").
-  static DriveMap FromEnvironment();
-  void Map(char letter, std::string host_root);  // letter A-Z or a-z
+  // options: the --drive L=FOLDER options in their order; fbb: --fbb, which
+  // wins over the variable FBB.
+  static DriveMap FromEnvironment(const std::vector<std::pair<char, std::string>>& options = {},
+                                  const std::optional<std::string>& fbb = std::nullopt);
+  // source: where the mapping came from, for messages ("VORLANE_DRIVE_C",
+  // "--drive C="); empty for a program's own mapping.
+  void Map(char letter, std::string host_root, std::string source = {});  // letter A-Z or a-z
+  // What a sysop should hear of the mappings as given: a relative folder,
+  // taken from the start folder once (from cron's it would be another). One
+  // line each, in UTF-8. A missing folder is told where it matters: the
+  // labels a missing drive keeps, a file it cannot reach.
+  // A mapping given again (an option over its variable) keeps only its own.
+  std::vector<std::string> Notes() const;
+  // Why a path on a mapped drive (1 = A) reaches no host folder: its folder
+  // is missing or no folder; empty when it is there or the drive is not
+  // mapped (the DOS error says that).
+  std::string UnreachableReason(int drive) const;
   // The host root of a drive (1 = A), or nullptr when the drive is not mapped.
   const std::string* Root(int drive) const;
   // The drive a run started outside every drive is on (letter A-Z or a-z),
@@ -46,6 +64,8 @@ class DriveMap {
 
  private:
   std::map<int, std::string> roots_;
+  std::map<int, std::string> sources_;             // "VORLANE_DRIVE_C=/srv/bbs/c", as given
+  std::map<int, std::vector<std::string>> notes_;  // by drive
   int start_drive_ = 0;
 };
 
@@ -101,6 +121,10 @@ class PathResolver {
   // DOS names. Regular files and directories only (links followed); names
   // starting with "." are left out.
   DosError List(const std::string& host_dir, std::vector<DosName>& out);
+
+  // How the drives' names are shown and found from now on (DosNaming).
+  void SetNaming(DosNaming naming);
+  DosNaming naming() const;
 
   // Forgets a directory's cached listing (after the program made, removed
   // or renamed an entry in it).

@@ -96,7 +96,7 @@ TEST_F(DosFailureTest, EachRefusalInTheHostsWordsOrInTheRulesOwn) {
 
   EXPECT_EQ(dos_->GetAttributes("Q:\\LIST.TXT", attributes), DosError::InvalidDrive);
   EXPECT_EQ(Last().operation, DosOperation::Attributes);
-  EXPECT_EQ(Last().reason, "no such drive (no VORLANE_DRIVE_ for its letter)");
+  EXPECT_EQ(Last().reason, "no such drive (no VORLANE_DRIVE_Q or --drive Q=FOLDER)");
 
   EXPECT_EQ(dos_->Delete("C:\\YAPP\\READONLY.TXT"), DosError::AccessDenied);
   EXPECT_EQ(Last().operation, DosOperation::Delete);

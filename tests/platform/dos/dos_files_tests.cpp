@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -283,6 +284,66 @@ TEST_F(RecordFileTest, CreateAppendsRecords) {
   EXPECT_EQ(count, 2);
   ASSERT_EQ(file.Close(), DosError::None);
   EXPECT_EQ(Read("NEW.DAT"), "00010002");
+}
+
+// An append goes to the file's end as it is at that moment: another
+// program's records appended since the count stay, whatever the handle's
+// position; behind a part of a record it goes once more, on a boundary.
+TEST_F(RecordFileTest, AppendsAtTheEndAsItIsThenBehindAnotherProgramsRecords) {
+  const auto bytes = [](const std::string& text) {
+    return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  };
+  struct Case {
+    const char* what;
+    std::string before;    // the file when the handle counts it
+    std::string appended;  // what another program appends after the count
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"nothing between", "AAAAAAAAAA", "", "AAAAAAAAAA0000000001"},
+      {"a record between", "AAAAAAAAAA", "FBBFBBFBBF", "AAAAAAAAAAFBBFBBFBBF0000000001"},
+      {"two between", "AAAAAAAAAA", "FBBFBBFBBFfbbfbbfbbf", "AAAAAAAAAAFBBFBBFBBFfbbfbbfbbf0000000001"},
+      {"a torn record at the end", "AAAAAAAAAAtorn", "",
+       "AAAAAAAAAAtorn0000000001\0\0\0\0\0\0"
+       "0000000001"s},
+      {"an empty file", "", "", "0000000001"},
+  };
+  for (const Case& c : cases) {
+    Write("LBL.DAT", c.before);
+    RecordFile file(*dos_, 10);
+    ASSERT_EQ(file.Open("C:\\LBL.DAT"), DosError::None);
+    int32_t count = 0;
+    ASSERT_EQ(file.RecordCount(count), DosError::None);
+    ASSERT_EQ(file.Seek(0), DosError::None);  // the handle's position does not matter
+    if (!c.appended.empty()) {
+      const int fd = open(Host("LBL.DAT").c_str(), O_WRONLY | O_APPEND);
+      ASSERT_EQ(write(fd, c.appended.data(), c.appended.size()), static_cast<ssize_t>(c.appended.size()));
+      close(fd);
+    }
+    ASSERT_EQ(file.Append(bytes("0000000001")), DosError::None) << c.what;
+    EXPECT_EQ(file.Append(bytes("00000")), DosError::InvalidFunction) << "not a whole record";
+    ASSERT_EQ(file.Close(), DosError::None);
+    EXPECT_EQ(Read("LBL.DAT"), c.expected) << c.what;
+  }
+}
+
+// A disk that fills up halfway through an append: its part is cut off
+// again, and the failure says the host's reason.
+TEST_F(RecordFileTest, AnAppendThatFitsOnlyInPartIsTakenBack) {
+  Write("LBL.DAT", std::string(30, 'A'));
+  const int code = ExitCodeInChild([&] {
+    LimitFileSize(45);
+    RecordFile file(*dos_, 10);
+    if (file.Open("C:\\LBL.DAT") != DosError::None) return 1;
+    const std::string record(10, 'n');
+    ForgetHostErrno();
+    const DosError error = file.Append({reinterpret_cast<const uint8_t*>(record.data()), record.size()});
+    const DosError second = file.Append({reinterpret_cast<const uint8_t*>(record.data()), record.size()});
+    if (second != DosError::DiskWrite || LastHostErrno() != EFBIG) return 2;
+    return ErrorNumber(error);
+  });
+  EXPECT_EQ(code, 0) << "the first fits";
+  EXPECT_EQ(Read("LBL.DAT"), std::string(30, 'A') + std::string(10, 'n')) << "the second cut off again";
 }
 
 TEST_F(RecordFileTest, OpenNeedsAWritableExistingFile) {

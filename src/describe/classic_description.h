@@ -1,0 +1,20 @@
+#pragma once
+// The description the classic sources give a file: DefaultDescription,
+// replaced by what a GIF's header or an archive's notable members tell, and
+// last by the extension table, whatever the settings. It is what a file
+// without a label is described as when no better source has one, and what
+// a label this program made holds until a better one is.
+
+#include <string>
+#include <string_view>
+
+namespace vorlane {
+
+struct Run;
+
+// yapp_name decides which sources are asked (substring tests on the whole
+// name); dos_path is the file they read. The result is at most 40 characters
+// and a NUL.
+std::string ClassicDescription(Run& run, std::string_view yapp_name, std::string_view dos_path);
+
+}  // namespace vorlane
