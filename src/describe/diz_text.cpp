@@ -3,11 +3,13 @@
 #include <cstdint>
 
 #include "describe/control_bytes.h"
+#include "describe/description.h"
+#include "platform/cp437.h"
 
 namespace vorlane {
 namespace {
 
-constexpr size_t kLabelWidth = 40;
+constexpr size_t kLabelWidth = kDescriptionWidth;
 constexpr size_t kWordBoundaryReach = 10;  // a cut at a blank looks back this far
 constexpr size_t kSauceSize = 128;
 constexpr size_t kCommentLineSize = 64;
@@ -107,7 +109,6 @@ std::optional<std::string> DizLabelText(std::string_view diz) {
     const size_t blank = text.rfind(' ', kLabelWidth);
     text.resize(blank != std::string::npos && blank > kLabelWidth - kWordBoundaryReach ? blank : kLabelWidth);
   }
-  if (text.size() < kLabelWidth) text.push_back('\0');
   return text;
 }
 
@@ -116,8 +117,7 @@ int DizMemberRank(std::string_view name) {
   auto equals = [name](std::string_view upper) {
     if (name.size() != upper.size()) return false;
     for (size_t i = 0; i < name.size(); ++i) {
-      const char c = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-      if (c != upper[i]) return false;
+      if (AsciiUpper(name[i]) != upper[i]) return false;
     }
     return true;
   };

@@ -15,8 +15,8 @@ struct Run;
 struct Settings;
 
 // dos_path: the file (directory, backslash, DOS name); its extension says
-// which source is asked. At most 40 characters, a NUL after a shorter text;
-// nothing when no source that is on describes the file.
+// which source is asked. A description (describe/description.h); nothing
+// when no source that is on describes the file.
 std::optional<std::string> BetterDescription(Run& run, std::string_view dos_path);
 
 // Whether a run with these settings may hand files to libarchive (which it
@@ -26,9 +26,5 @@ bool SettingsNeedLibArchive(const Settings& settings);
 // loader's words): the files it would have read get the descriptions they
 // get without it.
 std::string LibArchiveMissingText(std::string_view why);
-
-// The extensions that MoreArchives hands to libarchive: an 8.3 name's (a
-// host's PROG.TAR.GZ is seen by DOS as a name ending in .GZ).
-bool IsLibraryArchiveExtension(std::string_view extension);
 
 }  // namespace vorlane

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "config/settings.h"
-#include "run/dir_table.h"
 #include "platform/machine.h"
+#include "run/dir_table.h"
+#include "run/setting_values.h"
 
 namespace vorlane {
 
@@ -45,9 +45,9 @@ struct RunState {
   // Own configuration.
   std::string ListPath;
   std::string FooterPath;
-  std::string DefaultDescription;        // at most 40 characters
-  std::string NewLabelsFlag;             // one upper-cased character; "Y" means on
-  Settings Setting = DefaultSettings();  // the lines "Name = value" after the four values
+  std::string DefaultDescription;  // at most 40 characters
+  std::string NewLabelsFlag;       // one upper-cased character; "Y" means on
+  Settings Setting;                // the lines "Name = value" after the four values
   // For each row of the settings table: the line of VORLANE.CFG that set
   // it, 0 for its default.
   std::vector<int> SettingLines;
@@ -83,14 +83,15 @@ struct RunState {
   std::vector<std::string> DroppedLabels;
 
   // What the run did, for the run log.
-  int32_t LabelsRead = 0;              // records of YAPPLBL.DAT when the sort began
-  uint32_t LabelsAdded = 0;            // new labels appended by the listing pass
-  int DirsListed = 0;                  // directory blocks of the list
-  int64_t FilesListed = 0;             // file lines of the list
-  uint32_t ListBytes = 0;              // the list's size when it was finished
-  std::vector<std::string> Warnings;   // CP437 texts, in order
-  std::optional<FailureNote> Failure;  // set where a stop has a file to name
-  std::optional<uint64_t> WorkEndMs;   // the monotonic clock when the list was done
+  int32_t LabelsRead = 0;                // records of YAPPLBL.DAT when the sort began
+  uint32_t LabelsAdded = 0;              // new labels appended by the listing pass
+  int DirsListed = 0;                    // directory blocks of the list
+  int64_t FilesListed = 0;               // file lines of the list
+  uint32_t ListBytes = 0;                // the list's size when it was finished
+  std::vector<std::string> Warnings;     // CP437 texts, in order
+  std::optional<FailureNote> Failure;    // set where a stop has a file to name
+  std::optional<uint64_t> WorkEndMs;     // the monotonic clock when the list was done
+  bool LibArchiveMissingLogged = false;  // the debug log said libarchive cannot be loaded
 
   // Screens.
   std::array<uint8_t, 768> SavedPalette{};

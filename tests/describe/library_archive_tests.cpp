@@ -13,6 +13,7 @@
 #include <string>
 
 #include "describe/archive_bytes.h"
+#include "describe/library_archive_kinds.h"
 #include "packers.h"
 
 namespace vorlane {
@@ -69,6 +70,22 @@ std::string Fixture(const std::string& name) {
 
 // Debian's lhasa only unpacks: the LZH files are the committed ones, made
 // by jlha-utils (fixtures/README.md).
+// The kinds handed to libarchive, by an 8.3 name's extension as DOS shows it,
+// and the families a message names them by.
+TEST(LibraryArchiveKinds, ExtensionsAndFamilies) {
+  const struct {
+    std::string_view extension;
+    bool read;
+  } cases[] = {{"RAR", true},  {"7Z", true},   {"LHA", true}, {"TAR", true},    {"TGZ", true},
+               {"TB2", true},  {"GZ", true},   {"XZ", true},  {"ZIP", false},   {"LZH", false},
+               {"ARJ", false}, {"rar", false}, {"", false},   {"TAR.GZ", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsLibraryArchiveExtension(c.extension), c.read) << c.extension;
+  EXPECT_EQ(LibraryArchiveFamilies(), "RAR, 7Z, LHA and TAR");
+  for (const LibraryArchiveKind& kind : LibraryArchiveKinds()) {
+    EXPECT_EQ(kind.holds_a_tar, kind.extension == "GZ" || kind.extension == "BZ2" || kind.extension == "XZ");
+  }
+}
+
 TEST(LibraryArchive, ReadsTheDizOfTheCommittedLzhFiles) {
   for (const char* name : {"level0.lzh", "level1.lzh", "level2.lzh"}) {
     EXPECT_EQ(Read(Fixture(name)).diz, "A small test archive\r\n") << name;
@@ -79,13 +96,13 @@ TEST(LibraryArchive, ReadsTheRarMadeByteByByte) {
   const LibraryArchiveFindings findings = Read(Fixture("diz.rar"));
   EXPECT_TRUE(findings.readable);
   EXPECT_EQ(findings.diz, "RARTOOL 2.1 - a RAR fixture\r\nbuilt byte by byte\r\n");
-  EXPECT_EQ(findings.notable, "This archive includes README.TXT.\0"s);
+  EXPECT_EQ(findings.notable, "This archive includes README.TXT."s);
 }
 
 TEST_F(LibraryArchiveTest, NamesTheFirstNotableMemberAsTheClassicKindsDo) {
   packers.Pack("tar czf a.tgz PROG.EXE MANUAL.DOC README.TXT FILE_ID.DIZ");
   const LibraryArchiveFindings without_diz = Read(packers.Bytes("a.tgz"), false);
-  EXPECT_EQ(without_diz.notable, "The file MANUAL.DOC is included!\0"s);
+  EXPECT_EQ(without_diz.notable, "The file MANUAL.DOC is included!"s);
   EXPECT_EQ(without_diz.diz, std::nullopt) << "not asked for";
   packers.Pack("tar czf b.tgz PROG.EXE");
   const LibraryArchiveFindings plain = Read(packers.Bytes("b.tgz"));

@@ -8,12 +8,16 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/cp437.h"
+
 namespace vorlane {
 namespace {
 
-constexpr std::array<std::string_view, kDosOperationKinds> kDoing = {
-    "opening",  "creating",   "reading",   "writing",  "seeking in", "closing",          "renaming",
-    "deleting", "looking up", "searching", "flushing", "locking",    "keeping a copy of"};
+// What each operation was doing, in the order of DosOperation.
+constexpr std::string_view kDoing[] = {
+    "opening",   "creating", "reading",  "writing",  "seeking in", "closing", "renaming", "deleting", "looking up",
+    "searching", "flushing", "checking", "locking",  "keeping a copy of"};
+static_assert(std::size(kDoing) == kDosOperationKinds, "a text for every operation");
 
 // The host error that says best what a DOS error means, for an error DOS's
 // own rules (or a test's fault) gave.
@@ -45,7 +49,7 @@ std::string DosFailureReason(const DosFailure& failure, const std::string& host_
     case DosError::InvalidDrive:
       if (failure.path.size() >= 2 && failure.path[1] == ':' &&
           std::isalpha(static_cast<unsigned char>(failure.path[0]))) {
-        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(failure.path[0])));
+        const char letter = AsciiUpper(failure.path[0]);
         return std::string("no such drive (no VORLANE_DRIVE_") + letter + " or --drive " + letter + "=FOLDER)";
       }
       return "no such drive (no VORLANE_DRIVE_ for its letter)";
