@@ -144,7 +144,10 @@ struct ListingPass {
   std::string last_unseen_description{};
   int64_t byte_total = 0;
   int64_t file_total = 0;
-  uint8_t drive_number = 0;  // 0: the current drive, until a path names one
+  uint8_t drive_number = 0;   // 0: the current drive, until a path names one
+  int yapp_item_holding = 0;  // the directory's YAPP item, for its files' letters
+  bool own_list_met = false;  // a file line of the list's own name was written
+  std::string list_name = NameOf(run.state.ListPath);
 
   void DirectoryLine(const std::string& real_path);
   void FileLine(const std::string& description);
@@ -189,7 +192,8 @@ void ListingPass::Directory(const DirTableEntry& entry) {
 
   int64_t bytes = 0;
   std::string fbb_path = entry.YappPath;
-  const char letter = MapYappLetter(run, real_path, fbb_path.empty() ? '\0' : fbb_path[0]);
+  yapp_item_holding = MappedYappItem(run, real_path);
+  const char letter = MapYappLetter(run, yapp_item_holding, fbb_path.empty() ? '\0' : fbb_path[0]);
   if (!fbb_path.empty()) fbb_path[0] = letter;
   lists.Directory({real_path, fbb_path, entry.DirLabel});
   if (DosError error = WriteDebugLineUnchecked(run, {"Processing directory: ", real_path}); error != DosError::None) {
@@ -215,10 +219,10 @@ void ListingPass::Directory(const DirTableEntry& entry) {
 }
 
 void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_t& bytes, uint32_t& files) {
-  std::string yapp_name = ListedLabelName(run, entry, file.name);
   // The debug log names the file with the letter its folder's YAPP path has.
+  char path_letter = '\0';
+  std::string yapp_name = ListedLabelName(run, yapp_item_holding, entry, file.name, &path_letter);
   const size_t letters = yapp_name.empty() ? 0 : 1;
-  const char path_letter = entry.YappPath.empty() ? '\\' : entry.YappPath[0];
   if (LeftOutForItsLength(run, yapp_name)) return;
 
   LabelRecord record;
@@ -259,6 +263,7 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
     }
   }
   lists.File({file.name, file.size(), file.time(), description, labelled, is_new});
+  if (file.name == list_name) own_list_met = true;
   bytes += file.size();
   ++files;
 }
@@ -275,10 +280,12 @@ bool LeftOutForItsLength(Run& run, const std::string& yapp_name) {
   return true;
 }
 
-std::string ListedLabelName(Run& run, const DirTableEntry& entry, std::string_view file_name) {
+std::string ListedLabelName(Run& run, int yapp_item, const DirTableEntry& entry, std::string_view file_name,
+                            char* letter_before) {
   std::string yapp_name = Joined(entry.YappPath, file_name);
   while (!yapp_name.empty() && yapp_name.back() == ' ') yapp_name.pop_back();
-  if (!yapp_name.empty()) yapp_name[0] = MapYappLetter(run, entry.RealPath, yapp_name[0]);
+  if (letter_before != nullptr) *letter_before = yapp_name.empty() ? '\0' : yapp_name[0];
+  if (!yapp_name.empty()) yapp_name[0] = MapYappLetter(run, yapp_item, yapp_name[0]);
   return yapp_name;
 }
 
@@ -307,6 +314,7 @@ std::vector<std::string> FilesWithoutLabel(Run& run, const LabelSet& labels) {
   std::vector<std::string> unlabelled;
   for (int k = 1; k <= state.DirCount; ++k) {
     const DirTableEntry& entry = state.DirTable[static_cast<size_t>(k)];
+    const int yapp_item = MappedYappItem(run, entry.RealPath);
     std::vector<std::string> names;
     SearchRec found;
     DosError error = dos.FindFirst(Joined(entry.RealPath, "*.*"), kFilesOnly, found, SearchLook::ByCaller);
@@ -322,7 +330,7 @@ std::vector<std::string> FilesWithoutLabel(Run& run, const LabelSet& labels) {
     }
     for (const std::string& name : names) {
       LabelRecord record;
-      const std::string yapp_name = ListedLabelName(run, entry, name);
+      const std::string yapp_name = ListedLabelName(run, yapp_item, entry, name);
       if (LeftOutForItsLength(run, yapp_name) || FindLabel(labels, yapp_name, record)) continue;
       const std::string real = Joined(entry.RealPath, name);
       // Described as the pass describes it (only read), for the same warnings.
@@ -393,7 +401,7 @@ void WriteFileList(Run& run) {
   WriteAt(run, 30, 11, 0x78, "Vorlane is ready!");
   CheckIo(labels.Close());
   lists.Finish(ReadListFooter(run));
-  PatchOwnSize(run);
+  PatchOwnSize(run, pass.own_list_met);
   // The main list is complete, its own size written in, before any other
   // list writes a byte: on a disk that fills up, it has had its room.
   extras.WriteAndCommit();

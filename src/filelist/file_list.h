@@ -18,8 +18,10 @@ class LabelSet;
 void WriteFileList(Run& run);
 
 // The Path a listed file's label has: its folder's YAPP path and its name,
-// with the letter FBB gives the folder's YAPP directory.
-std::string ListedLabelName(Run& run, const DirTableEntry& entry, std::string_view file_name);
+// with the letter FBB gives the folder's YAPP item (MappedYappItem); the
+// letter the YAPP path had goes to letter_before when given.
+std::string ListedLabelName(Run& run, int yapp_item, const DirTableEntry& entry, std::string_view file_name,
+                            char* letter_before = nullptr);
 // A Linux FBB name too long for a label's Path: a warning, and the file is
 // not listed (true).
 bool LeftOutForItsLength(Run& run, const std::string& yapp_name);
