@@ -10,6 +10,7 @@
 #include "console/windows.h"
 #include "driver/check_labels.h"
 #include "driver/check_lines.h"
+#include "driver/new_files_post.h"
 #include "driver/sysop_report.h"
 #include "driver/driver.h"
 #include "driver/installation_lock.h"
@@ -200,6 +201,7 @@ void RunCheck(Run& run, const LinuxFbbMode* linux_fbb) {
   SayDirectories(run);
   CheckList(run);
   CheckSysopReport(run, [&run](const std::string& line) { SayLine(run, line); });
+  CheckNewFilesBulletin(run, [&run](const std::string& line) { SayLine(run, line); });
   SayNewWarnings(run, warnings_shown);
   const size_t warnings = run.state.Warnings.size();
   SayLine(run, warnings == 0 ? "A run would work."

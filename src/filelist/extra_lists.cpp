@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filelist/atom_feed.h"
 #include "filelist/html_list.h"
 #include "filelist/json_list.h"
 #include "filelist/kept_files.h"
@@ -17,7 +18,7 @@
 
 namespace vorlane {
 
-enum class ExtraKind { NewFiles, Utf8Twin, Html, Json };
+enum class ExtraKind { NewFiles, Utf8Twin, Html, Json, Feed };
 
 struct ExtraLists::Extra {
   ExtraKind kind;
@@ -41,7 +42,7 @@ bool IsTextList(ExtraKind kind) { return kind == ExtraKind::NewFiles || kind == 
 
 ExtraLists::ExtraLists(Run& run) : run_(run), main_name_(NameOf(run.state.ListPath)) {
   const Settings& settings = run.state.Setting;
-  if (!settings.NewFilesList.empty()) {
+  if (!settings.NewFilesList.empty() || !settings.NewFilesFeed.empty() || !settings.NewFilesBulletin.empty()) {
     const LocalTime now = run.machine.dos().Now();
     now_ = ClockSeconds(now.year, now.month, now.day, now.hour, now.minute);
     const uint32_t window = static_cast<uint32_t>(settings.NewFilesDays) * kSecondsADay;
@@ -68,7 +69,8 @@ void ExtraLists::Create() {
   } wanted[] = {{ExtraKind::NewFiles, "NewFilesList", settings.NewFilesList},
                 {ExtraKind::Utf8Twin, "Utf8List", settings.Utf8List},
                 {ExtraKind::Html, "HtmlList", settings.HtmlList},
-                {ExtraKind::Json, "JsonList", settings.JsonList}};
+                {ExtraKind::Json, "JsonList", settings.JsonList},
+                {ExtraKind::Feed, "NewFilesFeed", settings.NewFilesFeed}};
   if (std::all_of(std::begin(wanted), std::end(wanted), [](const auto& want) { return want.path.empty(); })) return;
   // Two lists over one file would each replace the other's half-written
   // file, and a list over a file the run reads or keeps would put a list
@@ -104,6 +106,9 @@ void ExtraLists::Create() {
     if (want.kind == ExtraKind::NewFiles) extra->consumer = MakeNewFilesList(*extra->file, frames);
     if (want.kind == ExtraKind::Html) extra->consumer = MakeHtmlList(*extra->file);
     if (want.kind == ExtraKind::Json) extra->consumer = MakeJsonList(*extra->file);
+    if (want.kind == ExtraKind::Feed) {
+      extra->consumer = MakeAtomFeed(*extra->file, settings.HtmlList.empty() ? "" : NameOf(settings.HtmlList));
+    }
     extras_.push_back(std::move(extra));
   }
 }
@@ -125,12 +130,20 @@ void ExtraLists::Start() {
 }
 
 void ExtraLists::Directory(const ListedDirectory& directory) {
+  if (!run_.state.Setting.NewFilesBulletin.empty()) {
+    bulletin_dos_dir_ = directory.dos_path;
+    bulletin_fbb_dir_ = directory.fbb_path;
+  }
   for (auto& extra : extras_) {
     if (extra->consumer) extra->consumer->Directory(directory);
   }
 }
 
 void ExtraLists::File(const ListedFile& file) {
+  if (file.is_new && !run_.state.Setting.NewFilesBulletin.empty()) {
+    run_.state.NewFiles.push_back({bulletin_dos_dir_, bulletin_fbb_dir_, std::string(file.name), file.size, file.date,
+                                   std::string(file.description), file.created});
+  }
   for (auto& extra : extras_) {
     if (extra->consumer) extra->consumer->File(file);
     // A list in a listed directory shows 0 until its size is written in:

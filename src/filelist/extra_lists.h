@@ -1,7 +1,8 @@
 #pragma once
 // The lists beside the main one that the settings ask for: the new files
 // (NewFilesList), the UTF-8 twin (Utf8List), the web page (HtmlList) and the
-// JSON document (JsonList), all drawn with AsciiFrames' characters where
+// JSON document (JsonList) and the feed of the new files (NewFilesFeed),
+// all drawn with AsciiFrames' characters where
 // they have frames. Each is written beside the file it replaces and takes
 // its place in one step after the main list is complete, as the main list
 // does. They are extras: one that cannot be created or written is a warning
@@ -32,6 +33,8 @@ class ExtraLists {
   void AttachTwins(ListOutput& main);
   // Whether a label made at this time (ClockSeconds) is a new file's.
   bool IsNew(uint32_t created) const { return created >= oldest_new_ && created <= now_; }
+  // The run's minute (ClockSeconds), when a setting counts new files.
+  uint32_t Now() const { return now_; }
 
   void Start();
   void Directory(const ListedDirectory& directory);
@@ -55,6 +58,8 @@ class ExtraLists {
   std::string main_name_;     // the main list's line's name
   bool main_listed_ = false;  // the walk met the main list
   uint32_t now_ = 0, oldest_new_ = 0;
+  // The directory the walk is in, for the new-files bulletin's files.
+  std::string bulletin_dos_dir_, bulletin_fbb_dir_;
 };
 
 }  // namespace vorlane

@@ -254,7 +254,9 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   }
   description.resize(std::min(description.find('\0'), description.size()));
   WriteFileLine(list, file.name, file.size(), file.time(), description);
-  extras.File({file.name, file.size(), file.time(), description, labelled, is_new});
+  // A label made now is of the run's minute.
+  const uint32_t created = labelled ? record.Created : is_new ? extras.Now() : 0;
+  extras.File({file.name, file.size(), file.time(), description, labelled, is_new, created});
   bytes += file.size();
   ++files;
 }

@@ -12,6 +12,7 @@
 
 #include "config/settings.h"
 #include "run/dir_table.h"
+#include "run/new_file.h"
 #include "platform/machine.h"
 
 namespace vorlane {
@@ -91,6 +92,9 @@ struct RunState {
   std::vector<std::string> Warnings;   // CP437 texts, in order
   std::optional<FailureNote> Failure;  // set where a stop has a file to name
   std::optional<uint64_t> WorkEndMs;   // the monotonic clock when the list was done
+  // The files of the new files' window, in the list's order, when
+  // NewFilesBulletin asks for them.
+  std::vector<NewFile> NewFiles;
 
   // Screens.
   std::array<uint8_t, 768> SavedPalette{};
