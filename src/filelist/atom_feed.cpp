@@ -3,6 +3,7 @@
 #include <array>
 
 #include "filelist/extra_text.h"
+#include "filelist/html_list.h"
 #include "filelist/new_label.h"
 #include "run/run.h"
 
@@ -56,25 +57,9 @@ std::string FeedTime(uint32_t clock_seconds) {
   return IsoDateTime(date) + "-00:00";
 }
 
-std::string XmlEscaped(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (const char c : utf8) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 namespace {
 
-std::string Text(std::string_view cp437) { return XmlEscaped(ListTextAsUtf8(cp437)); }
+std::string Text(std::string_view cp437) { return HtmlEscaped(ListTextAsUtf8(cp437)); }
 
 class AtomFeed final : public ListConsumer {
  public:
@@ -108,7 +93,7 @@ class AtomFeed final : public ListConsumer {
                         "</id>\n<title>" + Text(file.name) + "</title>\n<updated>" + FeedTime(file.created) +
                         "</updated>\n";
     if (!page_.empty()) {
-      entry += "<link rel=\"alternate\" type=\"text/html\" href=\"" + XmlEscaped(page_) + "#dir-" +
+      entry += "<link rel=\"alternate\" type=\"text/html\" href=\"" + HtmlEscaped(page_) + "#dir-" +
                std::to_string(directories_) + "\"/>\n";
     }
     entry += "<category term=\"" + Text(fbb_dir_) + "\"/>\n<summary>" + Text(file.description) +

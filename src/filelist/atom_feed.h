@@ -9,7 +9,8 @@
 // stands. With HtmlList set, each entry links to its directory's section of
 // the web page (a link relative to the feed, the page beside it). DOS keeps
 // local times without a zone: they are given with the offset "-00:00",
-// RFC 3339's "local offset unknown".
+// RFC 3339's "local offset unknown". Texts are escaped as the web page's
+// (HtmlEscaped), whose references XML knows too.
 
 #include <cstdint>
 #include <memory>
@@ -26,8 +27,6 @@ class TextFile;
 std::string NameBasedUrn(std::string_view text);
 // A label's minute (ClockSeconds) as "1997-07-15T12:00:00-00:00".
 std::string FeedTime(uint32_t clock_seconds);
-// Text with &, <, >, " and ' as XML's references.
-std::string XmlEscaped(std::string_view utf8);
 
 // page: the web page's name beside the feed, empty for none.
 std::unique_ptr<ListConsumer> MakeAtomFeed(TextFile& file, std::string page);
