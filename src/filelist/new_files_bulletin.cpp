@@ -64,7 +64,10 @@ std::optional<BulletinStamp> ParseBulletinStamp(std::string_view text) {
     lines.push_back(text.substr(0, end));
     text.remove_prefix(end + 1);
   }
-  if (lines.size() < 2 || lines[0] != kStampHead || lines[1].empty() || lines[1].size() > 10) return std::nullopt;
+  if (lines.size() < 2 || lines[0] != kStampHead || lines[1].empty() || lines[1].size() > 10 ||
+      (lines[1].size() > 1 && lines[1][0] == '0')) {
+    return std::nullopt;
+  }
   uint64_t newest = 0;
   for (const char c : lines[1]) {
     if (c < '0' || c > '9') return std::nullopt;
