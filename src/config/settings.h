@@ -33,12 +33,12 @@ struct Settings {
   // More lists beside the main one; an empty path writes none.
   std::string NewFilesList;  // the files whose label is at most NewFilesDays old
   int32_t NewFilesDays;
-  std::string Utf8List;  // the main list in UTF-8 with LF line ends
-  std::string HtmlList;  // one web page
-  std::string JsonList;  // one JSON document (its schema: docs/file-list.schema.json)
-  bool AsciiFrames;      // frames and shades of +, -, |, = and # in every list
-  bool SysopReport;      // a message to the sysop through FBB's import file after each run
-  std::string MailIn;    // that import file on a DOS FBB (MAIL.IN); empty: none named
+  std::string Utf8List;          // the main list in UTF-8 with LF line ends
+  std::string HtmlList;          // one web page
+  std::string JsonList;          // one JSON document (its schema: docs/file-list.schema.json)
+  bool AsciiFrames;              // frames and shades of +, -, |, = and # in every list
+  bool SysopReport;              // a message to the sysop through FBB's import file after each run
+  std::string MailIn;            // that import file on a DOS FBB (MAIL.IN); empty: none named
   std::string NewFilesBulletin;  // TO@ROUTE of a bulletin of the new files; empty: none posted
   std::string NewFilesFeed;      // an Atom feed of the new files
 };
@@ -82,8 +82,7 @@ constexpr SettingRow DosPathSetting(std::string_view name, std::string* (*field)
 }
 // A bulletin's address, empty (its default) for none; kept where a DOS
 // path is.
-constexpr SettingRow AddressSetting(std::string_view name, std::string* (*field)(Settings&),
-                                    std::string_view meaning) {
+constexpr SettingRow AddressSetting(std::string_view name, std::string* (*field)(Settings&), std::string_view meaning) {
   SettingRow row{name, SettingKind::Address, "", meaning, nullptr, nullptr, field};
   row.empty_is_none = true;
   return row;

@@ -23,10 +23,10 @@ struct OptionRow {
 };
 
 std::optional<std::string> ApplyDrive(CommandLine& line, std::string_view value) {
-  const bool letter = value.size() >= 2 && ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
+  const bool letter =
+      value.size() >= 2 && ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
   if (!letter || value[1] != '=' || value.size() == 2) {
-    return "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not '" + std::string(value) +
-           "')";
+    return "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not '" + std::string(value) + "')";
   }
   line.drives.push_back({value[0], std::string(value.substr(2))});
   return std::nullopt;
@@ -116,7 +116,8 @@ size_t EditDistance(std::string_view a, std::string_view b) {
   for (size_t i = 1; i <= a.size(); ++i) {
     for (size_t j = 1; j <= b.size(); ++j) {
       d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
   }
   return d[a.size()][b.size()];

@@ -92,14 +92,15 @@ void PostNewFilesBulletin(Run& run) {
   }
   const BulletinHead head{state.Setting.NewFilesBulletin, state.BbsCall, state.DateText};
   // The DOS FBB reads text with CR LF, as its own files have it.
-  const ImportResult posted = AppendToImportFile(path, NewFilesBulletinText(head, fresh, state.LinuxFbb ? "\n" : "\r\n"),
-                                                 run.machine.import_lock_wait_ms());
+  const ImportResult posted = AppendToImportFile(
+      path, NewFilesBulletinText(head, fresh, state.LinuxFbb ? "\n" : "\r\n"), run.machine.import_lock_wait_ms());
   if (posted.outcome != ImportOutcome::Posted) {
-    Warn(run, "NewFilesBulletin: " + HostTextToDos(path) + ": " + HostTextToDos(posted.reason) +
-                  ": no bulletin posted");
+    Warn(run,
+         "NewFilesBulletin: " + HostTextToDos(path) + ": " + HostTextToDos(posted.reason) + ": no bulletin posted");
     return;
   }
-  if (!posted.reason.empty()) Warn(run, "NewFilesBulletin: " + HostTextToDos(path) + ": " + HostTextToDos(posted.reason));
+  if (!posted.reason.empty())
+    Warn(run, "NewFilesBulletin: " + HostTextToDos(path) + ": " + HostTextToDos(posted.reason));
   if (const std::string failed = WriteStamp(place, StampAfter(fresh, last)); !failed.empty()) {
     Warn(run, "NewFilesBulletin: " + HostTextToDos(place) + ": " + HostTextToDos(failed) +
                   ": the next bulletin may name these files again");

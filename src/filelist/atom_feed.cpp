@@ -69,13 +69,13 @@ class AtomFeed final : public ListConsumer {
     const RunState& state = run.state;
     call_ = state.BbsCall;
     const LocalTime now = run.machine.dos().Now();
-    out_.Write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\">\n<id>" +
-               NameBasedUrn("vorlane feed " + state.BbsCall) + "</id>\n<title>New files on " + Text(state.BbsCall) +
-               "</title>\n<updated>" +
-               FeedTime(ClockSeconds(now.year, now.month, now.day, now.hour, now.minute) +
-                        static_cast<uint32_t>(now.second)) +
-               "</updated>\n<author><name>" + Text(state.SysopCall) + "</name></author>\n" +
-               "<generator>Vorlane</generator>\n");
+    out_.Write(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\">\n<id>" +
+        NameBasedUrn("vorlane feed " + state.BbsCall) + "</id>\n<title>New files on " + Text(state.BbsCall) +
+        "</title>\n<updated>" +
+        FeedTime(ClockSeconds(now.year, now.month, now.day, now.hour, now.minute) + static_cast<uint32_t>(now.second)) +
+        "</updated>\n<author><name>" + Text(state.SysopCall) + "</name></author>\n" +
+        "<generator>Vorlane</generator>\n");
   }
 
   void Directory(const ListedDirectory& directory) override {
@@ -88,10 +88,10 @@ class AtomFeed final : public ListConsumer {
 
   void File(const ListedFile& file) override {
     if (!file.is_new) return;
-    std::string entry = "<entry>\n<id>" + NameBasedUrn(call_ + "\n" + dos_dir_ + std::string(file.name) + "\n" +
-                                                      std::to_string(file.created)) +
-                        "</id>\n<title>" + Text(file.name) + "</title>\n<updated>" + FeedTime(file.created) +
-                        "</updated>\n";
+    std::string entry =
+        "<entry>\n<id>" +
+        NameBasedUrn(call_ + "\n" + dos_dir_ + std::string(file.name) + "\n" + std::to_string(file.created)) +
+        "</id>\n<title>" + Text(file.name) + "</title>\n<updated>" + FeedTime(file.created) + "</updated>\n";
     if (!page_.empty()) {
       entry += "<link rel=\"alternate\" type=\"text/html\" href=\"" + HtmlEscaped(page_) + "#dir-" +
                std::to_string(directories_) + "\"/>\n";
@@ -99,7 +99,8 @@ class AtomFeed final : public ListConsumer {
     entry += "<category term=\"" + Text(fbb_dir_) + "\"/>\n<summary>" + Text(file.description) +
              "</summary>\n<content type=\"text\">" + Text(fbb_dir_) + Text(file.name) + ", ";
     AppendGroupedNumber(entry, file.size);
-    entry += " bytes, " + IsoDateTime(file.date).substr(0, 10) + ": " + Text(file.description) + "</content>\n</entry>\n";
+    entry +=
+        " bytes, " + IsoDateTime(file.date).substr(0, 10) + ": " + Text(file.description) + "</content>\n</entry>\n";
     out_.Write(entry);
   }
 

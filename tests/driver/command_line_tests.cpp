@@ -93,17 +93,35 @@ TEST(CommandLineTest, OptionsWithValuesOtherNamesAndSuggestions) {
   };
   const Case cases[] = {
       {{"--drive", "C=/srv/bbs/c"}, Action::Run, {{'C', "/srv/bbs/c"}}, {}, {}, false, "", ""},
-      {{"--drive=d=/srv/bbs/d", "--drive", "C=/c", "DEBUG"}, Action::Run, {{'d', "/srv/bbs/d"}, {'C', "/c"}}, {}, {},
-       false, "", ""},
+      {{"--drive=d=/srv/bbs/d", "--drive", "C=/c", "DEBUG"},
+       Action::Run,
+       {{'d', "/srv/bbs/d"}, {'C', "/c"}},
+       {},
+       {},
+       false,
+       "",
+       ""},
       {{"--fbb", "C:\\FBB", "--log-dir=/var/log/x"}, Action::Run, {}, "C:\\FBB", "/var/log/x", false, "", ""},
       {{"-n"}, Action::Run, {}, {}, {}, true, "", ""},
       {{"--dry-run"}, Action::Run, {}, {}, {}, true, "", ""},
       {{"-qn"}, Action::Run, {}, {}, {}, true, "", ""},
       {{"--drive"}, Action::MissingValue, {}, {}, {}, false, "", ""},
-      {{"--drive", "/srv/bbs/c"}, Action::BadOption, {}, {}, {}, false,
-       "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not '/srv/bbs/c')", ""},
-      {{"--drive", "C="}, Action::BadOption, {}, {}, {}, false,
-       "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not 'C=')", ""},
+      {{"--drive", "/srv/bbs/c"},
+       Action::BadOption,
+       {},
+       {},
+       {},
+       false,
+       "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not '/srv/bbs/c')",
+       ""},
+      {{"--drive", "C="},
+       Action::BadOption,
+       {},
+       {},
+       {},
+       false,
+       "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not 'C=')",
+       ""},
       {{"--log-dir="}, Action::BadOption, {}, {}, {}, false, "--log-dir needs a folder", ""},
       {{"--check=yes"}, Action::BadOption, {}, {}, {}, false, "--check takes no value", ""},
       {{"--verb"}, Action::BadOption, {}, {}, {}, false, "", "--verbose"},
@@ -201,8 +219,8 @@ TEST(CommandLineTest, AnswersWithoutARun) {
 TEST(CommandLineTest, TheHelpListsEveryOptionWithinTheWidthOfATerminal) {
   const std::string help = HelpText();
   for (const char* option : {"-h, --help", "--version", "-q, --quiet", "-v, --verbose", "--no-show", "--debug", "--",
-                             "-n, --check, --dry-run", "--drive L=FOLDER", "--fbb DOSPATH", "--log-dir FOLDER", "--fbb-conf FILE", "FBBCONF",
-                             "XDG_STATE_HOME", "/var/log/vorlane", "VORLANE.RUN"}) {
+                             "-n, --check, --dry-run", "--drive L=FOLDER", "--fbb DOSPATH", "--log-dir FOLDER",
+                             "--fbb-conf FILE", "FBBCONF", "XDG_STATE_HOME", "/var/log/vorlane", "VORLANE.RUN"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   // The settings' table is the settings' own.

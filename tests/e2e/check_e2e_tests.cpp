@@ -294,7 +294,8 @@ TEST_F(CheckEndToEnd, EverySettingWithWhereItsValueCameFrom) {
   const std::string lists =
       "  NewFilesList = (none) (default)\n  NewFilesDays = 7 (default)\n  Utf8List = (none) (default)\n"
       "  HtmlList = (none) (default)\n  JsonList = (none) (default)\n  AsciiFrames = N (default)\n  SysopReport = N "
-      "(default)\n  MailIn = (none) (default)\n  NewFilesBulletin = (none) (default)\n  NewFilesFeed = (none) (default)\n";
+      "(default)\n  MailIn = (none) (default)\n  NewFilesBulletin = (none) (default)\n  NewFilesFeed = (none) "
+      "(default)\n";
   const std::string lists_html_set =
       "  NewFilesList = (none) (default)\n  NewFilesDays = 7 (default)\n"
       "  Utf8List = (none) (default)\n  HtmlList = C:\\FBB\\LIST.HTM (" +

@@ -93,17 +93,17 @@ TEST(NewFilesBulletinTest, LinesAndTitleKeepTheirLimitsAndLoseNothing) {
 TEST(NewFilesBulletinTest, TheTextOfTwoFiles) {
   NewFile other = File("LONGFI~1.ZIP", "No description available", 1000, 512);
   other.fbb_dir = "B:\\SOFT";
-  EXPECT_EQ(NewFilesBulletinText({"FILES@EU", "PI8ZEB", "04-01-2027"}, {File("QSLCARD.ZIP", "QSL \x84"), other},
-                                 "\r\n"),
-            "SB FILES @ EU\r\nNew files on PI8ZEB: 2 files, 04-01-2027\r\n"
-            "A:\\HAM\\QSLCARD.ZIP  2,048  15-07-1997  QSL ?\r\n"
-            "B:\\SOFT\\LONGFI~1.ZIP  512  15-07-1997  No description available\r\n"
-            "\r\nTotal: 2 files, 2,560 bytes.\r\n/EX\r\n");
+  EXPECT_EQ(
+      NewFilesBulletinText({"FILES@EU", "PI8ZEB", "04-01-2027"}, {File("QSLCARD.ZIP", "QSL \x84"), other}, "\r\n"),
+      "SB FILES @ EU\r\nNew files on PI8ZEB: 2 files, 04-01-2027\r\n"
+      "A:\\HAM\\QSLCARD.ZIP  2,048  15-07-1997  QSL ?\r\n"
+      "B:\\SOFT\\LONGFI~1.ZIP  512  15-07-1997  No description available\r\n"
+      "\r\nTotal: 2 files, 2,560 bytes.\r\n/EX\r\n");
   const std::vector<std::string> one = Lines(NewFilesBulletinText({"ALL@WW", "PI8ZEB", "d"}, {other}, "\n"));
   EXPECT_EQ(one[1], "New files on PI8ZEB: 1 file, d");
   // A description cannot end the message early.
-  const std::vector<std::string> guarded = Lines(NewFilesBulletinText(
-      {"ALL@WW", "PI8ZEB", "d"}, {File(std::string(60, 'X') + ".ZIP", "2,048 1997 /EX")}, "\n"));
+  const std::vector<std::string> guarded = Lines(
+      NewFilesBulletinText({"ALL@WW", "PI8ZEB", "d"}, {File(std::string(60, 'X') + ".ZIP", "2,048 1997 /EX")}, "\n"));
   for (size_t i = 0; i + 1 < guarded.size(); ++i) EXPECT_FALSE(guarded[i].starts_with("/EX")) << guarded[i];
 }
 
@@ -131,9 +131,9 @@ TEST(NewFilesBulletinTest, NoFileIsPostedTwiceAndNoneIsLost) {
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->newest, after1.newest);
   EXPECT_EQ(read->paths, after1.paths);
-  for (const char* bad : {"", "vorlane new-files bulletin 1\n", "vorlane new-files bulletin 1\n12x\n",
-                          "vorlane new-files bulletin 1\n99999999999\n", "something else\n200\n",
-                          "vorlane new-files bulletin 1\n200"}) {
+  for (const char* bad :
+       {"", "vorlane new-files bulletin 1\n", "vorlane new-files bulletin 1\n12x\n",
+        "vorlane new-files bulletin 1\n99999999999\n", "something else\n200\n", "vorlane new-files bulletin 1\n200"}) {
     EXPECT_FALSE(ParseBulletinStamp(bad).has_value()) << bad;
   }
 }
