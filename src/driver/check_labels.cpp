@@ -7,6 +7,7 @@
 #include "driver/check_lines.h"
 #include "labels/label_file.h"
 #include "labels/label_file_access.h"
+#include "labels/label_file_width.h"
 #include "labels/label_recovery.h"
 #include "labels/label_set.h"
 #include "labels/missing_drives.h"
@@ -77,6 +78,9 @@ void CheckLabels(Run& run) {
   std::optional<LabelSource> source;
   OpenAsTheSortWould(run, labels, source);
   const std::string path = LabelFilePath(state.UserDirPath, source ? source->name : kLabelFileName);
+  state.LabelRecordSize = kLabelRecordSize;
+  if (state.LinuxFbb) JudgeLabelFileWidth(run, path);
+  labels.UseRecordSize(state.LabelRecordSize);
   if (source) {
     SayLine(run, "Labels: YAPPLBL.DAT is missing: a run puts it back from " + std::string(source->name) + " (" +
                      Plural(static_cast<int64_t>(source->records), "label", "labels") + ") and sorts that");
@@ -86,15 +90,22 @@ void CheckLabels(Run& run) {
   CheckIo(labels.RecordCount(count));
   state.LabelsRead = count;
   if (count > kMaxSortedRecords) {
+    if (!state.LinuxFbb) JudgeLabelFileWidth(run, path);
     SayLine(run, "Labels: " + DosAndHost(run, path) + ": " + Plural(count, "label", "labels") + ", more than " +
                      std::to_string(kMaxSortedRecords) + ": a run leaves the file as it is, unsorted");
     return;
   }
   EndIfTooFewLabels(run, labels, count);
   EndIfLabelFolderNotWritable(run, labels);
-  LabelSet records(count);
+  LabelSet records(count, LabelPathCase(state));
   CheckIo(labels.Read(records));
   IgnoreDosError(labels.Close());  // only read from: nothing to lose
+  if (!state.LinuxFbb) {
+    FileStamp stamp;
+    if (run.machine.dos().Stamp(path, stamp) == DosError::None && ShowsWideRecords(records.bytes(), stamp.size)) {
+      EndForWideRecords(run, path);
+    }
+  }
 
   const std::vector<uint16_t> SortIndex = SortRecords(run, records);
   CheckedLabels judged;

@@ -38,7 +38,7 @@ struct CommandLine {
   bool quiet = false;
   bool verbose = false;
   bool no_show = false;
-  bool check = false;      // --check: say what a run would do, writing nothing
+  bool check = false;  // --check: say what a run would do, writing nothing
   // What stands for the environment: --drive L=FOLDER (in their order),
   // --fbb DOSPATH, --log-dir FOLDER.
   std::vector<std::pair<char, std::string>> drives;

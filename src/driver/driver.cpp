@@ -116,6 +116,8 @@ namespace {
 void RunSteps(Run& run, const LinuxFbbMode* linux_fbb) {
   ReadCommandLine(run);
   run.state.LinuxFbb = linux_fbb != nullptr;
+  // The Linux FBB's drives hold its names as they are on the disk.
+  if (run.state.LinuxFbb) run.machine.dos().ShowHostNames();
   if (run.state.Check) RunCheck(run, linux_fbb);
   ReadFbbFolder(run, linux_fbb);
   EnableBlink(run);

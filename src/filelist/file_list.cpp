@@ -21,6 +21,7 @@
 #include "run/failure_note.h"
 #include "run/progress.h"
 #include "run/run.h"
+#include "run/warnings.h"
 
 namespace vorlane {
 namespace {
@@ -218,6 +219,14 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   const size_t letters = yapp_name.empty() ? 0 : 1;
   const char path_letter = letters == 0 ? '\0' : yapp_name[0];
   if (letters != 0) yapp_name[0] = MapYappLetter(run, entry.RealPath, path_letter);
+  // The Linux FBB's names can make a path longer than a label's Path holds
+  // (79 characters and its NUL): such a file is left out of the list, as no
+  // label can name it.
+  if (run.state.LinuxFbb && yapp_name.size() >= kPathFieldSize) {
+    WarnAndLog(run, yapp_name + ": a path longer than " + std::to_string(kPathFieldSize - 1) +
+                        " characters, which no label can hold: not listed");
+    return;
+  }
 
   LabelRecord record;
   int32_t index = 0;
@@ -268,7 +277,7 @@ void WriteFileList(Run& run) {
   // One walk over every directory: each is looked at as it stands when the
   // pass comes to it, and each drive's free space asked once.
   const DosPass dos_pass(run.machine.dos());
-  LabelFile labels(run.machine.dos());
+  LabelFile labels(run.machine.dos(), state.LabelRecordSize);
   CheckIo(labels.Open(LabelFilePath(state.UserDirPath)));
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
@@ -296,7 +305,7 @@ void WriteFileList(Run& run) {
   // so they stay what the file holds; a lookup per listed file then costs
   // no DOS call, where reading each probe again would cost fifteen seeks
   // and reads.
-  LabelSet searched(static_cast<uint16_t>(count));
+  LabelSet searched(static_cast<uint16_t>(count), LabelPathCase(state));
   CheckIo(labels.Read(searched));
   ListingPass pass{run, labels, list, extras, searched, count};
   for (int k = 1; k <= state.DirCount; ++k) {

@@ -106,7 +106,7 @@ std::string DirLabelLine(std::string_view label, const ListFrames& frames) {
 
 std::string FileLineText(std::string_view name, uint32_t size, const DosDateTime& date, std::string_view description) {
   std::string line = " ";
-  line += RightAligned(name, 12);
+  line += RightAligned(name, kFileNameColumns);
   line += ' ';
   line += RightAligned(std::to_string(size), 9);
   line += ' ';
@@ -153,6 +153,13 @@ void WriteDirectoryHead(ListOutput& list, std::string_view fbb_path, std::string
 
 void WriteFileLine(ListOutput& list, std::string_view name, uint32_t size, const DosDateTime& date,
                    std::string_view description) {
+  // A long name (the Linux FBB's) stands whole on a line of its own, the
+  // columns of its file line below it as for any other. A name is data, as
+  // a label's text is.
+  if (name.size() > kFileNameColumns) {
+    Line(list, " " + std::string(name), Holds::Label);
+    name = {};
+  }
   Line(list, FileLineText(name, size, date, description), Holds::Label);
 }
 

@@ -67,6 +67,10 @@ std::string GroupThousands(std::string_view text);
 // line and move no cursor, in whatever list it is shown.
 std::string WithoutLineBreakers(std::string_view text);
 
+// The width of a file line's name field: an 8.3 name. WriteFileLine puts a
+// longer name on a line of its own above the file line.
+inline constexpr size_t kFileNameColumns = 12;
+
 // The line texts themselves, for the writers above and for tests.
 std::string DirectoryLine(std::string_view fbb_path, const ListFrames& frames = Cp437Frames());
 std::string DirLabelLine(std::string_view label, const ListFrames& frames = Cp437Frames());

@@ -1,15 +1,31 @@
 #include "filelist/new_label.h"
 
 #include "labels/label_file.h"
+#include "labels/record_width.h"
 #include "labels/yapp_path.h"
 #include "platform/exit.h"
 #include "run/debug_log.h"
 #include "run/run.h"
+#include "run/warnings.h"
 
 namespace vorlane {
 namespace {
 
 constexpr int kYappItemsSearched = 9;
+
+// The Linux FBB's start-up check builds a label's host path in a buffer of
+// 82 bytes: the drive's PATH ("C:", its fbbdos folder, a backslash) and the
+// Path after "X:\" (t_label in its src/yapp.c, PATH from fbbdos in
+// src/init_srv.c). A longer one overruns it, and Debian's build stops
+// there: the BBS does not start. No label the program writes comes near.
+constexpr size_t kLinuxFbbCheckBuffer = 82;
+
+bool FitsLinuxFbbCheck(Run& run, std::string_view path) {
+  if (path.size() < 3 || path[0] < 'A' || path[0] > 'H') return true;
+  std::string folder = run.machine.dos().DriveFolderText(static_cast<uint8_t>(path[0] - 'A' + 1));
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder.empty() || 2 + folder.size() + 1 + (path.size() - 3) < kLinuxFbbCheckBuffer;
+}
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -77,13 +93,23 @@ void MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std::st
   ChooseDriveLetter(run, real_path, record);
   CopyIntoField(record.Creator, kOwnCreator);
   ++state.LastLabelNumber;
-  record.Number = state.LastLabelNumber;
+  const std::string path = FieldText(record.Path, WithoutNul::Empty);
+  const bool fits_check = !state.LinuxFbb || !fits || FitsLinuxFbbCheck(run, path);
+  if (!fits_check && state.NewLabelsFlag == "Y") {
+    WarnAndLog(run, path + ": no label made: with the folder fbbdos gives its drive the path is longer than the " +
+                        "Linux FBB's start-up check can hold (" + std::to_string(kLinuxFbbCheckBuffer - 1) +
+                        " characters)");
+  }
+  // The Linux FBB numbers a label by its message counter, which only it
+  // may advance: the program's own labels there carry 0, a number the
+  // counter never gives (its first is 1).
+  record.Number = state.LinuxFbb ? kLinuxFbbOwnLabelNumber : state.LastLabelNumber;
 
   if (state.NewLabelsFlag != "Y") return;
   // A file only grows, so a count that has reached the limit is the
   // answer; below it, the file itself says how many records it holds now
   // (another program may have appended one since the count was taken).
-  if (records_in_file >= kNewLabelLimit || !fits) return;
+  if (records_in_file >= kNewLabelLimit || !fits || !fits_check) return;
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
   records_in_file = count;

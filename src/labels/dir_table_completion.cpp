@@ -5,6 +5,7 @@
 
 #include "console/status_panel.h"
 #include "labels/dir_exists.h"
+#include "labels/label_set.h"
 #include "labels/path_order.h"
 #include "run/run.h"
 
@@ -99,7 +100,9 @@ void AddUnlabeledEntries(Run& run) {
       std::string child = parent_real + "\\" + match.name;
       RemoveDoubleBackslash(child);
       bool listed = false;
-      for (int j = 1; j <= searched && !listed; ++j) listed = state.DirTable[static_cast<size_t>(j)].RealPath == child;
+      for (int j = 1; j <= searched && !listed; ++j) {
+        listed = PathEqual(state.DirTable[static_cast<size_t>(j)].RealPath, child, LabelPathCase(state));
+      }
       if (listed) continue;
       if (!DirExists(run, child) || state.DirCount >= kDirTableCapacity) continue;
       // The entry names the path just tested, without the doubled backslash

@@ -5,6 +5,7 @@
 
 #include "console/screen.h"
 #include "labels/label_set.h"
+#include "labels/record_width.h"
 #include "platform/exit.h"
 #include "run/debug_log.h"
 #include "run/failure_note.h"
@@ -23,14 +24,30 @@ DosError LabelFile::Read(LabelSet& set) {
   return ReadRecords(set.bytes());
 }
 
-DosError LabelFile::WriteRecords(int32_t first, std::span<const uint8_t> bytes) {
-  if (DosError error = Seek(first); error != DosError::None) return error;
-  return RecordFile::WriteRecords(bytes);
+DosError LabelFile::ReadRecords(std::span<uint8_t> records) {
+  if (!wide()) return RecordFile::ReadRecords(records);
+  std::vector<uint8_t> wide_bytes(records.size() / kLabelRecordSize * kWideLabelRecordSize);
+  if (DosError error = RecordFile::ReadRecords(wide_bytes); error != DosError::None) return error;
+  return NarrowRecords(wide_bytes, records) < 0 ? DosError::None : DosError::DiskRead;
 }
 
-DosError LabelFile::Write(const LabelRecord& record) { return RecordFile::Write(record.Bytes()); }
+DosError LabelFile::WriteRecords(int32_t first, std::span<const uint8_t> bytes) {
+  if (DosError error = Seek(first); error != DosError::None) return error;
+  if (!wide()) return RecordFile::WriteRecords(bytes);
+  return RecordFile::WriteRecords(WidenRecords(bytes));
+}
 
-DosError LabelFile::Append(const LabelRecord& record) { return RecordFile::Append(record.Bytes()); }
+DosError LabelFile::Write(const LabelRecord& record) {
+  const auto bytes = record.Bytes();
+  if (!wide()) return RecordFile::Write(bytes);
+  return RecordFile::Write(WidenRecords(bytes));
+}
+
+DosError LabelFile::Append(const LabelRecord& record) {
+  const auto bytes = record.Bytes();
+  if (!wide()) return RecordFile::Append(bytes);
+  return RecordFile::Append(WidenRecords(bytes));
+}
 
 DosError LabelFile::Rewrite(int32_t index, const LabelRecord& was, const LabelRecord& now, bool& rewritten) {
   rewritten = false;
@@ -41,7 +58,7 @@ DosError LabelFile::Rewrite(int32_t index, const LabelRecord& was, const LabelRe
   int32_t place = -1;
   if (index < count) {
     if (DosError error = Seek(index); error != DosError::None) return error;
-    if (DosError error = RecordFile::Read(found); error != DosError::None) return error;
+    if (DosError error = ReadRecords(found); error != DosError::None) return error;
     if (found == expected) place = index;
   }
   if (place < 0) {

@@ -34,13 +34,20 @@ inline constexpr int32_t kMinLabelRecords = 4;
 // UserDirPath (ending in a backslash) and one of the names above.
 std::string LabelFilePath(std::string_view user_dir, std::string_view name = kLabelFileName);
 
-// Open and Create, RecordCount (the file size divided by 160: a partial
-// record at the end does not count), Seek, Write of one record, Commit and
-// Close are those of the record file; every operation returns its DOS error
-// and the file closes itself (quietly) when destroyed.
+// Open and Create, RecordCount (the file size divided by the record size: a
+// partial record at the end does not count), Seek, Write of one record,
+// Commit and Close are those of the record file; every operation returns its
+// DOS error and the file closes itself (quietly) when destroyed. The records
+// are 160 bytes on the disk, or 168 (record_width.h); in memory always 160.
 class LabelFile : public RecordFile {
  public:
-  explicit LabelFile(Dos& dos) : RecordFile(dos, kLabelRecordSize) {}
+  explicit LabelFile(Dos& dos, size_t record_size = kLabelRecordSize)
+      : RecordFile(dos, record_size), record_size_(record_size) {}
+
+  void UseRecordSize(size_t record_size) {
+    SetRecordSize(record_size);
+    record_size_ = record_size;
+  }
 
   // The set's records from the start of the file, in one read; a file that
   // ends before them gives DiskRead.
@@ -60,6 +67,14 @@ class LabelFile : public RecordFile {
   // byte (the file moved under the caller: FBB took a label out before it).
   // When none is, nothing is written: rewritten says which.
   DosError Rewrite(int32_t index, const LabelRecord& was, const LabelRecord& now, bool& rewritten);
+  // Whole records of the set's 160-byte form from the position on, read from
+  // the file's width; a wide record that does not narrow gives DiskRead.
+  DosError ReadRecords(std::span<uint8_t> records);
+
+ private:
+  bool wide() const { return record_size_ != kLabelRecordSize; }
+
+  size_t record_size_;
 };
 
 // Ends the run when the label file holds fewer than kMinLabelRecords: the

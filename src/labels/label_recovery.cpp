@@ -3,6 +3,7 @@
 #include <string>
 
 #include "labels/label_file.h"
+#include "labels/record_width.h"
 #include "platform/exit.h"
 #include "run/run.h"
 #include "run/warnings.h"
@@ -10,12 +11,17 @@
 namespace vorlane {
 namespace {
 
-// The records of a complete label file; 0 when it is not one.
-uint64_t CompleteRecords(Dos& dos, const std::string& path) {
+// The records of a complete label file; 0 when it is not one. On the Linux
+// FBB a file of whole 168-byte records is one too (the sort judges which
+// width it holds).
+uint64_t CompleteRecords(Dos& dos, const std::string& path, bool linux_fbb) {
   FileStamp stamp;
   if (dos.Stamp(path, stamp) != DosError::None) return 0;
-  if (stamp.size % kLabelRecordSize != 0 || stamp.size / kLabelRecordSize < kMinLabelRecords) return 0;
-  return stamp.size / kLabelRecordSize;
+  for (const size_t size : {kLabelRecordSize, kWideLabelRecordSize}) {
+    if (stamp.size % size == 0 && stamp.size / size >= kMinLabelRecords) return stamp.size / size;
+    if (!linux_fbb) break;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -23,7 +29,7 @@ uint64_t CompleteRecords(Dos& dos, const std::string& path) {
 std::optional<LabelSource> LabelFileToRestore(Run& run) {
   Dos& dos = run.machine.dos();
   for (std::string_view name : {kOldLabelFileName, kNewLabelFileName}) {
-    const uint64_t records = CompleteRecords(dos, LabelFilePath(run.state.UserDirPath, name));
+    const uint64_t records = CompleteRecords(dos, LabelFilePath(run.state.UserDirPath, name), run.state.LinuxFbb);
     if (records != 0) return LabelSource{name, records};
   }
   return std::nullopt;

@@ -27,14 +27,15 @@ void CatchUpLabels(Run& run, const FileStamp& read) {
   // write time.
   if (now.device != read.device || now.inode != read.inode) return;
   if (now.size == read.size && now.modified_ns == read.modified_ns) return;
-  if (now.size <= read.size || read.size % kLabelRecordSize != 0) {
+  const size_t record_size = run.state.LabelRecordSize;
+  if (now.size <= read.size || read.size % record_size != 0) {
     WarnAndLog(run, "YAPPLBL.DAT was written to while it was replaced: what changed is in YAPPLBL.OLD");
     return;
   }
-  const auto first = static_cast<int32_t>(read.size / kLabelRecordSize);
-  const auto added = static_cast<int32_t>((now.size - read.size) / kLabelRecordSize);
+  const auto first = static_cast<int32_t>(read.size / record_size);
+  const auto added = static_cast<int32_t>((now.size - read.size) / record_size);
   if (added == 0) return;
-  LabelFile old_file(dos);
+  LabelFile old_file(dos, record_size);
   CheckIo(old_file.Open(old_path));
   LabelSet appended(added);
   CheckIo(old_file.Seek(first));
@@ -43,12 +44,13 @@ void CatchUpLabels(Run& run, const FileStamp& read) {
 
   // Each at the new file's end as it is then (FBB may be appending to it
   // already), numbered as the sort numbers every record: the next number
-  // after the last one, which LastLabelNumber follows.
-  LabelFile labels(dos);
+  // after the last one, which LastLabelNumber follows. The Linux FBB's keep
+  // theirs.
+  LabelFile labels(dos, record_size);
   CheckIo(labels.Open(LabelFilePath(run.state.UserDirPath)));
   for (int32_t i = 0; i < added; ++i) {
     LabelRecord record = LabelRecord::FromBytes(appended.Record(i));
-    record.Number = ++run.state.LastLabelNumber;
+    if (!run.state.LinuxFbb) record.Number = ++run.state.LastLabelNumber;
     CheckIo(labels.Append(record));
   }
   CheckIo(labels.Commit());

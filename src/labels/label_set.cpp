@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "labels/path_order.h"
+#include "run/run.h"
 
 namespace vorlane {
 
-LabelSet::LabelSet(int32_t count)
-    : count_(count), bytes_(static_cast<size_t>(std::max<int32_t>(count, 1)) * kLabelRecordSize) {}
+LabelSet::LabelSet(int32_t count, PathCase letters)
+    : count_(count), letters_(letters), bytes_(static_cast<size_t>(std::max<int32_t>(count, 1)) * kLabelRecordSize) {}
 
 std::span<const uint8_t, kLabelRecordSize> LabelSet::Record(int32_t index) const {
   return std::span<const uint8_t, kLabelRecordSize>(bytes_.data() + static_cast<size_t>(index) * kLabelRecordSize,
@@ -22,6 +23,8 @@ std::string_view LabelSet::PathKey(int32_t index, WithoutNul reading) const {
   return reading == WithoutNul::Empty ? std::string_view() : std::string_view(path, kPathFieldSize);
 }
 
+PathCase LabelPathCase(const RunState& state) { return state.LinuxFbb ? PathCase::Ignored : PathCase::Exact; }
+
 bool FindLabel(const LabelSet& labels, std::string_view yapp_name, LabelRecord& record) {
   int32_t index = 0;
   return FindLabel(labels, yapp_name, record, index);
@@ -31,7 +34,7 @@ bool FindLabel(const LabelSet& labels, std::string_view yapp_name, LabelRecord& 
   int32_t lo = 0, hi = labels.count();
   while (hi - lo > 1) {
     const int32_t mid = (lo + hi) / 2;
-    if (PathLess(yapp_name, labels.PathKey(mid, kPathAsName))) {
+    if (PathLess(yapp_name, labels.PathKey(mid, kPathAsName), labels.letters())) {
       hi = mid;
     } else {
       lo = mid;
@@ -39,7 +42,7 @@ bool FindLabel(const LabelSet& labels, std::string_view yapp_name, LabelRecord& 
   }
   index = lo;
   record = LabelRecord::FromBytes(labels.Record(lo));
-  return labels.PathKey(lo, kPathAsName) == yapp_name;
+  return PathEqual(labels.PathKey(lo, kPathAsName), yapp_name, labels.letters());
 }
 
 }  // namespace vorlane

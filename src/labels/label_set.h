@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "labels/label_record.h"
+#include "labels/path_order.h"
 
 namespace vorlane {
+
+struct RunState;
 
 // What a Path that holds no NUL reads as, where the two passes differ. The
 // sort places a record by its Path up to the NUL and takes one without a
@@ -25,9 +28,11 @@ class LabelSet {
  public:
   // Room for count records, and for one at least: the lookup always
   // compares the first, even in a file that counts none. count() is count.
-  explicit LabelSet(int32_t count);
+  explicit LabelSet(int32_t count, PathCase letters = PathCase::Exact);
 
   int32_t count() const { return count_; }
+  // How the sort orders the set's paths and the lookup compares them.
+  PathCase letters() const { return letters_; }
   // Where LabelFile::Read puts the records.
   std::span<uint8_t> bytes() { return bytes_; }
 
@@ -37,11 +42,16 @@ class LabelSet {
 
  private:
   int32_t count_;
+  PathCase letters_;
   std::vector<uint8_t> bytes_;
 };
 
+// How the run's label sets compare paths: ignoring the letters' case on a
+// Linux FBB installation, exactly on a classic one.
+PathCase LabelPathCase(const RunState& state);
+
 // FindLabel: the binary search of records 0 to labels.count() - 1 for a
-// Path (read as a name) equal to yapp_name, over the order the sort left
+// Path (read as a name) equal to yapp_name (letters as the set compares them), over the order the sort left
 // them in. record is the record compared last, found or not: a file's new
 // label is made from it.
 bool FindLabel(const LabelSet& labels, std::string_view yapp_name, LabelRecord& record);

@@ -12,6 +12,7 @@
 #include "labels/label_backups.h"
 #include "labels/label_file.h"
 #include "labels/label_file_access.h"
+#include "labels/label_file_width.h"
 #include "labels/label_record.h"
 #include "labels/label_recovery.h"
 #include "labels/label_rotation.h"
@@ -75,7 +76,7 @@ std::vector<uint16_t> SortRecords(Run& run, const LabelSet& records) {
     int32_t lo = 0, hi = i;
     while (hi - lo > 1) {
       const int32_t mid = (hi + lo) / 2;
-      if (PathLess(key, records.PathKey(SortIndex[static_cast<size_t>(mid)], kPathAsSortKey))) {
+      if (PathLess(key, records.PathKey(SortIndex[static_cast<size_t>(mid)], kPathAsSortKey), records.letters())) {
         hi = mid;
       } else {
         lo = mid;
@@ -160,12 +161,25 @@ namespace {
 // Why a label is dropped without asking the disk, if it is: a drive's own
 // root, a duplicate of the record before, a step up or a broken path.
 std::optional<DropReason> DroppedUnseen(const std::string& yapp, const std::string& real,
-                                        const std::string& PrevRealPath) {
+                                        const std::string& PrevRealPath, PathCase letters) {
   if (yapp.size() <= 3) return DropReason::DriveRoot;
-  if (real == PrevRealPath) return DropReason::Duplicate;
+  if (PathEqual(real, PrevRealPath, letters)) return DropReason::Duplicate;
   if (real.find("\\.") != std::string::npos) return DropReason::StepsUp;
   if (!real.empty() && real.front() == '\0') return DropReason::Broken;
   return std::nullopt;
+}
+
+// A labelled directory on the Linux FBB, listed (and its new labels made)
+// with its names as they are on the disk: the label may spell them in
+// another case, which the Linux FBB's own check takes for the same.
+DirTableEntry SpelledDirEntry(Dos& dos, const std::string& real, const std::string& yapp, const std::string& label) {
+  std::string spelled;
+  const size_t rest = yapp.size() - 3;  // the part after "X:\", the end of real
+  if (dos.SpelledAsShown(real, spelled) != DosError::None || spelled.size() != real.size() || rest > real.size() ||
+      !PathEqual(spelled, real, PathCase::Ignored)) {
+    return MakeDirEntry(real, yapp, label);
+  }
+  return MakeDirEntry(spelled, yapp.substr(0, 3) + spelled.substr(spelled.size() - rest), label);
 }
 
 // The record the compaction keeps for the path it is at: written out when
@@ -208,8 +222,12 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
   HeldLabel held;
   const auto keep_held = [&] {
     if (!held.held) return;
-    held.record.Number = out.kept() + 1;
-    state.LastLabelNumber = held.record.Number;
+    // The Linux FBB's numbers are its message numbers (PACSAT's file ids):
+    // they stay. A classic file is numbered afresh.
+    if (!state.LinuxFbb) {
+      held.record.Number = out.kept() + 1;
+      state.LastLabelNumber = held.record.Number;
+    }
     out.Keep(held.record);
     held.held = false;
   };
@@ -228,10 +246,11 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
     std::string yapp(records.PathKey(index, kPathAsName));
     std::string real = ResolveYappPath(run, yapp);
 
-    if (const std::optional<DropReason> dropped = DroppedUnseen(yapp, real, PrevRealPath)) {
+    const std::optional<DropReason> dropped = DroppedUnseen(yapp, real, PrevRealPath, records.letters());
+    if (dropped) {
       // Of two labels of one path the first is kept, unless the first is
       // the program's own placeholder and the second a person's.
-      if (dropped == DropReason::Duplicate && held.held && held.real == real &&
+      if (dropped == DropReason::Duplicate && held.held && PathEqual(held.real, real, records.letters()) &&
           PersonsLabelOverOwn(run, held, record)) {
         WriteDebugLine(run, {"Own label of ", held.yapp, " dropped: a person's label of it is kept"});
         drop(held.yapp, real, DropReason::Placeholder);
@@ -240,10 +259,24 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
         held.classic_known = false;
         continue;
       }
-      drop(yapp, real, *dropped);
-      PrevRealPath = std::move(real);
-      continue;
+      // The Linux FBB drops a label at its start only when the path it
+      // names is not there (t_label in its src/yapp.c): a duplicate is kept
+      // while its file is, a label the program cannot look at (a step up, a
+      // drive's root, a broken drive) stays as it is. An empty Path is no
+      // label.
+      if (!state.LinuxFbb || yapp.empty()) {
+        drop(yapp, real, *dropped);
+        PrevRealPath = std::move(real);
+        continue;
+      }
+      if (dropped != DropReason::Duplicate) {
+        keep_held();
+        out.Keep(record);
+        PrevRealPath = std::move(real);
+        continue;
+      }
     }
+    const bool duplicate = dropped == DropReason::Duplicate;
     uint8_t attributes = 0;
     bool unseen = false;  // kept although it could not be looked at
     if (const DosError looked = dos.GetAttributes(real, attributes, AttributeDetail::KindOnly);
@@ -261,10 +294,13 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
     // name followed by "\." for no path at all. Asking again would double the
     // lookups of the pass, which is bound by them.
     const bool is_directory = (attributes & kAttrDirectory) != 0;
-    if (is_directory && state.DirCount < kLabelledDirLimit) {
+    if (duplicate) {
+      // kept for the Linux FBB, listed once, by the record before it
+    } else if (is_directory && state.DirCount < kLabelledDirLimit) {
       ++state.DirCount;
       state.DirTable[static_cast<size_t>(state.DirCount)] =
-          MakeDirEntry(real, yapp, FieldText(record.LabelText, WithoutNul::Empty));
+          state.LinuxFbb ? SpelledDirEntry(dos, real, yapp, FieldText(record.LabelText, WithoutNul::Empty))
+                         : MakeDirEntry(real, yapp, FieldText(record.LabelText, WithoutNul::Empty));
       ShowCount(run, PanelCount::Directories, state.DirCount, PanelShade::Counting);
     } else if (!unseen) {
       ++state.FilesCount;
@@ -304,10 +340,18 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
     if (opened == DosError::FileNotFound && RestoreLabelFile(run)) opened = labels.Open(dat_path);
     if (opened != DosError::None) LabelFileDidNotOpen(run, opened);
   }
+  // A Linux FBB installation's file is judged before it is counted; a
+  // classic one by the records the sort reads (asking nothing more of the
+  // disk), unless it is too large to be read.
+  if (state.LinuxFbb) JudgeLabelFileWidth(run, dat_path);
+  const size_t record_size = state.LinuxFbb ? state.LabelRecordSize : kLabelRecordSize;
+  state.LabelRecordSize = record_size;
+  labels.UseRecordSize(record_size);
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
   state.LabelsRead = count;
   if (count > kMaxSortedRecords) {
+    if (!state.LinuxFbb) JudgeLabelFileWidth(run, dat_path);
     IgnoreDosError(labels.Close());        // only read from: nothing to lose
     IgnoreDosError(dos.Delete(new_path));  // one a killed run left; usually none
     ShowTooLarge(run, count);
@@ -321,16 +365,22 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
   // From here on every failure ends the run with its error number.
   CheckIo(labels.Close());
   CheckIo(labels.Open(dat_path));
-  LabelFile fresh(dos);
+  LabelFile fresh(dos, record_size);
   CheckIo(fresh.Create(new_path));
   // Taken before the read: whatever another program writes from now on
   // changes it.
   FileStamp read;
   CheckIo(labels.Stamp(read));
   // A label appended since the file was counted would not be read.
-  if (read.size / kLabelRecordSize != static_cast<uint64_t>(count)) return SortOutcome::ChangedMeanwhile;
-  LabelSet records(count);
+  if (read.size / record_size != static_cast<uint64_t>(count)) return SortOutcome::ChangedMeanwhile;
+  LabelSet records(count, LabelPathCase(state));
   CheckIo(labels.Read(records));
+  if (!state.LinuxFbb && ShowsWideRecords(records.bytes(), read.size)) {
+    IgnoreDosError(labels.Close());  // only read from
+    IgnoreDosError(fresh.Close());   // empty: removed below
+    IgnoreDosError(dos.Delete(new_path));
+    EndForWideRecords(run, dat_path);
+  }
 
   const std::vector<uint16_t> SortIndex = SortRecords(run, records);
   NewFileWriter out(fresh, records, state);
@@ -349,7 +399,7 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
 
   // The backup first, so that nothing but the rotation's own steps stands
   // between the look below and the rename.
-  if (!backed_up && (out.Differs() || read.size != static_cast<uint64_t>(count) * kLabelRecordSize)) {
+  if (!backed_up && (out.Differs() || read.size != static_cast<uint64_t>(count) * record_size)) {
     KeepLabelBackup(run);
     backed_up = true;
   }

@@ -26,8 +26,8 @@ int TakeLock(const std::string& lock) {
 
 // The message at the end of the file, whole or not at all.
 ImportResult Append(const std::string& import_path, std::string_view message) {
-  const int fd = open(import_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                      0644);
+  const int fd =
+      open(import_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
   if (fd < 0) return {ImportOutcome::WriteFailed, HostReason(errno)};
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -81,9 +81,9 @@ ImportResult AppendToImportFile(const std::string& import_path, std::string_view
     if (lock_fd >= 0) break;
     if (errno != EEXIST) return {ImportOutcome::WriteFailed, "its lock " + lock + ": " + HostReason(errno)};
     if (Clock::MonotonicMs() - start >= wait_ms) {
-      return {ImportOutcome::LockHeld, "its lock " + lock + " was held by another program all through " +
-                                           (wait_ms % 1000 == 0 ? std::to_string(wait_ms / 1000) + " s"
-                                                                : std::to_string(wait_ms) + " ms")};
+      return {ImportOutcome::LockHeld,
+              "its lock " + lock + " was held by another program all through " +
+                  (wait_ms % 1000 == 0 ? std::to_string(wait_ms / 1000) + " s" : std::to_string(wait_ms) + " ms")};
     }
     Clock::SleepMs(kLookAgainMs);
   }

@@ -41,8 +41,11 @@ std::optional<FailureNote> FailureNoteForEnd(Run& run, int code) {
   Dos& dos = run.machine.dos();
   const DosFailure* failure = dos.LastFailure();
   if (failure == nullptr || ErrorNumber(failure->error) != code) return std::nullopt;
-  FailureNote note{std::string(DosOperationDoing(failure->operation)), failure->path,
-                   HostPathOf(dos, *failure, failure->path), {}, {}};
+  FailureNote note{std::string(DosOperationDoing(failure->operation)),
+                   failure->path,
+                   HostPathOf(dos, *failure, failure->path),
+                   {},
+                   {}};
   if (!failure->own_file) Locate(dos, note);
   note.Reason =
       DosFailureReason(*failure, failure->target_path.empty() ? note.HostPath : dos.HostPathOf(failure->target_path));
@@ -54,7 +57,7 @@ std::optional<FailureNote> FailureNoteForEnd(Run& run, int code) {
 }
 
 std::string FailureText(const FailureNote& note) {
-  const std::string where = !note.HostPath.empty()     ? HostPathForHost(note.HostPath)
+  const std::string where = !note.HostPath.empty()      ? HostPathForHost(note.HostPath)
                             : !note.Unreachable.empty() ? HostPathForHost(note.Unreachable)
                                                         : std::string("not on a mapped drive");
   return note.Doing + ": " + DosTextForHost(note.DosPath) + " (" + where + "): " + HostPathForHost(note.Reason);

@@ -57,9 +57,9 @@ void AppendRunLog(Run& run, int code, uint64_t work_ms, std::string_view failure
                                                         "or VORLANE_LOG_DIR): this run is recorded nowhere");
     return;
   }
-  run.machine.display().HostLine(HostStream::Err, "vorlane: warning: run log " +
-                                                      HostPathForHost(folder + "/" + std::string(kRunLogName)) +
-                                                      ": " + problem);
+  run.machine.display().HostLine(
+      HostStream::Err,
+      "vorlane: warning: run log " + HostPathForHost(folder + "/" + std::string(kRunLogName)) + ": " + problem);
 }
 
 }  // namespace vorlane

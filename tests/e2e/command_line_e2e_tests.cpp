@@ -167,9 +167,8 @@ TEST(CommandLineOptionsEndToEnd, DrivesFbbAndTheLogFolderAsOptions) {
   // An option wins over its variable, and only the mapping that holds is told of.
   std::vector<std::pair<std::string, std::string>> wrong_variable = no_variables;
   wrong_variable[0].second = bbs.Host("nowhere");
-  const auto again =
-      bbs.Run({"-q", "--drive", "C=" + bbs.Host("c"), "--fbb", "C:\\FBB", "--log-dir", bbs.Host("logs")}, VORLANE_BINARY,
-              wrong_variable);
+  const auto again = bbs.Run({"-q", "--drive", "C=" + bbs.Host("c"), "--fbb", "C:\\FBB", "--log-dir", bbs.Host("logs")},
+                             VORLANE_BINARY, wrong_variable);
   EXPECT_EQ(again.exit_code, 0) << again.err;
   EXPECT_EQ(bbs.dir().ReadFile("logs/VORLANE.RUN").find("nowhere"), std::string::npos);
 }

@@ -139,10 +139,9 @@ TEST(HtmlListInABrowser, EveryFileInItsTableAndNothingRuns) {
     }
     EXPECT_GT(colours.size(), 10u);
     if (std::getenv("VORLANE_UPDATE_SCREENSHOTS") != nullptr) {
-      std::filesystem::copy_file(shot,
-                                 std::string(VORLANE_SOURCE_DIR) + "/docs/screenshots/file-list-page-" +
-                                     std::to_string(width) + ".png",
-                                 std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy_file(
+          shot, std::string(VORLANE_SOURCE_DIR) + "/docs/screenshots/file-list-page-" + std::to_string(width) + ".png",
+          std::filesystem::copy_options::overwrite_existing);
     }
   }
 }
@@ -181,9 +180,11 @@ TEST(HtmlListInABrowser, APhonesWidthNeedsNoSidewaysScrolling) {
            "d.defaultView.innerWidth+' rows='+d.querySelectorAll('tbody tr').length+' overflowing='+"
            "[...d.querySelectorAll('*')].filter(e=>e.scrollWidth>e.clientWidth+1&&e.clientWidth>0).length})"
            "</script></body></html>";
-    const std::string dom = Output(Chromium(place, "--allow-file-access-from-files --virtual-time-budget=2000 --dump-dom", probe));
+    const std::string dom =
+        Output(Chromium(place, "--allow-file-access-from-files --virtual-time-budget=2000 --dump-dom", probe));
     std::smatch widths;
-    std::regex_search(dom, widths, std::regex("<title>scroll=(\\d+) window=(\\d+) rows=(\\d+) overflowing=(\\d+)</title>"));
+    std::regex_search(dom, widths,
+                      std::regex("<title>scroll=(\\d+) window=(\\d+) rows=(\\d+) overflowing=(\\d+)</title>"));
     ASSERT_EQ(widths.size(), 5u) << dom.substr(0, 400);
     EXPECT_EQ(widths[2].str(), std::to_string(width));
     EXPECT_EQ(widths[1].str(), widths[2].str()) << "the document's scroll width is the window's";

@@ -57,8 +57,8 @@ TEST(InstalledEndToEnd, RunAsRootItWritesNothingIntoItsBinFolder) {
 
   const std::string build = fs::path(VORLANE_BINARY).parent_path().string();
   const std::string destdir = bbs.Host("package");
-  const std::string install =
-      "DESTDIR=" + ShellQuoted(destdir) + " cmake --install " + ShellQuoted(build) + " --prefix /usr/local --strip > /dev/null";
+  const std::string install = "DESTDIR=" + ShellQuoted(destdir) + " cmake --install " + ShellQuoted(build) +
+                              " --prefix /usr/local --strip > /dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0) << install;
   const std::string bin = destdir + "/usr/local/bin";
   ASSERT_TRUE(fs::exists(bin + "/vorlane"));
@@ -67,10 +67,10 @@ TEST(InstalledEndToEnd, RunAsRootItWritesNothingIntoItsBinFolder) {
   EXPECT_EQ(std::system(no_debug_sections.c_str()), 0) << "installed stripped";
   EXPECT_LT(fs::file_size(bin + "/vorlane"), fs::file_size(VORLANE_BINARY));
   const std::string share = destdir + "/usr/local/share";
-  for (const char* file : {"man/man1/vorlane.1", "doc/vorlane/README.md", "doc/vorlane/architecture.md",
-                           "doc/vorlane/dos-names.md", "doc/vorlane/examples/cron/vorlane",
-                           "doc/vorlane/examples/systemd/vorlane.service", "doc/vorlane/examples/systemd/vorlane.timer",
-                           "doc/vorlane/examples/bbs/c/FBB/VORLANE.CFG"}) {
+  for (const char* file :
+       {"man/man1/vorlane.1", "doc/vorlane/README.md", "doc/vorlane/architecture.md", "doc/vorlane/dos-names.md",
+        "doc/vorlane/examples/cron/vorlane", "doc/vorlane/examples/systemd/vorlane.service",
+        "doc/vorlane/examples/systemd/vorlane.timer", "doc/vorlane/examples/bbs/c/FBB/VORLANE.CFG"}) {
     EXPECT_TRUE(fs::exists(share + "/" + file)) << file;
   }
 

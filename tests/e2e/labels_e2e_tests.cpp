@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "labels/label_record.h"
 #include "support/built_program.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "labels/wide_labels.h"
 
 namespace vorlane {
 namespace {
@@ -132,6 +134,45 @@ TEST(LabelsEndToEnd, AMissingLabelFileIsPutBackFromOldOrNew) {
     EXPECT_NE(bbs.dir.ReadFile("VORLANE.LOG").find("\r\n" + warning + "\r\n"), std::string::npos);
     EXPECT_TRUE(bbs.File("YAPPLBL.DAT") == sorted);
     EXPECT_EQ(bbs.File("YAPPLBL.NEW"), std::nullopt);
+  }
+}
+
+// Every entry below the label folder, hidden ones and their contents'
+// names included.
+std::set<std::string> Entries(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    names.insert(std::filesystem::relative(entry.path(), folder).string());
+  }
+  return names;
+}
+
+// A label file of the 64-bit Linux FBB (records built from its Rlabel
+// layout, see wide_labels.h) in a classic installation: a run and --check
+// both refuse it with the same lines and exit code, and nothing in the
+// label folder changes.
+TEST(LabelsEndToEnd, AFileOfTheLinuxFbbsWideRecordsIsRefusedByARunAndByCheck) {
+  Installation bbs;
+  std::string wide;
+  for (const char* name : {"ZOO.ZIP", "ARC.ZIP", "GONE.ZIP", "MID.ZIP", "BIG.ZIP"}) {
+    wide += testing::WideLabel(std::string("A:\\") + name, "A label", 100, 1700000000);
+  }
+  bbs.dir.WriteFile("c/FBB/SYSTEM/YAPPLBL.DAT", wide);
+  const std::set<std::string> before = Entries(bbs.dir.Path("c/FBB/SYSTEM"));
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"--check"}}) {
+    SCOPED_TRACE(args.empty() ? "run" : "check");
+    bbs.run.args = args;
+    const auto result = RunVorlaneBinary(bbs.run);
+    EXPECT_EQ(result.exit_code, 79);
+    EXPECT_NE(result.err.find(std::string(kSquare) +
+                              " YAPPLBL.DAT holds 168-byte records: it comes from the 64-bit Linux FBB.\n" + kSquare +
+                              " VORLANE left it as it is: run it with --fbb-conf and that FBB's fbb.conf.\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("its records are 168 bytes, as the 64-bit Linux FBB writes them"), std::string::npos)
+        << result.err;
+    EXPECT_TRUE(bbs.File("YAPPLBL.DAT") == wide);
+    EXPECT_EQ(Entries(bbs.dir.Path("c/FBB/SYSTEM")), before);
   }
 }
 

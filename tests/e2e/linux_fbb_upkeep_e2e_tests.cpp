@@ -19,7 +19,7 @@ using testing::LinuxFbbInstallation;
 using testing::ShellQuoted;
 
 TEST(LinuxFbbUpkeep, TheMaintenanceProgramRunsTheNightAndReportsToTheSysop) {
-  LinuxFbbInstallation bbs(160);
+  LinuxFbbInstallation bbs(168);
   std::ofstream(bbs.Host("etc/ax25/fbb/VORLANE.CFG"), std::ios::app | std::ios::binary) << "SysopReport = Y\n";
   const std::string script = std::string(VORLANE_SOURCE_DIR) + "/examples/linfbb/30_vorlane";
   const std::string command =
@@ -31,6 +31,7 @@ TEST(LinuxFbbUpkeep, TheMaintenanceProgramRunsTheNightAndReportsToTheSysop) {
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << bbs.dir().ReadFile("out.txt");
   EXPECT_NE(bbs.List().find("F6FBB SysOp of F6FBB.FMLR.FRA.EU"), std::string::npos);
+  EXPECT_NE(bbs.List().find("PKZIP 2.04g"), std::string::npos) << "the sysop's label, found ignoring case";
 
   const std::string mail = bbs.dir().ReadFile("var/ax25/fbb/mail/mail.in");
   EXPECT_TRUE(mail.starts_with("SP F6FBB\nVorlane: ")) << mail;

@@ -44,13 +44,20 @@ TEST(SysopMessages, EachMistakeOfTheEnvironmentNamesItsFix) {
        1,
        "vorlane: reading the configuration: C:\\FBB\\VORLANE.CFG (drive C: is VORLANE_DRIVE_C={}/c/FBB/INIT.SRV, "
        "which is not a folder): Not a directory\n"},
-      {"a relative drive variable", {{"VORLANE_DRIVE_C", "c"}}, 0,
+      {"a relative drive variable",
+       {{"VORLANE_DRIVE_C", "c"}},
+       0,
        "vorlane: warning: VORLANE_DRIVE_C=c is a relative folder: taken as {}/c (from the folder the run started in; "
        "give the full path for cron)\n"},
       {"a drive variable written loosely", {{"VORLANE_DRIVE_C", "{}/./c//"}}, 0, ""},
-      {"FBB as a host path", {{"FBB", "{}/c/FBB"}}, 0,
+      {"FBB as a host path",
+       {{"FBB", "{}/c/FBB"}},
+       0,
        "vorlane: warning: FBB={}/c/FBB is a host path; FBB names a DOS path: taken as C:\\FBB\n"},
-      {"FBB as a host path on no drive", {{"FBB", "/srv/fbb"}}, 1, "vorlane: warning: FBB=/srv/fbb is a host path on no drive; FBB names a DOS path, such as C:\\FBB\n"},
+      {"FBB as a host path on no drive",
+       {{"FBB", "/srv/fbb"}},
+       1,
+       "vorlane: warning: FBB=/srv/fbb is a host path on no drive; FBB names a DOS path, such as C:\\FBB\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

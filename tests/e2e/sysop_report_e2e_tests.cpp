@@ -32,7 +32,8 @@ std::string Masked(const std::string& report) {
 
 void AskForTheReport(const SamplePlace& place, const std::string& mail_in = "C:\\FBB\\MAIL.IN") {
   std::ofstream(place.Host("c/FBB/VORLANE.CFG"), std::ios::app | std::ios::binary)
-      << "SysopReport = Y\r\n" << (mail_in.empty() ? "" : "MailIn = " + mail_in + "\r\n");
+      << "SysopReport = Y\r\n"
+      << (mail_in.empty() ? "" : "MailIn = " + mail_in + "\r\n");
 }
 
 TEST(SysopReportEndToEnd, TheSampleNightPostsOneMessageAsFbbImportsIt) {

@@ -30,7 +30,8 @@ std::string Example(const std::string& relative) {
 }
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
 }
 
 // A shell command's exit code and what it printed (both streams).
@@ -52,8 +53,9 @@ TEST(UnattendedExamples, TheSystemdUnitAndTimerVerify) {
   Replace(unit, "/usr/local/bin/vorlane", VORLANE_BINARY);
   place.dir().WriteFile("units/vorlane.service", unit);
   place.dir().WriteFile("units/vorlane.timer", Example("systemd/vorlane.timer"));
-  const auto [code, output] = Shell("systemd-analyze verify --man=no " + ShellQuoted(place.Host("units/vorlane.service")) +
-                                    " " + ShellQuoted(place.Host("units/vorlane.timer")));
+  const auto [code, output] =
+      Shell("systemd-analyze verify --man=no " + ShellQuoted(place.Host("units/vorlane.service")) + " " +
+            ShellQuoted(place.Host("units/vorlane.timer")));
   EXPECT_EQ(code, 0) << output;
   EXPECT_EQ(output, "") << "no unknown key, no bad setting";
   for (const char* line : {"LogsDirectory=vorlane", "SuccessExitStatus=75", "NoNewPrivileges=yes",

@@ -48,13 +48,12 @@ class WholeRunInTmux : public ::testing::TestWithParam<PaneSize> {
     if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
     std::filesystem::copy(std::string(VORLANE_SOURCE_DIR) + "/examples/bbs", dir_.Path("bbs"),
                           std::filesystem::copy_options::recursive);
-    script_ = dir_.WriteFile("run.sh", "VORLANE_DISPLAY=terminal VORLANE_DRIVE_C=" + ShellQuoted(dir_.Path("bbs/c")) +
-                                           " VORLANE_DRIVE_D=" + ShellQuoted(dir_.Path("bbs/d")) +
-                                           " VORLANE_LOG_DIR=" + ShellQuoted(dir_.Path("logs")) + " FBB='C:\\FBB' " +
-                                           ShellQuoted(VORLANE_BINARY) + "\n" + "echo $? > " +
-                                           ShellQuoted(dir_.Path("code.tmp")) + "\n" + "mv " +
-                                           ShellQuoted(dir_.Path("code.tmp")) + " " + ShellQuoted(dir_.Path("code")) +
-                                           "\n" + "printf 'prompt$ '\n" + "exec sleep 600\n");
+    script_ = dir_.WriteFile(
+        "run.sh", "VORLANE_DISPLAY=terminal VORLANE_DRIVE_C=" + ShellQuoted(dir_.Path("bbs/c")) + " VORLANE_DRIVE_D=" +
+                      ShellQuoted(dir_.Path("bbs/d")) + " VORLANE_LOG_DIR=" + ShellQuoted(dir_.Path("logs")) +
+                      " FBB='C:\\FBB' " + ShellQuoted(VORLANE_BINARY) + "\n" + "echo $? > " +
+                      ShellQuoted(dir_.Path("code.tmp")) + "\n" + "mv " + ShellQuoted(dir_.Path("code.tmp")) + " " +
+                      ShellQuoted(dir_.Path("code")) + "\n" + "printf 'prompt$ '\n" + "exec sleep 600\n");
   }
 
   // Polls the pane (every 50 ms) until the condition holds on it.

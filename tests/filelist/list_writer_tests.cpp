@@ -222,6 +222,23 @@ TEST_F(ListFileTest, ControlBytesOfLabelsAreBlanksInTheTextListsOnly) {
       << utf8;
 }
 
+// A name beyond the twelve columns of the name field (the Linux FBB's long
+// names) stands whole on a line of its own; the file line below it keeps
+// its columns, with the name field empty. Twelve characters fit as ever.
+TEST_F(ListFileTest, ALongNameStandsOnALineOfItsOwnAboveItsFileLine) {
+  const DosDateTime date{2027, 1, 4};
+  const std::string longest(76, 'n');  // a Path's 79 characters less "C:\"
+  WriteFileLine(list_, "ABCDEFGH.ZIP", 1, date, "fits");
+  WriteFileLine(list_, "antenna-calculator-v2.zip", 22, date, "Antenna calculator");
+  WriteFileLine(list_, longest, 3, date, "longest");
+  EXPECT_EQ(Written(), FileLineText("ABCDEFGH.ZIP", 1, date, "fits") +
+                           "\r\n"
+                           " antenna-calculator-v2.zip\r\n" +
+                           FileLineText("", 22, date, "Antenna calculator") + "\r\n " + longest + "\r\n" +
+                           FileLineText("", 3, date, "longest") + "\r\n");
+  EXPECT_EQ(FileLineText("", 22, date, "x"), std::string(21, ' ') + "22 04-01-2027 x");
+}
+
 TEST_F(ListFileTest, FooterCopiedOrFixed) {
   struct Case {
     const char* name;

@@ -72,7 +72,8 @@ TEST(ImportFile, AFailedWriteLeavesNothingOfTheMessage) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{40, 40};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const ImportResult result = AppendToImportFile(dir.Path("mail.in"), "SP A\n" + std::string(100, 'x') + "\n/EX\n", 0);
+    const ImportResult result =
+        AppendToImportFile(dir.Path("mail.in"), "SP A\n" + std::string(100, 'x') + "\n/EX\n", 0);
     _exit(result.outcome == ImportOutcome::WriteFailed && result.reason == "File too large" ? 0 : 1);
   }
   int status = 0;

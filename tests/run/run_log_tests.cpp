@@ -62,9 +62,10 @@ TEST(RunLogTest, EveryRunAppendsItsLineAndAFailureToWriteIsAWarning) {
   // A quiet run says it too: nothing else would record the run.
   b.run.state.Quiet = true;
   AppendRunLog(b.run, 0, 5);
-  EXPECT_EQ(b.test_machine.ErrorOutput(),
-            "vorlane: warning: run log " + blocked.Path("logs") + "/VORLANE.RUN: Is a directory\n"
-            "vorlane: warning: run log " + blocked.Path("logs") + "/VORLANE.RUN: Is a directory\n");
+  EXPECT_EQ(b.test_machine.ErrorOutput(), "vorlane: warning: run log " + blocked.Path("logs") +
+                                              "/VORLANE.RUN: Is a directory\n"
+                                              "vorlane: warning: run log " +
+                                              blocked.Path("logs") + "/VORLANE.RUN: Is a directory\n");
 
   // No folder at all (a system user without a home): said, with the fix.
   MachineOptions nowhere_options;

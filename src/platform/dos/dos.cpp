@@ -135,10 +135,13 @@ std::string Dos::ParamStr(int index) const {
   return HostTextToDos(impl_->args[static_cast<size_t>(index - 1)]);
 }
 
-void Dos::SetEnvironment(std::string name, std::string value) { impl_->environment[std::move(name)] = std::move(value); }
+void Dos::SetEnvironment(std::string name, std::string value) {
+  impl_->environment[std::move(name)] = std::move(value);
+}
 
 std::string Dos::GetEnv(std::string_view name) const {
-  if (const auto set = impl_->environment.find(name); set != impl_->environment.end()) return HostTextToDos(set->second);
+  if (const auto set = impl_->environment.find(name); set != impl_->environment.end())
+    return HostTextToDos(set->second);
   const char* value = std::getenv(std::string(name).c_str());
   return value == nullptr ? std::string() : HostTextToDos(value);
 }
@@ -550,6 +553,23 @@ int64_t Dos::FreeSpace(uint8_t drive) {
   const int64_t bytes = HostFreeSpace(drive);
   if (asked != nullptr && impl_->passes > 0) *asked = bytes;
   return bytes;
+}
+
+void Dos::ShowHostNames() { impl_->resolver.SetNaming(DosNaming::HostNames); }
+
+DosError Dos::SpelledAsShown(std::string_view dos_path, std::string& spelled) {
+  ResolvedPath resolved;
+  if (DosError error = impl_->resolver.Resolve(dos_path, resolved); error != DosError::None) return error;
+  if (!resolved.exists || resolved.drive == 0) return DosError::FileNotFound;
+  const std::string* root = impl_->drives.Root(resolved.drive);
+  if (root == nullptr || !resolved.host_path.starts_with(*root)) return DosError::FileNotFound;
+  std::string rest = resolved.host_path.substr(root->size());
+  for (char& c : rest) {
+    if (c == '/') c = '\\';
+  }
+  if (rest.empty() || rest.front() != '\\') rest.insert(rest.begin(), '\\');
+  spelled = std::string(1, static_cast<char>('A' + resolved.drive - 1)) + ":" + rest;
+  return DosError::None;
 }
 
 void Dos::BeginPass() {

@@ -321,6 +321,15 @@ class Dos {
   void BeginPass();
   void EndPass();
 
+  // From now on the drives show the host's names as they are and find them
+  // ignoring the case of ASCII letters, as the Linux FBB does
+  // (DosNaming::HostNames); new files are still made under DOS's names.
+  void ShowHostNames();
+  // The drive path of what dos_path names, each part spelt as the drive
+  // shows it (with ShowHostNames: as on the disk): "C:\yapp\util" for
+  // C:\YAPP\UTIL. FileNotFound when nothing is there.
+  DosError SpelledAsShown(std::string_view dos_path, std::string& spelled);
+
   // Date and time.
   LocalTime Now() const;
 

@@ -92,6 +92,10 @@ int ReadVisibleEntries(int fd, std::string& names, std::vector<HostEntry>& entri
 bool IsHiddenHostName(std::string_view host_name) { return !host_name.empty() && host_name.front() == '.'; }
 
 std::string_view DirectoryListing::DosNameAt(size_t index) const {
+  return host_names_ ? HostNameAt(index) : KeyAt(index);
+}
+
+std::string_view DirectoryListing::KeyAt(size_t index) const {
   const Entry& entry = entries_[index];
   return std::string_view(names_).substr(entry.dos_at, entry.dos_length);
 }
@@ -101,17 +105,23 @@ std::string_view DirectoryListing::HostNameAt(size_t index) const {
   return std::string_view(names_).substr(entry.host_at, entry.host_length);
 }
 
-size_t DirectoryListing::Find(std::string_view upper_name) const {
+size_t DirectoryListing::Find(std::string_view upper_name, std::string_view exact) const {
   size_t low = 0, high = entries_.size();
   while (low < high) {
     const size_t middle = low + (high - low) / 2;
-    if (DosNameAt(middle) < upper_name) {
+    if (KeyAt(middle) < upper_name) {
       low = middle + 1;
     } else {
       high = middle;
     }
   }
-  return low < entries_.size() && DosNameAt(low) == upper_name ? low : kNotFound;
+  if (low >= entries_.size() || KeyAt(low) != upper_name) return kNotFound;
+  if (host_names_ && !exact.empty()) {
+    for (size_t i = low; i < entries_.size() && KeyAt(i) == upper_name; ++i) {
+      if (HostNameAt(i) == exact) return i;
+    }
+  }
+  return low;
 }
 
 size_t DirectoryListing::FindHostName(std::string_view host_name) const {
@@ -121,7 +131,7 @@ size_t DirectoryListing::FindHostName(std::string_view host_name) const {
   return kNotFound;
 }
 
-DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out) {
+DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, DosNaming naming) {
   timespec started{};
   clock_gettime(CLOCK_REALTIME, &started);
 
@@ -154,9 +164,17 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out) {
   std::vector<std::string_view> names;
   names.reserve(named.size());
   for (const Named& entry : named) names.push_back(entry.name);
-  const std::vector<std::string> dos_names = AssignDosNames(names);
+  std::vector<std::string> dos_names;
+  if (naming == DosNaming::HostNames) {
+    // Each name its own key; one no DOS path can spell is left out.
+    dos_names.reserve(names.size());
+    for (std::string_view name : names) dos_names.push_back(IsShownHostName(name) ? HostNameKey(name) : std::string());
+  } else {
+    dos_names = AssignDosNames(names);
+  }
 
   out = DirectoryListing{};
+  out.host_names_ = naming == DosNaming::HostNames;
   size_t kept = 0, name_bytes = 0;
   for (size_t i = 0; i < names.size(); ++i) {
     if (dos_names[i].empty()) continue;
@@ -220,7 +238,7 @@ DosError DirectoryCache::Get(const std::string& host_dir, std::shared_ptr<const 
   }
   auto listing = std::make_shared<DirectoryListing>();
   ++listings_read_;
-  if (DosError error = ReadHostDirectory(host_dir, *listing); error != DosError::None) {
+  if (DosError error = ReadHostDirectory(host_dir, *listing, naming_); error != DosError::None) {
     if (it != listings_.end()) Drop(it);
     return error;
   }
@@ -268,6 +286,12 @@ void DirectoryCache::InvalidateTree(const std::string& host_dir) {
   const std::string below = host_dir == "/" ? host_dir : host_dir + "/";
   auto it = listings_.lower_bound(below);
   while (it != listings_.end() && it->first.starts_with(below)) it = Drop(it);
+}
+
+void DirectoryCache::SetNaming(DosNaming naming) {
+  naming_ = naming;
+  listings_.clear();
+  bytes_ = 0;
 }
 
 void DirectoryCache::BeginPass() { pass_ = ++passes_begun_; }

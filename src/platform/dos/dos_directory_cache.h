@@ -18,23 +18,27 @@
 #include <vector>
 
 #include "platform/dos/dos_error.h"
+#include "platform/dos/dos_names.h"
 #include "platform/dos/drives.h"
 
 namespace vorlane {
 
 // One directory's visible entries in ascending byte order of their DOS
-// names, kept small: every name in one buffer, a small fixed record per
-// entry (a DOS name that spells its host name is stored once).
+// names (with DosNaming::HostNames: of their keys, HostNameKey), kept small: every name in one buffer, a small fixed
+// record per entry (a DOS name that spells its host name is stored once).
 class DirectoryListing {
  public:
   static constexpr size_t kNotFound = static_cast<size_t>(-1);
 
   size_t count() const { return entries_.size(); }
+  // The name DOS shows: the DOS name, or with HostNames the host name.
   std::string_view DosNameAt(size_t index) const;
   std::string_view HostNameAt(size_t index) const;
   bool IsDirectoryAt(size_t index) const { return entries_[index].is_directory != 0; }
-  // The entry of an upper-cased DOS name, or kNotFound.
-  size_t Find(std::string_view upper_name) const;
+  // The entry of an upper-cased DOS name (with HostNames: of a key, the
+  // entry whose host name is exact among those of that key first), or
+  // kNotFound.
+  size_t Find(std::string_view upper_name, std::string_view exact = {}) const;
   // The entry of a host name, or kNotFound (a scan: for the rare caller
   // that starts from a host path).
   size_t FindHostName(std::string_view host_name) const;
@@ -52,7 +56,9 @@ class DirectoryListing {
   bool racy = false;
 
  private:
-  friend DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out);
+  friend DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, DosNaming naming);
+
+  std::string_view KeyAt(size_t index) const;
 
   struct Entry {
     uint32_t dos_at;
@@ -63,13 +69,14 @@ class DirectoryListing {
   };
   std::vector<Entry> entries_;
   std::string names_;
+  bool host_names_ = false;
 };
 
 // Reads a host directory: its visible entries (regular files and
 // directories, links followed, no names starting with ".") with their DOS
 // names. The entry types come from the directory itself; only links and
 // entries of unknown type are looked at one by one.
-DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out);
+DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, DosNaming naming = DosNaming::Dos83);
 
 // True when a host name is never visible to DOS (hidden: it starts with ".").
 bool IsHiddenHostName(std::string_view host_name);
@@ -87,6 +94,10 @@ class DirectoryCache {
   DosError Get(const std::string& host_dir, std::shared_ptr<const DirectoryListing>& out);
   // Drops the directory's listing.
   void Invalidate(const std::string& host_dir);
+  // How the listings name their entries from now on (every listing read
+  // before is dropped).
+  void SetNaming(DosNaming naming);
+  DosNaming naming() const { return naming_; }
   // Drops the directory's listing and those of the directories below it.
   void InvalidateTree(const std::string& host_dir);
 
@@ -121,6 +132,7 @@ class DirectoryCache {
   std::map<std::string, Slot>::iterator Drop(std::map<std::string, Slot>::iterator slot);
 
   std::map<std::string, Slot> listings_;
+  DosNaming naming_ = DosNaming::Dos83;
   size_t bytes_ = 0;
   uint64_t uses_ = 0;
   uint64_t pass_ = 0;  // 0: no pass

@@ -43,7 +43,8 @@ std::string DosFailureReason(const DosFailure& failure, const std::string& host_
   if (failure.host_errno != 0) return std::strerror(failure.host_errno);
   switch (failure.error) {
     case DosError::InvalidDrive:
-      if (failure.path.size() >= 2 && failure.path[1] == ':' && std::isalpha(static_cast<unsigned char>(failure.path[0]))) {
+      if (failure.path.size() >= 2 && failure.path[1] == ':' &&
+          std::isalpha(static_cast<unsigned char>(failure.path[0]))) {
         const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(failure.path[0])));
         return std::string("no such drive (no VORLANE_DRIVE_") + letter + " or --drive " + letter + "=FOLDER)";
       }

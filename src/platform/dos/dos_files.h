@@ -73,6 +73,9 @@ class RecordFile {
   DosError OpenRead(std::string_view path);  // existing file, reading only
   DosError Create(std::string_view path);    // created empty, reading and writing
   bool IsOpen() const { return handle_ >= 0; }
+  // The records' size for what follows (a file whose width is found only
+  // once it is open).
+  void SetRecordSize(size_t record_size) { record_size_ = record_size; }
   DosError RecordCount(int32_t& count);  // file size div record size
   DosError Seek(int32_t record);
   DosError Read(std::span<uint8_t> record);  // DiskRead past the end

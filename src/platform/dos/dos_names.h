@@ -42,4 +42,20 @@ std::optional<std::string> ShortNameForCreate(std::string_view cp437);
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names);
 std::vector<std::string> AssignDosNames(std::span<const std::string_view> host_names);
 
+// How a DOS shows host names. Dos83: as DOS does (8.3 names, aliases).
+// HostNames: as the Linux FBB does, each host name as it is (long names,
+// blanks and letter case kept), found ignoring the case of ASCII letters
+// (its strcmpi), never by an alias; a name holding a control byte or a
+// backslash, which no DOS path can spell, is not shown.
+enum class DosNaming { Dos83, HostNames };
+
+// The key a host name is found by with HostNames: ASCII a-z as A-Z, every
+// other byte as it is.
+std::string HostNameKey(std::string_view name);
+// Whether a host name is one HostNames shows.
+bool IsShownHostName(std::string_view name);
+// The directory search's match with HostNames: "*.*" and "*" match every
+// name; otherwise * and ? as wildcards over the name's key.
+bool HostWildcardMatch(std::string_view upper_pattern, std::string_view name);
+
 }  // namespace vorlane

@@ -57,6 +57,10 @@ bool IsDirectory(const std::string& path) {
 PathResolver::PathResolver(const DriveMap& drives)
     : drives_(drives), cache_(std::make_shared<DirectoryCache>()), start_directory_(CurrentHostDirectory()) {}
 
+void PathResolver::SetNaming(DosNaming naming) { cache_->SetNaming(naming); }
+
+DosNaming PathResolver::naming() const { return cache_->naming(); }
+
 DosError PathResolver::List(const std::string& host_dir, std::vector<DosName>& out) {
   std::shared_ptr<const DirectoryListing> listing;
   if (DosError error = cache_->Get(host_dir, listing); error != DosError::None) return error;
@@ -201,12 +205,13 @@ DosError PathResolver::Walk(int drive, FolderStack& folders, std::string_view re
     std::shared_ptr<const DirectoryListing> listing;
     if (DosError error = cache_->Get(dir, listing); error != DosError::None) return missing_folder(error);
     looked = true;
-    size_t entry = listing->Find(LookupKey(part));
+    const bool host_names = cache_->naming() == DosNaming::HostNames;
+    size_t entry = host_names ? listing->Find(HostNameKey(part), part) : listing->Find(LookupKey(part));
     if (entry == DirectoryListing::kNotFound) {
       // DOS cuts a long name to 8.3 before it looks: "LONGFILENAME.TXT"
-      // finds the LONGFILE.TXT it created.
+      // finds the LONGFILE.TXT it created. Host names are never cut.
       const std::optional<std::string> short_name = ShortNameForCreate(part);
-      if (short_name) entry = listing->Find(*short_name);
+      if (short_name && !host_names) entry = listing->Find(*short_name);
       if (entry == DirectoryListing::kNotFound) {
         if (!last) return DosError::PathNotFound;
         out.host_dir = dir;

@@ -181,9 +181,12 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec&
     if (DosWildcardMatch(wildcard, ".")) state->matches.push_back({".", ".", true});
     if (DosWildcardMatch(wildcard, "..")) state->matches.push_back({"..", "..", true});
   }
+  const bool host_names = impl_->resolver.naming() == DosNaming::HostNames;
   for (DosName& entry : entries) {
     if (entry.is_directory && !directories) continue;
-    if (!DosWildcardMatch(wildcard, entry.dos_name)) continue;
+    if (!(host_names ? HostWildcardMatch(wildcard, entry.dos_name) : DosWildcardMatch(wildcard, entry.dos_name))) {
+      continue;
+    }
     state->matches.push_back(std::move(entry));
   }
   rec.state = std::move(state);

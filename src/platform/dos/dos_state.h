@@ -41,8 +41,8 @@ struct Dos::Impl {
   std::string program_host_path;
   std::vector<std::string> args;
   std::map<std::string, std::string, std::less<>> environment;  // what stands for the host's variables
-  std::string own_file_folder;          // host folder of the program's own files
-  bool own_file_folder_chosen = false;  // elsewhere than the executable's folder
+  std::string own_file_folder;                                  // host folder of the program's own files
+  bool own_file_folder_chosen = false;                          // elsewhere than the executable's folder
 
   // The free memory of the emulated PC, handed out front to back. Mapped,
   // not filled: a page costs the host only once the program touches it.

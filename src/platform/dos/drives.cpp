@@ -18,7 +18,8 @@ namespace {
 // What is wrong with a drive's folder on the host, or empty.
 std::string FolderProblem(const std::string& host_root) {
   struct stat st;
-  if (stat(host_root.c_str(), &st) != 0) return errno == ENOENT ? "does not exist" : std::string("cannot be reached: ") + std::strerror(errno);
+  if (stat(host_root.c_str(), &st) != 0)
+    return errno == ENOENT ? "does not exist" : std::string("cannot be reached: ") + std::strerror(errno);
   if (!S_ISDIR(st.st_mode)) return "is not a folder";
   return {};
 }
@@ -42,7 +43,8 @@ DriveMap DriveMap::FromEnvironment(const std::vector<std::pair<char, std::string
     if (root != nullptr && *root != '\0') map.Map(letter, root, variable + "=");
   }
   for (const auto& [letter, root] : options) {
-    map.Map(letter, root, std::string("--drive ") + static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) + "=");
+    map.Map(letter, root,
+            std::string("--drive ") + static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) + "=");
   }
   const char* fbb_variable = std::getenv("FBB");
   const std::string fbb_path = fbb ? *fbb : fbb_variable != nullptr ? std::string(fbb_variable) : std::string();
@@ -69,7 +71,7 @@ void DriveMap::Map(char letter, std::string host_root, std::string source) {
     if (auto cwd = CurrentHostDirectory()) host_root = JoinHostPath(*cwd, host_root);
     if (!given.empty()) {
       notes.push_back(given + " is a relative folder: taken as " + host_root +
-                       " (from the folder the run started in; give the full path for cron)");
+                      " (from the folder the run started in; give the full path for cron)");
     }
   }
   roots_[upper - 'A' + 1] = std::move(host_root);
@@ -88,8 +90,8 @@ std::string DriveMap::UnreachableReason(int drive) const {
   const std::string problem = FolderProblem(root->second);
   if (problem.empty()) return {};
   const auto source = sources_.find(drive);
-  return std::string("drive ") + static_cast<char>('A' + drive - 1) + ": is " + Given(source == sources_.end() ? "" : source->second, root->second) +
-         ", which " + problem;
+  return std::string("drive ") + static_cast<char>('A' + drive - 1) + ": is " +
+         Given(source == sources_.end() ? "" : source->second, root->second) + ", which " + problem;
 }
 
 const std::string* DriveMap::Root(int drive) const {

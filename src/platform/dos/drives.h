@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/dos/dos_error.h"
+#include "platform/dos/dos_names.h"
 
 namespace vorlane {
 
@@ -63,7 +64,7 @@ class DriveMap {
 
  private:
   std::map<int, std::string> roots_;
-  std::map<int, std::string> sources_;  // "VORLANE_DRIVE_C=/srv/bbs/c", as given
+  std::map<int, std::string> sources_;             // "VORLANE_DRIVE_C=/srv/bbs/c", as given
   std::map<int, std::vector<std::string>> notes_;  // by drive
   int start_drive_ = 0;
 };
@@ -120,6 +121,10 @@ class PathResolver {
   // DOS names. Regular files and directories only (links followed); names
   // starting with "." are left out.
   DosError List(const std::string& host_dir, std::vector<DosName>& out);
+
+  // How the drives' names are shown and found from now on (DosNaming).
+  void SetNaming(DosNaming naming);
+  DosNaming naming() const;
 
   // Forgets a directory's cached listing (after the program made, removed
   // or renamed an entry in it).
