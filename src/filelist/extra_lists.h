@@ -33,8 +33,6 @@ class ExtraLists {
   void AttachTwins(ListOutput& main);
   // Whether a label made at this time (ClockSeconds) is a new file's.
   bool IsNew(uint32_t created) const { return created >= oldest_new_ && created <= now_; }
-  // The run's minute (ClockSeconds), when a setting counts new files.
-  uint32_t Now() const { return now_; }
 
   void Start();
   void Directory(const ListedDirectory& directory);
