@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 
+#include "support/linux_fbb_installation.h"
 #include "support/run_binary.h"
 #include "support/sample_run.h"
 
@@ -165,6 +166,24 @@ TEST_F(NewFilesBulletinEndToEnd, TheCheckSaysWhereItWouldGo) {
             std::string::npos)
       << result.out;
   EXPECT_FALSE(place_.Read("c/FBB/MAIL.IN").has_value()) << "a check posts nothing";
+}
+
+// On the Linux FBB the bulletin goes to the import file of fbb.conf, in
+// LF lines, as its own tools write there.
+TEST(NewFilesBulletinLinuxFbb, ToTheImportFileOfFbbConfInLfLines) {
+  testing::LinuxFbbInstallation bbs(168);
+  std::ofstream(bbs.Host("etc/ax25/fbb/VORLANE.CFG"), std::ios::app | std::ios::binary)
+      << "NewFilesBulletin = FILES@EU\n";
+  std::ofstream(bbs.Host("var/ax25/fbb/fbbdos/yapp/qslcard.zip"), std::ios::binary) << "qsl";  // an upload
+  const auto result = bbs.Run();
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string mail = bbs.dir().ReadFile("var/ax25/fbb/mail/mail.in");
+  EXPECT_EQ(mail.find('\r'), std::string::npos) << mail;
+  const auto messages = ReadAsFbbImports(mail, "\n");
+  ASSERT_EQ(messages.size(), 1u) << mail;
+  EXPECT_EQ(messages[0].to, "FILES");
+  EXPECT_EQ(messages[0].route, "EU");
+  EXPECT_TRUE(messages[0].title.starts_with("New files on F6FBB")) << messages[0].title;
 }
 
 // The feed, read by python3-feedparser and held to Atom's required
