@@ -1,12 +1,13 @@
 #include "config/linux_fbb.h"
 
+#include "platform/cp437.h"
+
 namespace vorlane {
 namespace {
 
 constexpr size_t kCallLength = 39;  // the Linux FBB's room for its call and route
 constexpr size_t kSysopLength = 6;
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A call as the Linux FBB copies it: up to the first control character or
@@ -17,7 +18,7 @@ std::string CallText(std::string_view value, size_t limit) {
   std::string call;
   for (char c : value) {
     if (call.size() == limit || (static_cast<unsigned char>(c) < ' ' || c == '\x7F')) break;
-    call += Upper(c);
+    call += AsciiUpper(c);
   }
   return call;
 }

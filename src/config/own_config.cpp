@@ -2,6 +2,7 @@
 
 #include "config/settings.h"
 #include "config/value_lines.h"
+#include "platform/cp437.h"
 #include "platform/exit.h"
 #include "run/failure_note.h"
 #include "run/run.h"
@@ -60,9 +61,7 @@ void ReadOwnConfig(Run& run) {
   }
   if (state.DefaultDescription.size() > kDescriptionLimit) state.DefaultDescription.resize(kDescriptionLimit);
   if (!state.NewLabelsFlag.empty()) {
-    char flag = state.NewLabelsFlag.front();
-    if (flag >= 'a' && flag <= 'z') flag = static_cast<char>(flag - 'a' + 'A');
-    state.NewLabelsFlag.assign(1, flag);
+    state.NewLabelsFlag.assign(1, AsciiUpper(state.NewLabelsFlag.front()));
   }
   IgnoreDosError(file.Close());  // only read from: nothing to lose
 

@@ -1,20 +1,11 @@
 #include "config/settings.h"
 
-#include <cctype>
-
 #include "config/trim.h"
+#include "platform/cp437.h"
 #include "platform/dos/dos_files.h"
 
 namespace vorlane {
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 bool IsNameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
@@ -51,7 +42,7 @@ bool IsAddress(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (i == at) continue;
-    if (!std::isalnum(c) && !(i > at && (c == '.' || c == '-'))) return false;
+    if (!IsNameCharacter(static_cast<char>(c)) && !(i > at && (c == '.' || c == '-'))) return false;
   }
   return true;
 }
@@ -94,7 +85,7 @@ std::string_view SettingKindName(SettingKind kind) {
 std::optional<SettingValue> ParseSettingValue(const SettingRow& row, std::string_view text) {
   switch (row.kind) {
     case SettingKind::YesNo: {
-      const std::string upper = Upper(text);
+      const std::string upper = AsciiUpper(text);
       if (upper == "Y" || upper == "YES") return SettingValue(true);
       if (upper == "N" || upper == "NO") return SettingValue(false);
       return std::nullopt;
@@ -106,7 +97,7 @@ std::optional<SettingValue> ParseSettingValue(const SettingRow& row, std::string
       if (IsDosPath(text) || (text.empty() && row.empty_is_none)) return SettingValue(std::string(text));
       return std::nullopt;
     case SettingKind::Address:
-      if (text.empty() || IsAddress(text)) return SettingValue(Upper(text));
+      if (text.empty() || IsAddress(text)) return SettingValue(AsciiUpper(text));
       return std::nullopt;
   }
   return std::nullopt;
@@ -116,6 +107,16 @@ void ApplySettingValue(const SettingRow& row, const SettingValue& value, Setting
   if (row.yes_no != nullptr) *row.yes_no(settings) = std::get<bool>(value);
   if (row.number != nullptr) *row.number(settings) = std::get<int32_t>(value);
   if (row.dos_path != nullptr) *row.dos_path(settings) = std::get<std::string>(value);
+}
+
+std::string_view DosPathSettingName(const Settings& settings, const std::string& field) {
+  // A row gives the place of its value in a Settings it may change; only
+  // that place is compared here, nothing is written.
+  Settings& places = const_cast<Settings&>(settings);
+  for (const SettingRow& row : SettingRows()) {
+    if (row.dos_path != nullptr && row.dos_path(places) == &field) return row.name;
+  }
+  return {};
 }
 
 Settings DefaultSettings() {
@@ -136,10 +137,10 @@ SettingLineOutcome ApplySettingLine(std::string_view line, std::span<const Setti
   for (char c : name) well_formed = well_formed && IsNameCharacter(c);
   if (!well_formed) return {std::nullopt, "not a setting (Name = value): '" + trimmed + "'"};
 
-  const std::string upper = Upper(name);
+  const std::string upper = AsciiUpper(name);
   for (size_t index = 0; index < rows.size(); ++index) {
     const SettingRow& row = rows[index];
-    if (Upper(row.name) != upper) continue;
+    if (AsciiUpper(row.name) != upper) continue;
     const std::string text = TrimLeft(trimmed.substr(equals + 1));
     const auto value = ParseSettingValue(row, text);
     if (!value)

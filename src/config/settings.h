@@ -8,7 +8,8 @@
 // with the setting as it was (its default unless an earlier line set it).
 //
 // The settings table (settings_table.cpp) is the one place that lists them:
-// a setting is a field of Settings and a row of the table.
+// a setting is a field of Settings (run/setting_values.h) and a row of the
+// table.
 
 #include <cstdint>
 #include <limits>
@@ -19,29 +20,11 @@
 #include <variant>
 #include <vector>
 
+#include "run/setting_values.h"
+
 namespace vorlane {
 
 class TextFile;
-
-// The values. Each field starts at its row's default (DefaultSettings).
-struct Settings {
-  bool Syslog;         // the run's summary line goes to the system log too
-  bool ArchiveText;    // an archive's FILE_ID.DIZ or DESC.SDI text describes it
-  bool MoreArchives;   // RAR, 7Z, TAR and compressed TAR files are described by their members
-  bool SevenPlus;      // 7plus parts, correction files and error reports by their first line
-  bool ImproveLabels;  // labels this program made are replaced by a better description
-  // More lists beside the main one; an empty path writes none.
-  std::string NewFilesList;  // the files whose label is at most NewFilesDays old
-  int32_t NewFilesDays;
-  std::string Utf8List;          // the main list in UTF-8 with LF line ends
-  std::string HtmlList;          // one web page
-  std::string JsonList;          // one JSON document (its schema: docs/file-list.schema.json)
-  bool AsciiFrames;              // frames and shades of +, -, |, = and # in every list
-  bool SysopReport;              // a message to the sysop through FBB's import file after each run
-  std::string MailIn;            // that import file on a DOS FBB (MAIL.IN); empty: none named
-  std::string NewFilesBulletin;  // TO@ROUTE of a bulletin of the new files; empty: none posted
-  std::string NewFilesFeed;      // an Atom feed of the new files
-};
 
 enum class SettingKind {
   YesNo,    // Y, N, Yes or No in any case
@@ -97,6 +80,10 @@ constexpr SettingRow OptionalDosPathSetting(std::string_view name, std::string* 
 
 // The table of every setting (settings_table.cpp).
 std::span<const SettingRow> SettingRows();
+
+// The name of the DOS path setting whose value is field, a field of
+// settings ("HtmlList" for settings.HtmlList); empty for any other string.
+std::string_view DosPathSettingName(const Settings& settings, const std::string& field);
 
 // A value read as its row's kind says, or nullopt when it is not one.
 using SettingValue = std::variant<bool, int32_t, std::string>;

@@ -5,21 +5,27 @@
 #include "config/settings.h"
 
 #include <array>
+#include <string>
+
+#include "describe/library_archive_kinds.h"
 
 namespace vorlane {
 namespace {
 
-constexpr std::array kSettingRows = {
+// Two meanings name the kinds libarchive reads, as their table has them.
+const std::string kArchiveTextMeaning =
+    "Y describes an archive holding FILE_ID.DIZ or DESC.SDI by that text (ZIP, LZH; with MoreArchives also " +
+    LibraryArchiveFamilies() + ")";
+const std::string kMoreArchivesMeaning = "Y describes " + LibraryArchiveFiles() + " by their members, as ZIP files are";
+
+const std::array kSettingRows = {
     YesNoSetting(
         "Syslog", [](Settings& s) { return &s.Syslog; }, "N",
         "Y sends each run's summary line (as in VORLANE.RUN) to the system log too"),
     YesNoSetting(
-        "ArchiveText", [](Settings& s) { return &s.ArchiveText; }, "N",
-        "Y describes an archive holding FILE_ID.DIZ or DESC.SDI by that text (ZIP, LZH; with MoreArchives "
-        "also RAR, 7Z, TAR and compressed TAR)"),
+        "ArchiveText", [](Settings& s) { return &s.ArchiveText; }, "N", kArchiveTextMeaning),
     YesNoSetting(
-        "MoreArchives", [](Settings& s) { return &s.MoreArchives; }, "N",
-        "Y describes RAR, 7Z, LHA, TAR, TGZ, TBZ, TXZ and TAR.GZ files by their members, as ZIP files are"),
+        "MoreArchives", [](Settings& s) { return &s.MoreArchives; }, "N", kMoreArchivesMeaning),
     YesNoSetting(
         "SevenPlus", [](Settings& s) { return &s.SevenPlus; }, "N",
         "Y describes 7plus parts (.P01 to .PFF, .7PL), correction files (.COR) and error reports (.ERR) by "

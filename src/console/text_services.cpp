@@ -1,14 +1,11 @@
 #include "console/text_services.h"
 
+#include "platform/cp437.h"
 #include "run/run.h"
 
 namespace vorlane {
 
-void UpCaseText(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
+void UpCaseText(std::string& text) { text = AsciiUpper(text); }
 
 bool PathExists(Run& run, std::string_view path) {
   uint8_t attributes = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/cp437.h"
 #include "platform/dos/dos_files.h"
 
 namespace vorlane {
@@ -11,12 +12,6 @@ namespace {
 constexpr size_t kLongestPattern = 255;
 
 int16_t ErrorCode(DosError error) { return static_cast<int16_t>(ErrorNumber(error)); }
-
-void UpCaseLetters(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
 
 constexpr std::array<std::string_view, 8> kTriedExtensions = {".ZIP", ".LZH", ".ARC", ".PAK",
                                                               ".ZOO", ".ARJ", ".EXE", ".COM"};
@@ -37,10 +32,8 @@ std::string ArchiveReader::CompletePath(std::string path) {
 void ArchiveReader::FindFirstMember(std::string_view path, std::string_view pattern, int16_t& error) {
   CloseArchive();
   error = 0;
-  std::string name(path);
-  UpCaseLetters(name);
-  std::string member_pattern(pattern.substr(0, kLongestPattern));
-  UpCaseLetters(member_pattern);
+  std::string name = AsciiUpper(path);
+  const std::string member_pattern = AsciiUpper(pattern.substr(0, kLongestPattern));
   name = CompletePath(std::move(name));
 
   const ArchiveKind kind = KindFromName(name);

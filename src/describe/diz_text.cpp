@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "describe/control_bytes.h"
+#include "platform/cp437.h"
 
 namespace vorlane {
 namespace {
@@ -116,8 +117,7 @@ int DizMemberRank(std::string_view name) {
   auto equals = [name](std::string_view upper) {
     if (name.size() != upper.size()) return false;
     for (size_t i = 0; i < name.size(); ++i) {
-      const char c = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-      if (c != upper[i]) return false;
+      if (AsciiUpper(name[i]) != upper[i]) return false;
     }
     return true;
   };

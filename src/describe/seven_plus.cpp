@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "describe/control_bytes.h"
+#include "platform/cp437.h"
 
 namespace vorlane {
 namespace {
@@ -12,14 +13,6 @@ constexpr size_t kLabelWidth = 40;
 constexpr size_t kLongestName = 40;
 constexpr size_t kMostCountDigits = 3;
 constexpr size_t kMostSizeDigits = 10;
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
@@ -89,7 +82,7 @@ std::optional<std::string> TextBlockDescription(const std::vector<std::string_vi
 SevenPlusKind SevenPlusKindFromName(std::string_view file_name) {
   const size_t dot = file_name.rfind('.');
   if (dot == std::string_view::npos) return SevenPlusKind::None;
-  const std::string extension = Upper(file_name.substr(dot + 1));
+  const std::string extension = AsciiUpper(file_name.substr(dot + 1));
   if (extension == "7PL") return SevenPlusKind::Part;
   if (extension == "ERR") return SevenPlusKind::ErrorReport;
   if (extension == "COR") return SevenPlusKind::Correction;

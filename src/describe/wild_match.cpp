@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/cp437.h"
+
 namespace vorlane {
 
 namespace {
@@ -9,8 +11,6 @@ namespace {
 constexpr size_t kNamePart = 8;
 constexpr size_t kExtensionStart = 9;
 constexpr size_t kExtensionPart = 3;
-
-char UpCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Fills one part (first, width) from text starting at i; returns where the
 // next part's text starts. A part ends at a ".", which is used up; a "*" or
@@ -25,7 +25,7 @@ size_t FillPart(WildLayout& layout, size_t first, size_t width, std::string_view
       for (; filled < width; ++filled) layout[first + filled] = '*';
       break;
     }
-    layout[first + filled++] = UpCase(c);
+    layout[first + filled++] = AsciiUpper(c);
     ++i;
   }
   const size_t dot = text.find('.', i);

@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+#include "platform/cp437.h"
+
 namespace vorlane {
 namespace {
 
@@ -88,14 +90,6 @@ constexpr std::array kOptions = {
                 return std::nullopt;
               }},
 };
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 const OptionRow* FindOptionNamed(std::string_view name) {
   for (const OptionRow& row : kOptions) {
@@ -182,7 +176,7 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     }
     if (!options_ended && argument.size() > 1 && argument.front() == '-') {
       // The DOS habit: -Debug, -DEBUG, --DEBUG in any case.
-      const std::string upper = Upper(argument);
+      const std::string upper = AsciiUpper(argument);
       if (upper == "-DEBUG" || upper == "--DEBUG") {
         line.debug = true;
         continue;
@@ -223,7 +217,7 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
       line.action = CommandLine::Action::DosHelp;
       return line;
     }
-    if (Upper(argument).find("DEBUG") != std::string::npos) line.debug = true;
+    if (AsciiUpper(argument).find("DEBUG") != std::string::npos) line.debug = true;
   }
   return line;
 }

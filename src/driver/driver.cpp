@@ -31,7 +31,7 @@
 #include "run/host_text.h"
 #include "run/run_log.h"
 #include "run/warnings.h"
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "platform/clock.h"
 #include "platform/console_io.h"
 #include "platform/exit.h"

@@ -2,7 +2,7 @@
 
 #include "console/screen.h"
 #include "platform/exit.h"
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "run/failure_note.h"
 #include "run/run.h"
 #include "run/warnings.h"

@@ -6,7 +6,7 @@
 #include "platform/dos/dos_host_paths.h"
 #include "platform/dos/drives.h"
 #include "platform/host_config_file.h"
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "run/run.h"
 
 namespace vorlane {

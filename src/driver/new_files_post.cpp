@@ -13,7 +13,7 @@
 #include "driver/sysop_report.h"
 #include "filelist/new_files_bulletin.h"
 #include "platform/import_file.h"
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "run/run.h"
 #include "run/warnings.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/import_file.h"
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "run/import_message.h"
 #include "run/run.h"
 #include "run/warnings.h"

@@ -7,6 +7,7 @@
 #include "describe/diz_text.h"
 #include "describe/libarchive_library.h"
 #include "describe/library_archive.h"
+#include "describe/library_archive_kinds.h"
 #include "describe/seven_plus.h"
 #include "describe/zip_text.h"
 #include "run/debug_log.h"
@@ -52,14 +53,13 @@ bool LzhHoldsDiz(ArchiveFile& file) {
   return false;
 }
 
-// Whether libarchive is there to read the file; when it is not, the debug
-// log says so at the first file it would have read (a process is one run).
+// Whether libarchive is there to read the file; when it is not, the run's
+// debug log says so at the first file it would have read.
 bool LibArchiveLoaded(Run& run) {
   std::string why;
   if (LoadLibArchive(why) != nullptr) return true;
-  static bool said = false;
-  if (!said) {
-    said = true;
+  if (!run.state.LibArchiveMissingLogged) {
+    run.state.LibArchiveMissingLogged = true;
     WriteDebugLine(run, {LibArchiveMissingText(why)});
   }
   return false;
@@ -80,15 +80,8 @@ std::optional<std::string> FromLibrary(Run& run, ArchiveFile& file, const Settin
 bool SettingsNeedLibArchive(const Settings& settings) { return settings.MoreArchives || settings.ArchiveText; }
 
 std::string LibArchiveMissingText(std::string_view why) {
-  return "libarchive not available (" + HostPathForHost(why) +
-         "): RAR, 7Z, LHA and TAR files are described as with MoreArchives = N, LZH files without their FILE_ID.DIZ";
-}
-
-bool IsLibraryArchiveExtension(std::string_view extension) {
-  for (std::string_view known : {"RAR", "7Z", "LHA", "TAR", "TGZ", "GZ", "TBZ", "TB2", "BZ2", "TXZ", "XZ"}) {
-    if (extension == known) return true;
-  }
-  return false;
+  return "libarchive not available (" + HostPathForHost(why) + "): " + LibraryArchiveFamilies() +
+         " files are described as with MoreArchives = N, LZH files without their FILE_ID.DIZ";
 }
 
 std::optional<std::string> BetterDescription(Run& run, std::string_view dos_path) {

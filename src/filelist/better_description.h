@@ -27,8 +27,4 @@ bool SettingsNeedLibArchive(const Settings& settings);
 // get without it.
 std::string LibArchiveMissingText(std::string_view why);
 
-// The extensions that MoreArchives hands to libarchive: an 8.3 name's (a
-// host's PROG.TAR.GZ is seen by DOS as a name ending in .GZ).
-bool IsLibraryArchiveExtension(std::string_view extension);
-
 }  // namespace vorlane

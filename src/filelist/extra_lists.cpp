@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/settings.h"
 #include "filelist/atom_feed.h"
 #include "filelist/html_list.h"
 #include "filelist/json_list.h"
@@ -64,13 +65,12 @@ void ExtraLists::Create() {
   Dos& dos = run_.machine.dos();
   const struct {
     ExtraKind kind;
-    const char* setting;
     const std::string& path;
-  } wanted[] = {{ExtraKind::NewFiles, "NewFilesList", settings.NewFilesList},
-                {ExtraKind::Utf8Twin, "Utf8List", settings.Utf8List},
-                {ExtraKind::Html, "HtmlList", settings.HtmlList},
-                {ExtraKind::Json, "JsonList", settings.JsonList},
-                {ExtraKind::Feed, "NewFilesFeed", settings.NewFilesFeed}};
+  } wanted[] = {{ExtraKind::NewFiles, settings.NewFilesList},
+                {ExtraKind::Utf8Twin, settings.Utf8List},
+                {ExtraKind::Html, settings.HtmlList},
+                {ExtraKind::Json, settings.JsonList},
+                {ExtraKind::Feed, settings.NewFilesFeed}};
   if (std::all_of(std::begin(wanted), std::end(wanted), [](const auto& want) { return want.path.empty(); })) return;
   // Two lists over one file would each replace the other's half-written
   // file, and a list over a file the run reads or keeps would put a list
@@ -80,7 +80,8 @@ void ExtraLists::Create() {
   const KeptFiles kept(run_);
   for (const auto& want : wanted) {
     if (want.path.empty()) continue;
-    const std::string named = std::string(want.setting) + " " + want.path;
+    const std::string_view setting = DosPathSettingName(settings, want.path);
+    const std::string named = std::string(setting) + " " + want.path;
     const HostFileIdentity host = HostFileIdentityOfDosPath(run_, want.path);
     if (std::any_of(lists.begin(), lists.end(), [&](const auto& list) { return SameHostFile(host, list); })) {
       Warn(run_, named + " names a list written already: it is not written");
@@ -92,7 +93,7 @@ void ExtraLists::Create() {
     }
     auto extra = std::make_unique<Extra>();
     extra->kind = want.kind;
-    extra->setting = want.setting;
+    extra->setting = setting;
     extra->path = want.path;
     extra->name = NameOf(want.path);
     extra->file = std::make_unique<TextFile>(dos);

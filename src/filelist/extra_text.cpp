@@ -7,7 +7,7 @@
 
 #include "filelist/list_writer.h"
 #include "platform/dos/dos_files.h"
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "run/clock_text.h"
 
 namespace vorlane {

@@ -2,7 +2,7 @@
 
 #include "labels/dir_exists.h"
 #include "labels/yapp_path.h"
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "run/run.h"
 #include "run/warnings.h"
 
@@ -33,8 +33,8 @@ std::string MissingDriveWarning(Run& run, const std::string& item, int count) {
   return MissingDriveText(run, item) + ": " + Labels(count);
 }
 
-bool MissingDrives::KeepsLabel(DosError lookup) {
-  const size_t index = run_.state.YappDriveIndex == 0 ? 1 : run_.state.YappDriveIndex;
+bool MissingDrives::KeepsLabel(uint8_t yapp_drive_index, DosError lookup) {
+  const size_t index = yapp_drive_index == 0 ? 1 : yapp_drive_index;
   if (index >= kItems) return false;
   const std::string item = YappItem(run_.state.YappDrives, static_cast<int>(index));
   if (item.empty()) return false;

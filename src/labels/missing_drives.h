@@ -20,11 +20,12 @@ class MissingDrives {
  public:
   explicit MissingDrives(Run& run) : run_(run) {}
 
-  // Asked after a label's path was resolved (ResolveYappPath set
-  // YappDriveIndex) and DOS answered its lookup with error: true when the
-  // label is kept all the same. A label of no YAPP directory (a drive letter
+  // Asked when DOS answered the lookup of a label's path with error;
+  // yapp_drive_index is the YAPP directory its path was resolved in (as
+  // ResolveYappPath gives it: 1 to 8, 0 for the first): true when the label
+  // is kept all the same. A label of no YAPP directory (a drive letter
   // beyond the list) is dropped as before.
-  bool KeepsLabel(DosError lookup);
+  bool KeepsLabel(uint8_t yapp_drive_index, DosError lookup);
 
   // One warning per YAPP directory that kept labels: "drive D: (/srv/bbs/d)
   // is not there: its 12 labels are kept".

@@ -10,6 +10,8 @@
 
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace vorlane {
 
 // std::char_traits<char> compares characters as unsigned char, so the
@@ -18,7 +20,7 @@ inline bool PathLess(std::string_view a, std::string_view b) { return a < b; }
 
 enum class PathCase { Exact, Ignored };
 
-inline char PathFold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char PathFold(char c) { return AsciiUpper(c); }
 
 inline bool PathLess(std::string_view a, std::string_view b, PathCase letters) {
   if (letters == PathCase::Exact) return a < b;

@@ -281,7 +281,7 @@ void CompactRecords(Run& run, const LabelSet& records, const std::vector<uint16_
     bool unseen = false;  // kept although it could not be looked at
     if (const DosError looked = dos.GetAttributes(real, attributes, AttributeDetail::KindOnly);
         looked != DosError::None) {
-      if (!missing.KeepsLabel(looked)) {
+      if (!missing.KeepsLabel(state.YappDriveIndex, looked)) {
         drop(yapp, real, DropReason::Gone);
         PrevRealPath = std::move(real);
         continue;

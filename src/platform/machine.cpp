@@ -1,7 +1,7 @@
 #include "platform/machine.h"
 
 #include "platform/ctrl_break.h"
-#include "platform/dos/dos_failure_record.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/dos_host_paths.h"
 #include "platform/own_file_folder.h"
 
@@ -40,7 +40,7 @@ MachineOptions MachineOptions::FromHost(int argc, char** argv, const HostOverrid
 Machine::Machine(MachineOptions options) {
   clock_.SetFixedTime(options.fixed_time);
   clock_.SetMonotonicSource(std::move(options.monotonic));
-  dos_ = std::make_unique<FailureRecordingDos>(std::move(options.drives), clock_, *this);
+  dos_ = std::make_unique<Dos>(std::move(options.drives), clock_, *this);
   dos_->SetCommandLine(options.program_host_path, options.args);
   for (auto& [name, value] : options.environment) dos_->SetEnvironment(name, value);
   if (!options.own_file_folder) {

@@ -1,6 +1,6 @@
 #include "platform/plain_text.h"
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 
 namespace vorlane {
 namespace {

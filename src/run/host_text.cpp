@@ -1,7 +1,7 @@
 #include "run/host_text.h"
 
+#include "platform/cp437.h"
 #include "platform/dos/dos_host_paths.h"
-#include "platform/video/cp437.h"
 
 namespace vorlane {
 

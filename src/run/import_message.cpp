@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/cp437.h"
+
 namespace vorlane {
 namespace {
 
@@ -12,7 +14,7 @@ bool EndsTheMessage(std::string_view line) {
   if (start >= line.size() || line[start] != '/') return false;
   std::string word;
   for (size_t i = start + 1; i < line.size() && line[i] != ' '; ++i) {
-    word += line[i] >= 'a' && line[i] <= 'z' ? static_cast<char>(line[i] - 'a' + 'A') : line[i];
+    word += AsciiUpper(line[i]);
   }
   return word.starts_with("EX") || word.starts_with("AB");
 }

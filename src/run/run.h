@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "config/settings.h"
+#include "platform/machine.h"
 #include "run/dir_table.h"
 #include "run/new_file.h"
-#include "platform/machine.h"
+#include "run/setting_values.h"
 
 namespace vorlane {
 
@@ -46,9 +46,9 @@ struct RunState {
   // Own configuration.
   std::string ListPath;
   std::string FooterPath;
-  std::string DefaultDescription;        // at most 40 characters
-  std::string NewLabelsFlag;             // one upper-cased character; "Y" means on
-  Settings Setting = DefaultSettings();  // the lines "Name = value" after the four values
+  std::string DefaultDescription;  // at most 40 characters
+  std::string NewLabelsFlag;       // one upper-cased character; "Y" means on
+  Settings Setting;                // the lines "Name = value" after the four values
   // For each row of the settings table: the line of VORLANE.CFG that set
   // it, 0 for its default.
   std::vector<int> SettingLines;
@@ -84,14 +84,15 @@ struct RunState {
   std::vector<std::string> DroppedLabels;
 
   // What the run did, for the run log.
-  int32_t LabelsRead = 0;              // records of YAPPLBL.DAT when the sort began
-  uint32_t LabelsAdded = 0;            // new labels appended by the listing pass
-  int DirsListed = 0;                  // directory blocks of the list
-  int64_t FilesListed = 0;             // file lines of the list
-  uint32_t ListBytes = 0;              // the list's size when it was finished
-  std::vector<std::string> Warnings;   // CP437 texts, in order
-  std::optional<FailureNote> Failure;  // set where a stop has a file to name
-  std::optional<uint64_t> WorkEndMs;   // the monotonic clock when the list was done
+  int32_t LabelsRead = 0;                // records of YAPPLBL.DAT when the sort began
+  uint32_t LabelsAdded = 0;              // new labels appended by the listing pass
+  int DirsListed = 0;                    // directory blocks of the list
+  int64_t FilesListed = 0;               // file lines of the list
+  uint32_t ListBytes = 0;                // the list's size when it was finished
+  std::vector<std::string> Warnings;     // CP437 texts, in order
+  std::optional<FailureNote> Failure;    // set where a stop has a file to name
+  std::optional<uint64_t> WorkEndMs;     // the monotonic clock when the list was done
+  bool LibArchiveMissingLogged = false;  // the debug log said libarchive cannot be loaded
   // The files of the new files' window, in the list's order, when
   // NewFilesBulletin asks for them.
   std::vector<NewFile> NewFiles;

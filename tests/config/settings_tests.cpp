@@ -39,6 +39,20 @@ TEST(SettingsTableTest, EveryRowIsWhole) {
     }
   }
   EXPECT_FALSE(DefaultSettings().Syslog) << "the classic run sends nothing to the system log";
+  // A run's state starts with the values as they stand (run/setting_values.h):
+  // the table's defaults, and nothing beyond them.
+  EXPECT_TRUE(DefaultSettings() == Settings{}) << "the table's defaults and the values' own differ";
+}
+
+// A list's setting is named by its row, found by the place of its value.
+TEST(SettingsTest, ADosPathSettingIsNamedByItsRow) {
+  const Settings settings = DefaultSettings();
+  EXPECT_EQ(DosPathSettingName(settings, settings.NewFilesList), "NewFilesList");
+  EXPECT_EQ(DosPathSettingName(settings, settings.Utf8List), "Utf8List");
+  EXPECT_EQ(DosPathSettingName(settings, settings.HtmlList), "HtmlList");
+  EXPECT_EQ(DosPathSettingName(settings, settings.JsonList), "JsonList");
+  const std::string other = settings.HtmlList;
+  EXPECT_EQ(DosPathSettingName(settings, other), "") << "the same text elsewhere is no setting";
 }
 
 // The three kinds, on rows of their own.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "describe/archive_bytes.h"
+#include "describe/library_archive_kinds.h"
 #include "packers.h"
 
 namespace vorlane {
@@ -69,6 +70,22 @@ std::string Fixture(const std::string& name) {
 
 // Debian's lhasa only unpacks: the LZH files are the committed ones, made
 // by jlha-utils (fixtures/README.md).
+// The kinds handed to libarchive, by an 8.3 name's extension as DOS shows it,
+// and the families a message names them by.
+TEST(LibraryArchiveKinds, ExtensionsAndFamilies) {
+  const struct {
+    std::string_view extension;
+    bool read;
+  } cases[] = {{"RAR", true},  {"7Z", true},   {"LHA", true}, {"TAR", true},    {"TGZ", true},
+               {"TB2", true},  {"GZ", true},   {"XZ", true},  {"ZIP", false},   {"LZH", false},
+               {"ARJ", false}, {"rar", false}, {"", false},   {"TAR.GZ", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsLibraryArchiveExtension(c.extension), c.read) << c.extension;
+  EXPECT_EQ(LibraryArchiveFamilies(), "RAR, 7Z, LHA and TAR");
+  for (const LibraryArchiveKind& kind : LibraryArchiveKinds()) {
+    EXPECT_EQ(kind.holds_a_tar, kind.extension == "GZ" || kind.extension == "BZ2" || kind.extension == "XZ");
+  }
+}
+
 TEST(LibraryArchive, ReadsTheDizOfTheCommittedLzhFiles) {
   for (const char* name : {"level0.lzh", "level1.lzh", "level2.lzh"}) {
     EXPECT_EQ(Read(Fixture(name)).diz, "A small test archive\r\n") << name;

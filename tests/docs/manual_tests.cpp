@@ -11,6 +11,7 @@
 #include <string>
 
 #include "config/settings.h"
+#include "describe/library_archive_kinds.h"
 
 namespace {
 
@@ -30,6 +31,21 @@ TEST(ManualTest, EverySettingStandsInBothTables) {
     EXPECT_NE(readme.find("| `" + name + "` | " + kind + " | " + value + " | "), std::string::npos) << name;
     EXPECT_NE(manual.find(".B " + name + "\n" + kind + ", default " + value + "."), std::string::npos) << name;
   }
+}
+
+// The kinds libarchive reads stand in the README's tables and the manual as
+// their table has them (line ends of the manual read as blanks).
+TEST(ManualTest, TheKindsLibarchiveReadsStandAsTheirTable) {
+  const std::string readme = Read("README.md");
+  std::string manual = Read("docs/vorlane.1");
+  for (char& c : manual) c = c == '\n' ? ' ' : c;
+  const std::string files = vorlane::LibraryArchiveFiles();
+  EXPECT_EQ(files, "RAR, 7Z, LHA, TAR, TGZ, TBZ, TB2 and TXZ files, and GZ, BZ2 and XZ files that hold a tar");
+  EXPECT_NE(readme.find("| `MoreArchives` | Y/N | N | Y describes " + files + ", by their members |"),
+            std::string::npos);
+  EXPECT_NE(readme.find("  | " + files + " | yes, with `MoreArchives` | libarchive "), std::string::npos);
+  EXPECT_NE(readme.find("**`MoreArchives = Y`**: " + files + "\n"), std::string::npos);
+  EXPECT_NE(manual.find("Y describes " + files + ", like the classic kinds"), std::string::npos);
 }
 
 TEST(ManualTest, OneLengthOfTheShowAndOnlyInstalledFiles) {

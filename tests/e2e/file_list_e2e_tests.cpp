@@ -10,7 +10,7 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "support/installation.h"
 
 namespace vorlane {

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "labels/label_record.h"
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "support/png_reading.h"
 #include "support/list_reader.h"
 #include "support/sample_run.h"

@@ -12,7 +12,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "support/installation.h"
 #include "support/list_reader.h"
 #include "support/sample_run.h"

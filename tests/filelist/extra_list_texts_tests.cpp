@@ -11,7 +11,7 @@
 #include "filelist/json_list.h"
 #include "filelist/list_frames.h"
 #include "filelist/list_writer.h"
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 
 namespace vorlane {
 namespace {

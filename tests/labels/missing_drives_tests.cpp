@@ -44,6 +44,30 @@ TEST(MissingDrivesTest, LabelsOfYappDirectoriesThatAreNotThereAreKept) {
                 area.dir.Path("d") + "/GONE) is not there: its label is kept\n");
 }
 
+// The rule asked alone, label by label: the YAPP directory is the one the
+// caller names, whatever the run's state says.
+TEST(MissingDrivesTest, TheRuleForOneLabelOfTheDirectoryItIsGiven) {
+  LabelArea area;
+  area.run.state.YappDrives = "C:\\YAPP\\,E:\\PUB\\,";
+  area.run.state.YappDriveIndex = 2;  // left by another lookup: not asked
+  MissingDrives missing(area.run);
+  const struct {
+    uint8_t index;
+    DosError lookup;
+    bool kept;
+  } cases[] = {
+      {1, DosError::FileNotFound, false},  // C:\YAPP\ is there: the target is gone
+      {0, DosError::PathNotFound, false},  // 0 takes the first
+      {1, DosError::DriveNotReady, true},  // could not be looked at
+      {2, DosError::FileNotFound, true},   // E: is not mapped
+      {3, DosError::FileNotFound, false},  // no such YAPP directory
+      {9, DosError::FileNotFound, false},  // beyond the list
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(missing.KeepsLabel(c.index, c.lookup), c.kept) << int(c.index) << " " << ErrorNumber(c.lookup);
+  }
+}
+
 TEST(MissingDrivesTest, AMappedDriveWhoseFolderIsMissingIsNotThere) {
   LabelArea area;
   std::filesystem::remove_all(area.dir.Path("d"));

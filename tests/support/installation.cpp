@@ -10,7 +10,7 @@
 #include <regex>
 
 #include "labels/label_record.h"
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 
 namespace vorlane::testing {
 

@@ -2,7 +2,7 @@
 
 #include <vterm.h>
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 
 namespace vorlane::testing {
 namespace {

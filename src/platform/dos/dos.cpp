@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "platform/dos/dos_host_files.h"
 #include "platform/dos/dos_host_paths.h"
 #include "platform/dos/dos_names.h"
@@ -33,8 +33,8 @@ constexpr uint64_t kLargestDosPosition = 0xFFFFFFFFu;
 // stays on: a regular file ignores it, and a FIFO put under the name since it
 // was looked up, or a pseudo-file that calls itself regular, can make neither
 // the open nor a read wait.
-DosError OpenHostFile(const std::string& host_path, int flags, HostOperation operation, DosError not_regular, int& fd,
-                      struct stat& st) {
+DosError OpenHostFile(const std::string& host_path, int flags, HostOperation operation, DosError not_regular,
+                      HostErrorNote& host_errors, int& fd, struct stat& st) {
   const bool writing = (flags & O_ACCMODE) != O_RDONLY;
   fd = open(host_path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (writing ? O_NOFOLLOW : 0), 0666);
   if (fd < 0) {
@@ -43,13 +43,13 @@ DosError OpenHostFile(const std::string& host_path, int flags, HostOperation ope
     if (writing && error == ELOOP && lstat(host_path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
       return DosError::AccessDenied;
     }
-    return DosErrorFromHost(error, operation);
+    return host_errors.Translate(error, operation);
   }
   if (fstat(fd, &st) != 0) {
     const int error = errno;
     close(fd);
     fd = -1;
-    return DosErrorFromHost(error, operation);
+    return host_errors.Translate(error, operation);
   }
   if (!S_ISREG(st.st_mode)) {
     close(fd);
@@ -58,9 +58,6 @@ DosError OpenHostFile(const std::string& host_path, int flags, HostOperation ope
   }
   return DosError::None;
 }
-
-// What a handle's operation works on, as a fault trace names it.
-std::string_view SubjectOf(const OpenFile* file) { return file == nullptr ? std::string_view() : file->name; }
 
 // A replacement's bytes are handed to the disk in steps of this size as it
 // is written: the large lists of a run (a web page, a JSON document of
@@ -168,13 +165,39 @@ DosError ResolveOwnFile(const std::string& folder, const OwnFile& file, Resolved
 
 }  // namespace
 
-DosError Dos::Enter(DosOperation operation, std::string_view subject) {
-  impl_->idle.Idle();
-  return impl_->faults.Check(operation, subject);
+// ---- Every call's entry and the record of its failure ----
+
+DosError Dos::Begin(const Call& call) {
+  if (call.entry == Entry::IdleAndFault || call.entry == Entry::IdleOnly) impl_->idle.Idle();
+  if (call.entry == Entry::IdleAndFault || call.entry == Entry::FaultOnly) {
+    return impl_->faults.Check(call.operation, call.subject.empty() ? call.path : call.subject);
+  }
+  return DosError::None;
 }
 
-DosError Dos::Enter(DosOperation operation, const FileName& name, ResolvedPath& resolved, NeedsHandle needs_handle) {
-  if (DosError refused = Enter(operation, name.text); refused != DosError::None) return refused;
+// The texts are copied only for a failure: a walk over many files fails
+// rarely and succeeds often.
+void Dos::Remember(const Call& call, DosError error) {
+  if (call.is_question) return;
+  impl_->last_failure = DosFailure{call.operation, std::string(call.path),          std::string(call.target),
+                                   call.own_file,  impl_->host_errors.host_errno(), error,
+                                   call.replaces};
+}
+
+Dos::Call Dos::HandleCall(DosOperation operation, int handle, Entry entry) {
+  const OpenFile* file = impl_->handles.Get(handle);
+  if (file == nullptr) return {.operation = operation, .path = {}, .entry = entry};
+  return {.operation = operation, .path = file->name, .entry = entry, .own_file = file->own_file};
+}
+
+const DosFailure* Dos::LastFailure() const { return impl_->last_failure ? &*impl_->last_failure : nullptr; }
+
+void Dos::NoteShortRead(int handle) {
+  // Only the record is wanted: the file layer returns the error itself.
+  IgnoreDosError(Enter(HandleCall(DosOperation::Read, handle, Entry::Plain), [] { return DosError::DiskRead; }));
+}
+
+DosError Dos::ResolveName(const FileName& name, ResolvedPath& resolved, NeedsHandle needs_handle) {
   if (needs_handle == NeedsHandle::Yes && impl_->handles.Full()) return DosError::TooManyOpenFiles;
   if (name.own_file != nullptr) return ResolveOwnFile(impl_->own_file_folder, *name.own_file, resolved);
   if (DosError error = impl_->resolver.Resolve(name.text, resolved); error != DosError::None) return error;
@@ -183,24 +206,28 @@ DosError Dos::Enter(DosOperation operation, const FileName& name, ResolvedPath& 
   return DosError::None;
 }
 
-DosError Dos::Open(std::string_view path, FileAccess access, int& handle) { return OpenNamed({path}, access, handle); }
+DosError Dos::Open(std::string_view path, FileAccess access, int& handle) {
+  handle = -1;
+  return Enter({.operation = DosOperation::Open, .path = path}, [&] { return OpenNamed({path}, access, handle); });
+}
 
 DosError Dos::Open(const OwnFile& file, FileAccess access, int& handle) {
-  return OpenNamed({file.name(), &file}, access, handle);
+  handle = -1;
+  return Enter({.operation = DosOperation::Open, .path = file.name(), .own_file = true}, [&] {
+    return OpenNamed({file.name(), &file}, access, handle);
+  });
 }
 
 DosError Dos::OpenNamed(const FileName& name, FileAccess access, int& handle) {
-  handle = -1;
   ResolvedPath resolved;
-  if (DosError error = Enter(DosOperation::Open, name, resolved, NeedsHandle::Yes); error != DosError::None) {
-    return error;
-  }
+  if (DosError error = ResolveName(name, resolved, NeedsHandle::Yes); error != DosError::None) return error;
   if (!resolved.exists) return DosError::FileNotFound;
   if (resolved.is_directory) return DosError::AccessDenied;
   const int flags = access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
   int fd = -1;
   struct stat st {};
-  if (DosError error = OpenHostFile(resolved.host_path, flags, HostOperation::Open, DosError::FileNotFound, fd, st);
+  if (DosError error = OpenHostFile(resolved.host_path, flags, HostOperation::Open, DosError::FileNotFound,
+                                    impl_->host_errors, fd, st);
       error != DosError::None) {
     return error;
   }
@@ -210,13 +237,22 @@ DosError Dos::OpenNamed(const FileName& name, FileAccess access, int& handle) {
     return DosError::AccessDenied;
   }
   if (access == FileAccess::Read) OfferOpenedLook(impl_->looked_by_caller, resolved.host_path, st);
-  handle = impl_->handles.Add({fd, access, st.st_dev, st.st_ino, DosSize(st.st_size), 0, std::string(name.text)});
+  handle = impl_->handles.Add(
+      {fd, access, st.st_dev, st.st_ino, DosSize(st.st_size), 0, std::string(name.text), name.own_file != nullptr});
   return DosError::None;
 }
 
-DosError Dos::Create(std::string_view path, int& handle) { return CreateNamed({path}, handle); }
+DosError Dos::Create(std::string_view path, int& handle) {
+  handle = -1;
+  return Enter({.operation = DosOperation::Create, .path = path}, [&] { return CreateNamed({path}, handle); });
+}
 
-DosError Dos::Create(const OwnFile& file, int& handle) { return CreateNamed({file.name(), &file}, handle); }
+DosError Dos::Create(const OwnFile& file, int& handle) {
+  handle = -1;
+  return Enter({.operation = DosOperation::Create, .path = file.name(), .own_file = true}, [&] {
+    return CreateNamed({file.name(), &file}, handle);
+  });
+}
 
 // DOS's create: an existing file is cut to nothing, a missing one is made.
 // The existing file is opened without following a link in its place and cut
@@ -224,18 +260,16 @@ DosError Dos::Create(const OwnFile& file, int& handle) { return CreateNamed({fil
 // made with O_EXCL, so nothing that appeared under the name since it was
 // looked up (a link, a FIFO) is written through either.
 DosError Dos::CreateNamed(const FileName& name, int& handle) {
-  handle = -1;
   ResolvedPath resolved;
-  if (DosError error = Enter(DosOperation::Create, name, resolved, NeedsHandle::Yes); error != DosError::None) {
-    return error;
-  }
+  if (DosError error = ResolveName(name, resolved, NeedsHandle::Yes); error != DosError::None) return error;
   // A folder chosen for the own files (a state folder of the user's) is
   // made when the first of them is: a run that logs nothing leaves no trace.
   if (name.own_file != nullptr && impl_->own_file_folder_chosen) MakeFolders(impl_->own_file_folder);
   int fd = -1;
   struct stat st {};
   const auto cut_existing = [&]() {
-    DosError error = OpenHostFile(resolved.host_path, O_RDWR, HostOperation::Create, DosError::AccessDenied, fd, st);
+    DosError error = OpenHostFile(resolved.host_path, O_RDWR, HostOperation::Create, DosError::AccessDenied,
+                                  impl_->host_errors, fd, st);
     if (error != DosError::None) return error;
     if (IsReadOnly(st)) {
       CloseQuietly(fd);
@@ -244,7 +278,7 @@ DosError Dos::CreateNamed(const FileName& name, int& handle) {
     if (ftruncate(fd, 0) != 0) {
       const int truncate_error = errno;
       CloseQuietly(fd);
-      return DosErrorFromHost(truncate_error, HostOperation::Create);
+      return impl_->host_errors.Translate(truncate_error, HostOperation::Create);
     }
     return DosError::None;
   };
@@ -263,7 +297,7 @@ DosError Dos::CreateNamed(const FileName& name, int& handle) {
   }
   if (made) {
     DosError error = OpenHostFile(resolved.host_path, O_RDWR | O_CREAT | O_EXCL, HostOperation::Create,
-                                  DosError::AccessDenied, fd, st);
+                                  DosError::AccessDenied, impl_->host_errors, fd, st);
     // Made by another program since it was looked up (two runs that create
     // one log at the same moment): cut like any file that was there.
     struct stat now;
@@ -274,59 +308,58 @@ DosError Dos::CreateNamed(const FileName& name, int& handle) {
     if (error != DosError::None) return error == DosError::FileNotFound ? DosError::PathNotFound : error;
     impl_->resolver.Invalidate(resolved.host_dir);
   }
-  handle = impl_->handles.Add({fd, FileAccess::ReadWrite, st.st_dev, st.st_ino, 0, 0, std::string(name.text)});
+  handle = impl_->handles.Add(
+      {fd, FileAccess::ReadWrite, st.st_dev, st.st_ino, 0, 0, std::string(name.text), name.own_file != nullptr});
   return DosError::None;
 }
 
 DosError Dos::Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read) {
   bytes_read = 0;
-  OpenFile* file = impl_->handles.Get(handle);
-  if (DosError refused = Enter(DosOperation::Read, SubjectOf(file)); refused != DosError::None) return refused;
-  if (file == nullptr) return DosError::InvalidHandle;
-  if (file->access == FileAccess::Write) return DosError::AccessDenied;
-  while (bytes_read < buffer.size()) {
-    const ssize_t n = pread(file->fd, buffer.data() + bytes_read, buffer.size() - bytes_read,
-                            static_cast<off_t>(file->position + bytes_read));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      file->position += bytes_read;
-      return DosErrorFromHost(errno, HostOperation::Read);
+  return EnterOnHandle(DosOperation::Read, handle, Entry::IdleAndFault, [&](OpenFile& file) {
+    if (file.access == FileAccess::Write) return DosError::AccessDenied;
+    while (bytes_read < buffer.size()) {
+      const ssize_t n = pread(file.fd, buffer.data() + bytes_read, buffer.size() - bytes_read,
+                              static_cast<off_t>(file.position + bytes_read));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        file.position += bytes_read;
+        return impl_->host_errors.Translate(errno, HostOperation::Read);
+      }
+      if (n == 0) break;  // the end of the file: a short read is no error
+      bytes_read += static_cast<size_t>(n);
     }
-    if (n == 0) break;  // the end of the file: a short read is no error
-    bytes_read += static_cast<size_t>(n);
-  }
-  file->position += bytes_read;
-  return DosError::None;
+    file.position += bytes_read;
+    return DosError::None;
+  });
 }
 
 DosError Dos::Write(int handle, std::span<const uint8_t> data) {
-  OpenFile* file = impl_->handles.Get(handle);
-  if (DosError refused = Enter(DosOperation::Write, SubjectOf(file)); refused != DosError::None) return refused;
-  if (file == nullptr) return DosError::InvalidHandle;
-  if (file->access == FileAccess::Read) return DosError::AccessDenied;
-  // DOS writes a zero-length block to cut the file at the position; nothing
-  // here asks for that, so an empty write writes nothing.
-  if (file->position + data.size() > kLargestDosPosition) return DosError::DiskWrite;
-  size_t written = 0;
-  // What was written stays written, as with a seek and a write.
-  const auto advance = [&] { file->position += written; };
-  while (written < data.size()) {
-    const ssize_t n =
-        pwrite(file->fd, data.data() + written, data.size() - written, static_cast<off_t>(file->position + written));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      advance();
-      return DosErrorFromHost(errno, HostOperation::Write);
+  return EnterOnHandle(DosOperation::Write, handle, Entry::IdleAndFault, [&](OpenFile& file) {
+    if (file.access == FileAccess::Read) return DosError::AccessDenied;
+    // DOS writes a zero-length block to cut the file at the position;
+    // nothing here asks for that, so an empty write writes nothing.
+    if (file.position + data.size() > kLargestDosPosition) return DosError::DiskWrite;
+    size_t written = 0;
+    // What was written stays written, as with a seek and a write.
+    const auto advance = [&] { file.position += written; };
+    while (written < data.size()) {
+      const ssize_t n =
+          pwrite(file.fd, data.data() + written, data.size() - written, static_cast<off_t>(file.position + written));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        advance();
+        return impl_->host_errors.Translate(errno, HostOperation::Write);
+      }
+      if (n == 0) {
+        advance();
+        return DosError::DiskWrite;
+      }
+      written += static_cast<size_t>(n);
     }
-    if (n == 0) {
-      advance();
-      return DosError::DiskWrite;
-    }
-    written += static_cast<size_t>(n);
-  }
-  advance();
-  if (file->replacement) StartWriteback(*file, false);
-  return DosError::None;
+    advance();
+    if (file.replacement) StartWriteback(file, false);
+    return DosError::None;
+  });
 }
 
 namespace {
@@ -364,186 +397,193 @@ bool EndsAt(int fd, off_t size) {
 
 DosError Dos::Append(int handle, std::span<const uint8_t> data, uint32_t& at) {
   at = 0;
-  OpenFile* file = impl_->handles.Get(handle);
-  if (DosError refused = Enter(DosOperation::Write, SubjectOf(file)); refused != DosError::None) return refused;
-  if (file == nullptr) return DosError::InvalidHandle;
-  if (file->access == FileAccess::Read) return DosError::AccessDenied;
-  off_t end = 0;
-  ssize_t n = WriteAtEnd(file->fd, data, end);
-  if (n < 0) return DosErrorFromHost(errno, HostOperation::Write);
-  const off_t start = end - n;
-  auto written = static_cast<size_t>(n);
-  DosError error = DosError::None;
-  // DOS reaches no byte beyond 4 GB.
-  if (static_cast<uint64_t>(end) > kLargestDosPosition) error = DosError::DiskWrite;
-  // The rest of a short write (the disk filled up) goes behind its first
-  // part while that is still the file's end; it usually fails, and says why.
-  while (written < data.size() && error == DosError::None) {
-    n = EndsAt(file->fd, start + static_cast<off_t>(written)) ? WriteAtEnd(file->fd, data.subspan(written), end) : 0;
-    if (n < 0) {
-      error = DosErrorFromHost(errno, HostOperation::Write);
-    } else if (n == 0) {
-      error = DosError::DiskWrite;  // another program's append came between, or nothing was taken
-    } else {
-      written += static_cast<size_t>(n);
-    }
-  }
-  if (error != DosError::None) {
-    // Taken back only while nothing follows it: a record another program
-    // appended behind the torn one is never cut. (The reason stays the
-    // write's: the host's error of the cut is not asked.)
-    if (written > 0 && EndsAt(file->fd, start + static_cast<off_t>(written))) {
-      while (ftruncate(file->fd, start) != 0 && errno == EINTR) {
+  return EnterOnHandle(DosOperation::Write, handle, Entry::IdleAndFault, [&](OpenFile& file) {
+    if (file.access == FileAccess::Read) return DosError::AccessDenied;
+    off_t end = 0;
+    ssize_t n = WriteAtEnd(file.fd, data, end);
+    if (n < 0) return impl_->host_errors.Translate(errno, HostOperation::Write);
+    const off_t start = end - n;
+    auto written = static_cast<size_t>(n);
+    DosError error = DosError::None;
+    // DOS reaches no byte beyond 4 GB.
+    if (static_cast<uint64_t>(end) > kLargestDosPosition) error = DosError::DiskWrite;
+    // The rest of a short write (the disk filled up) goes behind its first
+    // part while that is still the file's end; it usually fails, and says why.
+    while (written < data.size() && error == DosError::None) {
+      n = EndsAt(file.fd, start + static_cast<off_t>(written)) ? WriteAtEnd(file.fd, data.subspan(written), end) : 0;
+      if (n < 0) {
+        error = impl_->host_errors.Translate(errno, HostOperation::Write);
+      } else if (n == 0) {
+        error = DosError::DiskWrite;  // another program's append came between, or nothing was taken
+      } else {
+        written += static_cast<size_t>(n);
       }
     }
-    file->position = static_cast<uint64_t>(start);
-    return error;
-  }
-  at = static_cast<uint32_t>(start);
-  file->position = static_cast<uint64_t>(end);
-  return DosError::None;
+    if (error != DosError::None) {
+      // Taken back only while nothing follows it: a record another program
+      // appended behind the torn one is never cut. (The reason stays the
+      // write's: the host's error of the cut is not asked.)
+      if (written > 0 && EndsAt(file.fd, start + static_cast<off_t>(written))) {
+        while (ftruncate(file.fd, start) != 0 && errno == EINTR) {
+        }
+      }
+      file.position = static_cast<uint64_t>(start);
+      return error;
+    }
+    at = static_cast<uint32_t>(start);
+    file.position = static_cast<uint64_t>(end);
+    return DosError::None;
+  });
 }
 
 // Seek, Position, Size and Close never wait on the host: no break check.
 DosError Dos::Seek(int handle, uint32_t position) {
-  OpenFile* file = impl_->handles.Get(handle);
-  if (DosError fault = impl_->faults.Check(DosOperation::Seek, SubjectOf(file)); fault != DosError::None) {
-    return fault;
-  }
-  if (file == nullptr) return DosError::InvalidHandle;
-  file->position = position;
-  return DosError::None;
+  return EnterOnHandle(DosOperation::Seek, handle, Entry::FaultOnly, [&](OpenFile& file) {
+    file.position = position;
+    return DosError::None;
+  });
 }
 
+// A failure is named as the seek's: the position is where a seek left it.
 DosError Dos::Position(int handle, uint32_t& position) {
   position = 0;
-  OpenFile* file = impl_->handles.Get(handle);
-  if (file == nullptr) return DosError::InvalidHandle;
-  position = DosSize(static_cast<off_t>(file->position));
-  return DosError::None;
+  return EnterOnHandle(DosOperation::Seek, handle, Entry::Plain, [&](OpenFile& file) {
+    position = DosSize(static_cast<off_t>(file.position));
+    return DosError::None;
+  });
 }
 
+// A look at the file's attributes, as a failure names it.
 DosError Dos::Size(int handle, uint32_t& size) {
   size = 0;
-  OpenFile* file = impl_->handles.Get(handle);
-  if (file == nullptr) return DosError::InvalidHandle;
-  struct stat st;
-  if (fstat(file->fd, &st) != 0) return DosErrorFromHost(errno, HostOperation::Query);
-  size = DosSize(st.st_size);
-  return DosError::None;
+  return EnterOnHandle(DosOperation::Attributes, handle, Entry::Plain, [&](OpenFile& file) {
+    struct stat st;
+    if (fstat(file.fd, &st) != 0) return impl_->host_errors.Translate(errno, HostOperation::Query);
+    size = DosSize(st.st_size);
+    return DosError::None;
+  });
 }
 
 DosError Dos::Commit(int handle) {
-  OpenFile* file = impl_->handles.Get(handle);
-  if (DosError refused = Enter(DosOperation::Commit, SubjectOf(file)); refused != DosError::None) return refused;
-  if (file == nullptr) return DosError::InvalidHandle;
-  if (fsync(file->fd) != 0) return DosErrorFromHost(errno, HostOperation::Write);
-  return DosError::None;
+  return EnterOnHandle(DosOperation::Commit, handle, Entry::IdleAndFault, [&](OpenFile& file) {
+    if (fsync(file.fd) != 0) return impl_->host_errors.Translate(errno, HostOperation::Write);
+    return DosError::None;
+  });
 }
 
-// Closing must work while the run is ending, a break or not.
+// Closing must work while the run is ending, a break or not. The handle is
+// gone whatever the close says, so its fault is asked once it is: the
+// descriptor is closed all the same.
 DosError Dos::Close(int handle) {
   std::optional<OpenFile> file = impl_->handles.Remove(handle);
-  if (!file) return DosError::InvalidHandle;
-  if (DosError fault = impl_->faults.Check(DosOperation::Close, file->name); fault != DosError::None) {
-    close(file->fd);
-    return fault;
+  Call call{.operation = DosOperation::Close, .path = {}, .entry = Entry::Plain};
+  if (file) {
+    call.path = file->name;
+    call.own_file = file->own_file;
   }
-  if (file->replacement) StartWriteback(*file, true);
-  // The descriptor is gone whatever close() says; EINTR is no failure.
-  if (close(file->fd) != 0 && errno != EINTR) return DosErrorFromHost(errno, HostOperation::Close);
-  return DosError::None;
+  return Enter(call, [&] {
+    if (!file) return DosError::InvalidHandle;
+    if (DosError fault = impl_->faults.Check(DosOperation::Close, file->name); fault != DosError::None) {
+      close(file->fd);
+      return fault;
+    }
+    if (file->replacement) StartWriteback(*file, true);
+    // The descriptor is gone whatever close() says; EINTR is no failure.
+    if (close(file->fd) != 0 && errno != EINTR) return impl_->host_errors.Translate(errno, HostOperation::Close);
+    return DosError::None;
+  });
 }
 
 // ---- Names and directories ----
 
 DosError Dos::GetAttributes(std::string_view path, uint8_t& attributes, AttributeDetail detail) {
   attributes = 0;
-  ResolvedPath resolved;
-  if (DosError error = Enter(DosOperation::Attributes, {path}, resolved); error != DosError::None) return error;
-  if (!resolved.exists) return DosError::FileNotFound;
-  if (resolved.is_directory) {
-    attributes = kAttrDirectory;
+  return Enter({.operation = DosOperation::Attributes, .path = path}, [&] {
+    ResolvedPath resolved;
+    if (DosError error = ResolveName({path}, resolved); error != DosError::None) return error;
+    if (!resolved.exists) return DosError::FileNotFound;
+    if (resolved.is_directory) {
+      attributes = kAttrDirectory;
+      return DosError::None;
+    }
+    if (detail == AttributeDetail::KindOnly) {
+      attributes = kAttrArchive;
+      return DosError::None;
+    }
+    struct stat st;
+    if (stat(resolved.host_path.c_str(), &st) != 0) return impl_->host_errors.Translate(errno, HostOperation::Query);
+    attributes = kAttrArchive | (IsReadOnly(st) ? kAttrReadOnly : 0);
     return DosError::None;
-  }
-  if (detail == AttributeDetail::KindOnly) {
-    attributes = kAttrArchive;
-    return DosError::None;
-  }
-  struct stat st;
-  if (stat(resolved.host_path.c_str(), &st) != 0) return DosErrorFromHost(errno, HostOperation::Query);
-  attributes = kAttrArchive | (IsReadOnly(st) ? kAttrReadOnly : 0);
-  return DosError::None;
+  });
 }
 
 DosError Dos::Delete(std::string_view path) {
-  ResolvedPath resolved;
-  if (DosError error = Enter(DosOperation::Delete, {path}, resolved); error != DosError::None) return error;
-  if (!resolved.exists) return DosError::FileNotFound;
-  if (resolved.is_directory) return DosError::AccessDenied;
-  struct stat st;
-  if (stat(resolved.host_path.c_str(), &st) != 0) {
-    return DosErrorFromHost(errno, HostOperation::Delete);
-  }
-  if (IsReadOnly(st)) return DosError::AccessDenied;
-  if (unlink(resolved.host_path.c_str()) != 0) {
-    return DosErrorFromHost(errno, HostOperation::Delete);
-  }
-  impl_->resolver.Invalidate(resolved.host_dir);
-  return DosError::None;
+  return Enter({.operation = DosOperation::Delete, .path = path}, [&] {
+    ResolvedPath resolved;
+    if (DosError error = ResolveName({path}, resolved); error != DosError::None) return error;
+    if (!resolved.exists) return DosError::FileNotFound;
+    if (resolved.is_directory) return DosError::AccessDenied;
+    struct stat st;
+    if (stat(resolved.host_path.c_str(), &st) != 0) return impl_->host_errors.Translate(errno, HostOperation::Delete);
+    if (IsReadOnly(st)) return DosError::AccessDenied;
+    if (unlink(resolved.host_path.c_str()) != 0) return impl_->host_errors.Translate(errno, HostOperation::Delete);
+    impl_->resolver.Invalidate(resolved.host_dir);
+    return DosError::None;
+  });
 }
 
 DosError Dos::Rename(std::string_view from, std::string_view to) {
-  if (DosError refused = Enter(DosOperation::Rename, std::string(from) + " -> " + std::string(to));
-      refused != DosError::None) {
-    return refused;
-  }
-  ResolvedPath source;
-  if (DosError error = impl_->resolver.Resolve(from, source); error != DosError::None) {
-    return error;
-  }
-  ResolvedPath target;
-  if (DosError error = impl_->resolver.Resolve(to, target); error != DosError::None) {
-    return error;
-  }
-  if (source.drive != target.drive) return DosError::NotSameDevice;
-  if (!source.exists) return DosError::FileNotFound;
-  if (source.is_root) return DosError::AccessDenied;
-  if (target.exists) return DosError::AccessDenied;  // DOS never replaces a file
-  if (!target.can_create) return DosError::PathNotFound;
-  if (int error = RenameNoReplace(source.host_path, target.host_path); error != 0) {
-    return DosErrorFromHost(error, HostOperation::Rename);
-  }
-  impl_->resolver.Invalidate(source.host_dir);
-  impl_->resolver.Invalidate(target.host_dir);
-  if (source.is_directory) {
-    impl_->resolver.InvalidateTree(source.host_path);
-    impl_->resolver.InvalidateTree(target.host_path);
-  }
-  return DosError::None;
+  const std::string subject = std::string(from) + " -> " + std::string(to);
+  return Enter({.operation = DosOperation::Rename, .path = from, .subject = subject, .target = to}, [&] {
+    ResolvedPath source;
+    if (DosError error = impl_->resolver.Resolve(from, source); error != DosError::None) return error;
+    ResolvedPath target;
+    if (DosError error = impl_->resolver.Resolve(to, target); error != DosError::None) return error;
+    if (source.drive != target.drive) return DosError::NotSameDevice;
+    if (!source.exists) return DosError::FileNotFound;
+    if (source.is_root) return DosError::AccessDenied;
+    if (target.exists) return DosError::AccessDenied;  // DOS never replaces a file
+    if (!target.can_create) return DosError::PathNotFound;
+    if (int error = RenameNoReplace(source.host_path, target.host_path); error != 0) {
+      return impl_->host_errors.Translate(error, HostOperation::Rename);
+    }
+    impl_->resolver.Invalidate(source.host_dir);
+    impl_->resolver.Invalidate(target.host_dir);
+    if (source.is_directory) {
+      impl_->resolver.InvalidateTree(source.host_path);
+      impl_->resolver.InvalidateTree(target.host_path);
+    }
+    return DosError::None;
+  });
 }
 
+// A flush, like a file's: the same kind of fault.
 DosError Dos::CommitDirectory(std::string_view path) {
-  // A flush, like a file's: the same kind of fault.
-  ResolvedPath resolved;
-  if (DosError error = Enter(DosOperation::Commit, {path}, resolved); error != DosError::None) return error;
-  if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
-  // Some file systems cannot flush a directory; their entries are as safe
-  // as they will get.
-  if (int error = SyncHostFolder(resolved.host_path); error != 0) return DosErrorFromHost(error, HostOperation::Write);
-  return DosError::None;
+  return Enter({.operation = DosOperation::Commit, .path = path}, [&] {
+    ResolvedPath resolved;
+    if (DosError error = ResolveName({path}, resolved); error != DosError::None) return error;
+    if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
+    // Some file systems cannot flush a directory; their entries are as safe
+    // as they will get.
+    if (int error = SyncHostFolder(resolved.host_path); error != 0) {
+      return impl_->host_errors.Translate(error, HostOperation::Write);
+    }
+    return DosError::None;
+  });
 }
 
 DosError Dos::CheckFolderWritable(std::string_view path) {
-  ResolvedPath resolved;
-  if (DosError error = Enter(DosOperation::Access, {path}, resolved); error != DosError::None) return error;
-  if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
-  // The host's own answer for this user (root may write a folder whose
-  // owner may not), and EROFS for a read-only mount.
-  if (faccessat(AT_FDCWD, resolved.host_path.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    return DosErrorFromHost(errno, HostOperation::Create);
-  }
-  return DosError::None;
+  return Enter({.operation = DosOperation::Access, .path = path, .is_question = true}, [&] {
+    ResolvedPath resolved;
+    if (DosError error = ResolveName({path}, resolved); error != DosError::None) return error;
+    if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
+    // The host's own answer for this user (root may write a folder whose
+    // owner may not), and EROFS for a read-only mount.
+    if (faccessat(AT_FDCWD, resolved.host_path.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+      return impl_->host_errors.Translate(errno, HostOperation::Create);
+    }
+    return DosError::None;
+  });
 }
 
 int64_t Dos::FreeSpace(uint8_t drive) {
@@ -606,6 +646,46 @@ int64_t Dos::HostFreeSpace(uint8_t drive) {
   const uint64_t block = vfs.f_frsize;
   if (block != 0 && available > kLargest / block) return static_cast<int64_t>(kLargest);
   return static_cast<int64_t>(available * block);
+}
+
+// ---- Where paths lie on the host, for messages ----
+
+namespace {
+
+constexpr int kDeepestPath = 64;  // parts of a path; a DOS path has far fewer
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+std::string Dos::HostPathOf(std::string_view dos_path) {
+  // The deepest folder on the way that exists, and the parts below it as
+  // they were given.
+  std::string existing(dos_path);
+  std::string below;
+  for (int part = 0; part < kDeepestPath; ++part) {
+    ResolvedPath resolved;
+    if (impl_->resolver.Resolve(existing, resolved) == DosError::None && !resolved.host_path.empty()) {
+      return below.empty() ? resolved.host_path : JoinHostPath(resolved.host_path, below);
+    }
+    const size_t drive = existing.size() >= 2 && existing[1] == ':' ? 2 : 0;
+    size_t cut = existing.size();
+    while (cut > drive && !IsSeparator(existing[cut - 1])) --cut;
+    const std::string name = existing.substr(cut);
+    if (name.empty()) return {};  // a drive or its root that does not resolve: not mapped
+    below = below.empty() ? Cp437ToUtf8(name) : JoinHostPath(Cp437ToUtf8(name), below);
+    // Keep a root's own separator ("C:\NAME" -> "C:\"); a name alone is in
+    // the current folder.
+    const bool root_separator = cut == drive + 1;
+    existing.resize(cut > drive && !root_separator ? cut - 1 : cut);
+    if (existing.empty()) existing.push_back('.');
+  }
+  return {};
+}
+
+std::string Dos::HostPathOf(const OwnFile& file) const {
+  if (impl_->own_file_folder.empty()) return {};
+  return JoinHostPath(impl_->own_file_folder, Cp437ToUtf8(DosUpper(file.name())));
 }
 
 // ---- Date, time, memory ----

@@ -7,9 +7,8 @@
 //
 // Every operation returns the DOS error number of its failure ("unchecked");
 // callers that run under I/O checking pass it to CheckIo (platform/exit.h).
-// The operations are virtual so that the machine's DOS can remember the
-// last one that failed, for the message that says what and where
-// (dos_failure_record.h); the plain services remember nothing.
+// The services remember the last operation that failed, with its file and
+// the host's error, for the message that says what and where (LastFailure).
 
 #include <cstddef>
 #include <cstdint>
@@ -149,7 +148,7 @@ class Dos {
   // idle: what every call that may wait on the host makes first (the
   // machine's idle call; on their own, the break check).
   Dos(DriveMap drives, const Clock& clock, IdleCall& idle = BreakCheckOnly());
-  virtual ~Dos();
+  ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
 
@@ -177,14 +176,14 @@ class Dos {
   // reached through a link in its place (AccessDenied, the link's target
   // untouched). No open or read ever waits on the host.
   static constexpr int kMaxOpenFiles = 15;
-  virtual DosError Open(std::string_view path, FileAccess access, int& handle);
-  virtual DosError Create(std::string_view path, int& handle);  // truncates an existing file
-  virtual DosError Open(const OwnFile& file, FileAccess access, int& handle);
-  virtual DosError Create(const OwnFile& file, int& handle);
+  DosError Open(std::string_view path, FileAccess access, int& handle);
+  DosError Create(std::string_view path, int& handle);  // truncates an existing file
+  DosError Open(const OwnFile& file, FileAccess access, int& handle);
+  DosError Create(const OwnFile& file, int& handle);
   // Every handle keeps its own position, as DOS's file table does: a seek
   // only moves it, and a read or write takes place there.
-  virtual DosError Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read);
-  virtual DosError Write(int handle, std::span<const uint8_t> data);  // short write: DiskWrite
+  DosError Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read);
+  DosError Write(int handle, std::span<const uint8_t> data);  // short write: DiskWrite
   // Writes data at the file's end as it is at that moment, whatever the
   // handle's position: the host puts it behind whatever another program
   // (FBB) appended meanwhile, in one step that no other append comes
@@ -192,17 +191,17 @@ class Dos {
   // that fails halfway is taken back as long as nothing follows it: its
   // bytes are cut off while they are still the file's end, and another
   // program's append behind them stays.
-  virtual DosError Append(int handle, std::span<const uint8_t> data, uint32_t& at);
-  virtual DosError Seek(int handle, uint32_t position);
-  virtual DosError Position(int handle, uint32_t& position);
-  virtual DosError Size(int handle, uint32_t& size);
-  virtual DosError Commit(int handle);  // flush the file to the disk
-  virtual DosError Close(int handle);
+  DosError Append(int handle, std::span<const uint8_t> data, uint32_t& at);
+  DosError Seek(int handle, uint32_t position);
+  DosError Position(int handle, uint32_t& position);
+  DosError Size(int handle, uint32_t& size);
+  DosError Commit(int handle);  // flush the file to the disk
+  DosError Close(int handle);
   // Cuts the file to size bytes: a write that failed halfway is taken back.
   // The handle's position moves to the new end, so that the next write
   // follows what is left. Works while the run ends (no break check), like
   // Close.
-  virtual DosError Truncate(int handle, uint32_t size);
+  DosError Truncate(int handle, uint32_t size);
   // The stamp of an open file, and of the file a path names now; neither
   // waits, like Size, and neither is a failure a message names: the label
   // file's recovery looks at files that are not there (dos_stamps.cpp).
@@ -215,24 +214,24 @@ class Dos {
   DosError GetAttributes(std::string_view path, uint8_t& attributes) {
     return GetAttributes(path, attributes, AttributeDetail::Full);
   }
-  virtual DosError GetAttributes(std::string_view path, uint8_t& attributes, AttributeDetail detail);
+  DosError GetAttributes(std::string_view path, uint8_t& attributes, AttributeDetail detail);
   // Directory search. Normal files are always returned; directories only when
   // the search attributes hold kAttrDirectory. "." and ".." come first in a
   // subdirectory, then the entries in ascending byte order of their DOS names.
   // A file that the program has open for writing shows the size it had when
   // it was opened (0 when it was created) until it is closed. look says when
   // a search for files looks at each file (SearchLook).
-  virtual DosError FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec,
-                             SearchLook look = SearchLook::AtHandOut);
-  virtual DosError FindNext(SearchRec& rec);
-  virtual DosError Delete(std::string_view path);
-  virtual DosError Rename(std::string_view from, std::string_view to);
-  virtual DosError CommitDirectory(std::string_view path);  // flush a directory's entries
+  DosError FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec,
+                     SearchLook look = SearchLook::AtHandOut);
+  DosError FindNext(SearchRec& rec);
+  DosError Delete(std::string_view path);
+  DosError Rename(std::string_view from, std::string_view to);
+  DosError CommitDirectory(std::string_view path);  // flush a directory's entries
   // Whether a file could be made, renamed or deleted in a folder, asked of
   // the host without changing anything (what a create there would meet:
   // AccessDenied for a folder the user may not write, WriteProtected on a
   // read-only file system).
-  virtual DosError CheckFolderWritable(std::string_view path);
+  DosError CheckFolderWritable(std::string_view path);
   // Whether the file at path could be written, asked without changing
   // anything (for --check): InPlace, an existing file opened for writing;
   // Replaced, a file made beside it that takes its place (CreateReplacement),
@@ -240,18 +239,18 @@ class Dos {
   // or a read-only file in its place: AccessDenied; a file not there for
   // InPlace: FileNotFound; a folder not there: PathNotFound), then the host
   // (for this user; a read-only mount).
-  virtual DosError CheckWritable(std::string_view path, WritableAs how);
+  DosError CheckWritable(std::string_view path, WritableAs how);
 
   // Files replaced whole, so that a failed or killed run leaves the previous
   // file as it was (dos_replace.cpp).
   // second becomes another name of path's file (a hard link), or a complete
   // copy of it where the file system has no links; like Rename, it never
   // replaces an existing file.
-  virtual DosError KeepAs(std::string_view path, std::string_view second);
+  DosError KeepAs(std::string_view path, std::string_view second);
   // A rename that takes the place of an existing file in one step, so that
   // the name is never missing. A read-only file, a directory or a link in
   // to's place is refused (AccessDenied), as a delete would refuse it.
-  virtual DosError RenameOver(std::string_view from, std::string_view to);
+  DosError RenameOver(std::string_view from, std::string_view to);
   // A file written beside path under a hidden name that takes its place only
   // when CommitReplacement says it is complete. Until then every call that
   // names path (an open, a directory search) reaches the replacement: a
@@ -260,10 +259,10 @@ class Dos {
   // read-only file, a directory or a link there is refused). A replacement
   // not committed is removed when the Dos ends, whatever ends the run; one
   // left by a killed run is removed by the next replacement of that file.
-  virtual DosError CreateReplacement(std::string_view path, int& handle);
+  DosError CreateReplacement(std::string_view path, int& handle);
   // Flushes the replacement to the disk and renames it over path in one
   // step, then flushes path's directory.
-  virtual DosError CommitReplacement(std::string_view path);
+  DosError CommitReplacement(std::string_view path);
 
   // The program's hidden place in a folder (".vorlane" in its host folder):
   // no DOS path reaches it and no search lists it (dos_hidden_place.cpp).
@@ -271,11 +270,11 @@ class Dos {
   // starting with ".").
   // A complete copy of path's file as name, in the hidden place of path's
   // folder (made when missing); never replaces an existing copy.
-  virtual DosError SaveHiddenCopy(std::string_view path, std::string_view name);
+  DosError SaveHiddenCopy(std::string_view path, std::string_view name);
   // The names in the hidden place of a folder, in byte order (none when it
   // does not exist yet).
-  virtual DosError HiddenNames(std::string_view folder, std::vector<std::string>& names);
-  virtual DosError DeleteHidden(std::string_view folder, std::string_view name);
+  DosError HiddenNames(std::string_view folder, std::vector<std::string>& names);
+  DosError DeleteHidden(std::string_view folder, std::string_view name);
   // Removes what a killed run left half made in a folder and its hidden
   // place: copies not yet named, replacements never committed. For a run
   // that holds the folder's lock; a failure leaves them (they are hidden).
@@ -285,7 +284,7 @@ class Dos {
   // the process does (the kernel releases it after a kill): another program
   // that asks for the same lock is told it is held elsewhere. Nothing is
   // created for it (dos_folder_lock.cpp).
-  virtual DosError LockFolder(std::string_view path, FolderLock& outcome);
+  DosError LockFolder(std::string_view path, FolderLock& outcome);
   // Whether another program holds that lock now, asked by taking the lock
   // shared for a moment and letting it go: HeldElsewhere or Taken (free).
   // Holds nothing afterwards and creates nothing.
@@ -343,11 +342,12 @@ class Dos {
   DosFaults& faults();
 
   // The last operation that failed, for a message that says what and
-  // where; nullptr when nothing failed or these services do not remember.
-  virtual const DosFailure* LastFailure() const { return nullptr; }
+  // where; nullptr when nothing failed. A question (CheckFolderWritable,
+  // ProbeFolderLock, Stamp) is no failure.
+  const DosFailure* LastFailure() const;
   // The file layer read less than it needed (a record past the end): a
   // failure of the read, as DOS's own.
-  virtual void NoteShortRead(int /*handle*/) {}
+  void NoteShortRead(int handle);
   // Where a DOS path lies on the host, or where it would lie (the part
   // below the deepest folder that exists, as given); empty when its drive
   // is not mapped. For messages only: nothing is opened by it.
@@ -362,17 +362,51 @@ class Dos {
     std::string_view text;  // the path, or the own file's name
     const OwnFile* own_file = nullptr;
   };
-  // The preamble of a DOS call: a requested break ends the run here, and a
-  // fault armed for the operation answers instead of the call (with what it
-  // works on as the subject).
-  DosError Enter(DosOperation operation, std::string_view subject);
-  // The same for a call that names a file or a folder, which is then
-  // resolved. A call that needs a free handle is refused for want of one
-  // before the name is looked at.
+  // How a call begins, once the host error of the call before is
+  // forgotten: the machine's idle call (a requested break ends the run
+  // there), then a fault armed for the operation, which answers instead of
+  // the call (with what it works on as the subject).
+  enum class Entry {
+    IdleAndFault,  // a call that may wait on the host
+    FaultOnly,     // one that never waits on it: no break check
+    IdleOnly,      // a search going on (its fault is its start's)
+    Plain,         // neither: a look at an open file, the cut of a failed write, a close
+                   // (which asks its fault once the handle is gone)
+  };
+  // A call as it enters: its kind, and what a fault trace and the record of
+  // its failure name.
+  struct Call {
+    DosOperation operation;  // the fault's kind, and the failure's
+    // The file a failure names: a DOS path, an own file's name, or the path
+    // a handle was opened by (empty for a handle that is not open).
+    std::string_view path;
+    Entry entry = Entry::IdleAndFault;
+    std::string_view subject = {};  // what a fault trace names, where it is not path ("A -> B")
+    std::string_view target = {};   // a rename's new name
+    bool own_file = false;
+    bool replaces = false;     // a rename over its target: that being taken is no reason
+    bool is_question = false;  // its failure is an answer, not one a message names
+  };
+  // Every operation enters and leaves here: the call begins as its entry
+  // says, body does the work, and a failure is kept as the last one, with
+  // the host error noted on the way (dos_state.h).
+  template <typename Body>
+  DosError Enter(const Call& call, Body&& body);
+  DosError Begin(const Call& call);
+  void Remember(const Call& call, DosError error);
+  // A call on a handle, named by the path it was opened by; with a body,
+  // entered as such: body works on the open file, a handle not open is
+  // InvalidHandle.
+  Call HandleCall(DosOperation operation, int handle, Entry entry);
+  template <typename Body>
+  DosError EnterOnHandle(DosOperation operation, int handle, Entry entry, Body&& body);
+  // Resolves the name a call works on. A call that needs a free handle is
+  // refused for want of one before the name is looked at.
   enum class NeedsHandle { No, Yes };
-  DosError Enter(DosOperation operation, const FileName& name, ResolvedPath& resolved,
-                 NeedsHandle needs_handle = NeedsHandle::No);
+  DosError ResolveName(const FileName& name, ResolvedPath& resolved, NeedsHandle needs_handle = NeedsHandle::No);
   DosError OpenNamed(const FileName& name, FileAccess access, int& handle);
+  DosError StartSearch(std::string_view pattern, uint8_t attributes, SearchRec& rec, SearchLook look);
+  DosError NextMatch(SearchRec& rec);
   DosError CreateNamed(const FileName& name, int& handle);
   int64_t HostFreeSpace(uint8_t drive);
   void ReleaseMemory();

@@ -131,18 +131,19 @@ size_t DirectoryListing::FindHostName(std::string_view host_name) const {
   return kNotFound;
 }
 
-DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, DosNaming naming) {
+DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, HostErrorNote& host_errors,
+                           DosNaming naming) {
   timespec started{};
   clock_gettime(CLOCK_REALTIME, &started);
 
   const int fd = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return DosErrorFromHost(errno, HostOperation::Query);
+  if (fd < 0) return host_errors.Translate(errno, HostOperation::Query);
   struct stat st;
   std::string host_names;
   std::vector<HostEntry> host_entries;
   int error = fstat(fd, &st) == 0 ? ReadVisibleEntries(fd, host_names, host_entries) : errno;
   close(fd);
-  if (error != 0) return DosErrorFromHost(error, HostOperation::Query);
+  if (error != 0) return host_errors.Translate(error, HostOperation::Query);
   if (host_names.size() > std::numeric_limits<uint32_t>::max()) return DosError::InsufficientMemory;
 
   // The names as views into the buffer, which stays as it is from here on.
@@ -238,7 +239,7 @@ DosError DirectoryCache::Get(const std::string& host_dir, std::shared_ptr<const 
   }
   auto listing = std::make_shared<DirectoryListing>();
   ++listings_read_;
-  if (DosError error = ReadHostDirectory(host_dir, *listing, naming_); error != DosError::None) {
+  if (DosError error = ReadHostDirectory(host_dir, *listing, host_errors_, naming_); error != DosError::None) {
     if (it != listings_.end()) Drop(it);
     return error;
   }

@@ -56,7 +56,8 @@ class DirectoryListing {
   bool racy = false;
 
  private:
-  friend DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, DosNaming naming);
+  friend DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, HostErrorNote& host_errors,
+                                    DosNaming naming);
 
   std::string_view KeyAt(size_t index) const;
 
@@ -75,8 +76,10 @@ class DirectoryListing {
 // Reads a host directory: its visible entries (regular files and
 // directories, links followed, no names starting with ".") with their DOS
 // names. The entry types come from the directory itself; only links and
-// entries of unknown type are looked at one by one.
-DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, DosNaming naming = DosNaming::Dos83);
+// entries of unknown type are looked at one by one. A host error is noted
+// in host_errors.
+DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, HostErrorNote& host_errors,
+                           DosNaming naming = DosNaming::Dos83);
 
 // True when a host name is never visible to DOS (hidden: it starts with ".").
 bool IsHiddenHostName(std::string_view host_name);
@@ -90,6 +93,8 @@ bool VisibleHostEntry(int dir_fd, const char* name, unsigned char type, bool& is
 
 class DirectoryCache {
  public:
+  // The host errors of its reads are noted in host_errors.
+  explicit DirectoryCache(HostErrorNote& host_errors) : host_errors_(host_errors) {}
   // The listing of a host directory (read when not cached or out of date).
   DosError Get(const std::string& host_dir, std::shared_ptr<const DirectoryListing>& out);
   // Drops the directory's listing.
@@ -131,6 +136,7 @@ class DirectoryCache {
   static size_t SlotBytes(const std::string& host_dir, const Slot& slot);
   std::map<std::string, Slot>::iterator Drop(std::map<std::string, Slot>::iterator slot);
 
+  HostErrorNote& host_errors_;
   std::map<std::string, Slot> listings_;
   DosNaming naming_ = DosNaming::Dos83;
   size_t bytes_ = 0;

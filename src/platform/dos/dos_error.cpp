@@ -64,17 +64,9 @@ bool IsWriting(HostOperation operation) {
   return false;
 }
 
-// The program is one thread; a test's threads each have their own.
-thread_local int last_host_errno = 0;
-
 }  // namespace
 
-int LastHostErrno() { return last_host_errno; }
-
-void ForgetHostErrno() { last_host_errno = 0; }
-
 DosError DosErrorFromHost(int host_errno, HostOperation operation) {
-  last_host_errno = host_errno;
   for (const HostErrorRow& row : kHostErrors) {
     if (row.host_errno == host_errno) {
       return IsWriting(operation) ? row.when_writing : row.when_reading;

@@ -53,10 +53,22 @@ enum class HostOperation { Open, Create, Read, Write, Seek, Close, Query, Rename
 // The one table from host errno values to DOS error numbers.
 DosError DosErrorFromHost(int host_errno, HostOperation operation);
 
-// The host error behind the last DOS error DosErrorFromHost made, so that a
-// message can give the host's own reason; 0 after ForgetHostErrno, or when
-// the error came from DOS's own rules.
-int LastHostErrno();
-void ForgetHostErrno();
+// The host's error behind the DOS error a call gives, noted where it is
+// translated, so that the record of a failed call can give the host's own
+// reason. Each Dos keeps one, which every call forgets as it enters: 0 then
+// means DOS's own rules refused.
+class HostErrorNote {
+ public:
+  // DosErrorFromHost, noting host_errno.
+  DosError Translate(int host_errno, HostOperation operation) {
+    host_errno_ = host_errno;
+    return DosErrorFromHost(host_errno, operation);
+  }
+  int host_errno() const { return host_errno_; }
+  void Forget() { host_errno_ = 0; }
+
+ private:
+  int host_errno_ = 0;
+};
 
 }  // namespace vorlane

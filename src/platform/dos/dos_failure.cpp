@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/cp437.h"
+
 namespace vorlane {
 namespace {
 
@@ -45,7 +47,7 @@ std::string DosFailureReason(const DosFailure& failure, const std::string& host_
     case DosError::InvalidDrive:
       if (failure.path.size() >= 2 && failure.path[1] == ':' &&
           std::isalpha(static_cast<unsigned char>(failure.path[0]))) {
-        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(failure.path[0])));
+        const char letter = AsciiUpper(failure.path[0]);
         return std::string("no such drive (no VORLANE_DRIVE_") + letter + " or --drive " + letter + "=FOLDER)";
       }
       return "no such drive (no VORLANE_DRIVE_ for its letter)";

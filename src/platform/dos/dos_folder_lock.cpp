@@ -53,36 +53,41 @@ int HostFolderLock::Probe(const std::string& folder) {
   return error;
 }
 
+// A question: its answer is no failure a message names.
 DosError Dos::ProbeFolderLock(std::string_view path, FolderLock& outcome) {
   outcome = FolderLock::Taken;
-  ResolvedPath resolved;
-  if (DosError error = Enter(DosOperation::Lock, {path}, resolved); error != DosError::None) return error;
-  if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
-  if (const int error = HostFolderLock::Probe(resolved.host_path); error != 0) {
-    if (error == EWOULDBLOCK) {
-      outcome = FolderLock::HeldElsewhere;
-      return DosError::None;
+  return Enter({.operation = DosOperation::Lock, .path = path, .is_question = true}, [&] {
+    ResolvedPath resolved;
+    if (DosError error = ResolveName({path}, resolved); error != DosError::None) return error;
+    if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
+    if (const int error = HostFolderLock::Probe(resolved.host_path); error != 0) {
+      if (error == EWOULDBLOCK) {
+        outcome = FolderLock::HeldElsewhere;
+        return DosError::None;
+      }
+      return impl_->host_errors.Translate(error, HostOperation::Open);
     }
-    return DosErrorFromHost(error, HostOperation::Open);
-  }
-  return DosError::None;
+    return DosError::None;
+  });
 }
 
 DosError Dos::LockFolder(std::string_view path, FolderLock& outcome) {
   outcome = FolderLock::Taken;
-  ResolvedPath resolved;
-  if (DosError error = Enter(DosOperation::Lock, {path}, resolved); error != DosError::None) return error;
-  if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
-  HostFolderLock lock;
-  if (const int error = lock.Take(resolved.host_path); error != 0) {
-    if (error == EWOULDBLOCK) {
-      outcome = FolderLock::HeldElsewhere;
-      return DosError::None;
+  return Enter({.operation = DosOperation::Lock, .path = path}, [&] {
+    ResolvedPath resolved;
+    if (DosError error = ResolveName({path}, resolved); error != DosError::None) return error;
+    if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
+    HostFolderLock lock;
+    if (const int error = lock.Take(resolved.host_path); error != 0) {
+      if (error == EWOULDBLOCK) {
+        outcome = FolderLock::HeldElsewhere;
+        return DosError::None;
+      }
+      return impl_->host_errors.Translate(error, HostOperation::Open);
     }
-    return DosErrorFromHost(error, HostOperation::Open);
-  }
-  impl_->folder_locks.push_back(std::move(lock));
-  return DosError::None;
+    impl_->folder_locks.push_back(std::move(lock));
+    return DosError::None;
+  });
 }
 
 }  // namespace vorlane

@@ -24,8 +24,10 @@ struct OpenFile {
   // opened it for writing.
   uint32_t size_at_open = 0;
   uint64_t opened_order = 0;
-  // The DOS path (or own file's name) it was opened by, for fault traces.
+  // The DOS path (or own file's name) it was opened by, for fault traces
+  // and the record of a failure.
   std::string name;
+  bool own_file = false;  // name is one of the program's own files
   // Where the next read or write takes place: DOS's own file position, so
   // that a seek costs the host nothing.
   uint64_t position = 0;

@@ -33,12 +33,12 @@ bool IsPlainName(std::string_view name) {
 // The hidden place of a host folder. It is the program's own: a link or a
 // file of that name (not made by it) is refused, so nothing it writes there
 // lands elsewhere. exists tells whether it is there yet.
-DosError HiddenPlaceOf(const std::string& folder, std::string& place, bool& exists) {
+DosError HiddenPlaceOf(const std::string& folder, HostErrorNote& host_errors, std::string& place, bool& exists) {
   place = JoinHostPath(folder, kHiddenPlace);
   struct stat st;
   if (lstat(place.c_str(), &st) != 0) {
     exists = false;
-    return errno == ENOENT ? DosError::None : DosErrorFromHost(errno, HostOperation::Query);
+    return errno == ENOENT ? DosError::None : host_errors.Translate(errno, HostOperation::Query);
   }
   exists = true;
   return S_ISDIR(st.st_mode) ? DosError::None : DosError::AccessDenied;
@@ -63,26 +63,27 @@ void RemoveLeftoverCopies(const std::string& place) {
 }  // namespace
 
 DosError Dos::SaveHiddenCopy(std::string_view path, std::string_view name) {
-  if (DosError refused = Enter(DosOperation::Backup, std::string(path) + " -> " + std::string(name));
-      refused != DosError::None) {
-    return refused;
-  }
-  if (!IsPlainName(name)) return DosError::PathNotFound;
-  ResolvedPath source;
-  if (DosError error = impl_->resolver.Resolve(path, source); error != DosError::None) return error;
-  if (!source.exists) return DosError::FileNotFound;
-  if (source.is_directory) return DosError::AccessDenied;
-  std::string place;
-  bool exists = false;
-  if (DosError error = HiddenPlaceOf(source.host_dir, place, exists); error != DosError::None) return error;
-  if (!exists && mkdir(place.c_str(), 0777) != 0) return DosErrorFromHost(errno, HostOperation::Create);
-  RemoveLeftoverCopies(place);
-  const std::string copy = JoinHostPath(place, name);
-  if (int error = CopyHostFileWhole(source.host_path, copy); error != 0) {
-    return DosErrorFromHost(error, HostOperation::Write);
-  }
-  if (int error = SyncHostFolder(place); error != 0) return DosErrorFromHost(error, HostOperation::Write);
-  return DosError::None;
+  const std::string subject = std::string(path) + " -> " + std::string(name);
+  return Enter({.operation = DosOperation::Backup, .path = path, .subject = subject}, [&] {
+    if (!IsPlainName(name)) return DosError::PathNotFound;
+    ResolvedPath source;
+    if (DosError error = impl_->resolver.Resolve(path, source); error != DosError::None) return error;
+    if (!source.exists) return DosError::FileNotFound;
+    if (source.is_directory) return DosError::AccessDenied;
+    std::string place;
+    bool exists = false;
+    if (DosError error = HiddenPlaceOf(source.host_dir, impl_->host_errors, place, exists); error != DosError::None) {
+      return error;
+    }
+    if (!exists && mkdir(place.c_str(), 0777) != 0) return impl_->host_errors.Translate(errno, HostOperation::Create);
+    RemoveLeftoverCopies(place);
+    const std::string copy = JoinHostPath(place, name);
+    if (int error = CopyHostFileWhole(source.host_path, copy); error != 0) {
+      return impl_->host_errors.Translate(error, HostOperation::Write);
+    }
+    if (int error = SyncHostFolder(place); error != 0) return impl_->host_errors.Translate(error, HostOperation::Write);
+    return DosError::None;
+  });
 }
 
 void Dos::RemoveLeftovers(std::string_view folder) {
@@ -93,44 +94,56 @@ void Dos::RemoveLeftovers(std::string_view folder) {
   RemoveLeftoverCopies(resolved.host_path);
   std::string place;
   bool exists = false;
-  if (HiddenPlaceOf(resolved.host_path, place, exists) == DosError::None && exists) RemoveLeftoverCopies(place);
+  if (HiddenPlaceOf(resolved.host_path, impl_->host_errors, place, exists) == DosError::None && exists) {
+    RemoveLeftoverCopies(place);
+  }
 }
 
 DosError Dos::HiddenNames(std::string_view folder, std::vector<std::string>& names) {
   names.clear();
-  ResolvedPath resolved;
-  if (DosError error = Enter(DosOperation::Search, {folder}, resolved); error != DosError::None) return error;
-  if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
-  std::string place;
-  bool exists = false;
-  if (DosError error = HiddenPlaceOf(resolved.host_path, place, exists); error != DosError::None) return error;
-  if (!exists) return DosError::None;
-  DIR* dir = opendir(place.c_str());
-  if (dir == nullptr) return DosErrorFromHost(errno, HostOperation::Query);
-  while (const dirent* entry = readdir(dir)) {
-    struct stat st;
-    if (IsPlainName(entry->d_name) && fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode)) {
-      names.emplace_back(entry->d_name);
+  return Enter({.operation = DosOperation::Search, .path = folder}, [&] {
+    ResolvedPath resolved;
+    if (DosError error = ResolveName({folder}, resolved); error != DosError::None) return error;
+    if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
+    std::string place;
+    bool exists = false;
+    if (DosError error = HiddenPlaceOf(resolved.host_path, impl_->host_errors, place, exists);
+        error != DosError::None) {
+      return error;
     }
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
-  return DosError::None;
+    if (!exists) return DosError::None;
+    DIR* dir = opendir(place.c_str());
+    if (dir == nullptr) return impl_->host_errors.Translate(errno, HostOperation::Query);
+    while (const dirent* entry = readdir(dir)) {
+      struct stat st;
+      if (IsPlainName(entry->d_name) && fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISREG(st.st_mode)) {
+        names.emplace_back(entry->d_name);
+      }
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return DosError::None;
+  });
 }
 
 DosError Dos::DeleteHidden(std::string_view folder, std::string_view name) {
-  ResolvedPath resolved;
-  if (DosError error = Enter(DosOperation::Delete, {folder}, resolved); error != DosError::None) return error;
-  if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
-  if (!IsPlainName(name)) return DosError::FileNotFound;
-  std::string place;
-  bool exists = false;
-  if (DosError error = HiddenPlaceOf(resolved.host_path, place, exists); error != DosError::None) return error;
-  if (!exists) return DosError::FileNotFound;
-  const std::string copy = JoinHostPath(place, name);
-  if (unlink(copy.c_str()) != 0) return DosErrorFromHost(errno, HostOperation::Delete);
-  return DosError::None;
+  return Enter({.operation = DosOperation::Delete, .path = folder}, [&] {
+    ResolvedPath resolved;
+    if (DosError error = ResolveName({folder}, resolved); error != DosError::None) return error;
+    if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
+    if (!IsPlainName(name)) return DosError::FileNotFound;
+    std::string place;
+    bool exists = false;
+    if (DosError error = HiddenPlaceOf(resolved.host_path, impl_->host_errors, place, exists);
+        error != DosError::None) {
+      return error;
+    }
+    if (!exists) return DosError::FileNotFound;
+    const std::string copy = JoinHostPath(place, name);
+    if (unlink(copy.c_str()) != 0) return impl_->host_errors.Translate(errno, HostOperation::Delete);
+    return DosError::None;
+  });
 }
 
 }  // namespace vorlane

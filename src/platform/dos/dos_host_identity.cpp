@@ -2,20 +2,10 @@
 
 #include <sys/stat.h>
 
+#include "platform/cp437.h"
 #include "platform/dos/dos_host_paths.h"
 
 namespace vorlane {
-namespace {
-
-std::string FoldedName(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
-
-}  // namespace
 
 HostFileIdentity HostFileIdentityOf(const std::string& host_path) {
   HostFileIdentity identity;
@@ -31,7 +21,7 @@ HostFileIdentity HostFileIdentityOf(const std::string& host_path) {
     identity.folder_known = true;
     identity.folder_device = st.st_dev;
     identity.folder_inode = st.st_ino;
-    identity.name = FoldedName(HostBaseName(host_path));
+    identity.name = AsciiUpper(HostBaseName(host_path));
   }
   return identity;
 }

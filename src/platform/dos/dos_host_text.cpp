@@ -4,7 +4,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_host_paths.h"
 #include "platform/dos/dos_state.h"
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 
 namespace vorlane {
 

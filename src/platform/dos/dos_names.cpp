@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "platform/dos/drives.h"
 
 namespace vorlane {
@@ -206,7 +206,7 @@ bool IsDosNameChar(uint8_t byte) {
 }
 
 uint8_t DosUpperChar(uint8_t byte) {
-  if (byte >= 'a' && byte <= 'z') return static_cast<uint8_t>(byte - 'a' + 'A');
+  if (byte < 0x80) return static_cast<uint8_t>(AsciiUpper(static_cast<char>(byte)));
   switch (byte) {
     case 0x87:
       return 0x80;  // ç Ç
@@ -314,13 +314,7 @@ bool DosWildcardMatch(std::string_view pattern, std::string_view name) {
   return true;
 }
 
-std::string HostNameKey(std::string_view name) {
-  std::string key(name);
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return key;
-}
+std::string HostNameKey(std::string_view name) { return AsciiUpper(name); }
 
 bool IsShownHostName(std::string_view name) {
   return std::none_of(name.begin(), name.end(), [](char c) {

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "platform/dos/dos_directory_cache.h"
 #include "platform/dos/dos_host_paths.h"
 #include "platform/dos/dos_names.h"
@@ -54,8 +54,12 @@ bool IsDirectory(const std::string& path) {
 
 }  // namespace
 
-PathResolver::PathResolver(const DriveMap& drives)
-    : drives_(drives), cache_(std::make_shared<DirectoryCache>()), start_directory_(CurrentHostDirectory()) {}
+PathResolver::PathResolver(const DriveMap& drives) : PathResolver(drives, unheard_errors_) {}
+
+PathResolver::PathResolver(const DriveMap& drives, HostErrorNote& host_errors)
+    : drives_(drives),
+      cache_(std::make_shared<DirectoryCache>(host_errors)),
+      start_directory_(CurrentHostDirectory()) {}
 
 void PathResolver::SetNaming(DosNaming naming) { cache_->SetNaming(naming); }
 

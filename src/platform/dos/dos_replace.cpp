@@ -22,9 +22,9 @@ namespace {
 // What DOS would refuse to delete or overwrite in a target's place: a
 // directory, a link (a file the program writes is never reached through
 // one), a read-only file.
-DosError RefusedInPlace(const ResolvedPath& target, struct stat& st) {
+DosError RefusedInPlace(const ResolvedPath& target, HostErrorNote& host_errors, struct stat& st) {
   if (target.is_directory) return DosError::AccessDenied;
-  if (lstat(target.host_path.c_str(), &st) != 0) return DosErrorFromHost(errno, HostOperation::Query);
+  if (lstat(target.host_path.c_str(), &st) != 0) return host_errors.Translate(errno, HostOperation::Query);
   if (!S_ISREG(st.st_mode) || IsReadOnly(st)) return DosError::AccessDenied;
   return DosError::None;
 }
@@ -49,124 +49,131 @@ DosError ResolveBothEnds(PathResolver& resolver, std::string_view from, std::str
 }  // namespace
 
 DosError Dos::KeepAs(std::string_view path, std::string_view second) {
-  if (DosError refused = Enter(DosOperation::Rename, std::string(path) + " -> " + std::string(second));
-      refused != DosError::None) {
-    return refused;
-  }
-  ResolvedPath source, target;
-  if (DosError error = ResolveBothEnds(impl_->resolver, path, second, source, target); error != DosError::None) {
-    return error;
-  }
-  if (target.exists) return DosError::AccessDenied;  // as Rename: never replaced
-  if (!target.can_create) return DosError::PathNotFound;
-  int error = link(source.host_path.c_str(), target.host_path.c_str()) == 0 ? 0 : errno;
-  if (LinksUnsupported(error)) error = CopyHostFileWhole(source.host_path, target.host_path);
-  impl_->resolver.Invalidate(target.host_dir);
-  if (error != 0) return DosErrorFromHost(error, HostOperation::Rename);
-  return DosError::None;
+  const std::string subject = std::string(path) + " -> " + std::string(second);
+  return Enter({.operation = DosOperation::Rename, .path = path, .subject = subject, .target = second}, [&] {
+    ResolvedPath source, target;
+    if (DosError error = ResolveBothEnds(impl_->resolver, path, second, source, target); error != DosError::None) {
+      return error;
+    }
+    if (target.exists) return DosError::AccessDenied;  // as Rename: never replaced
+    if (!target.can_create) return DosError::PathNotFound;
+    int error = link(source.host_path.c_str(), target.host_path.c_str()) == 0 ? 0 : errno;
+    if (LinksUnsupported(error)) error = CopyHostFileWhole(source.host_path, target.host_path);
+    impl_->resolver.Invalidate(target.host_dir);
+    if (error != 0) return impl_->host_errors.Translate(error, HostOperation::Rename);
+    return DosError::None;
+  });
 }
 
 DosError Dos::RenameOver(std::string_view from, std::string_view to) {
-  if (DosError refused = Enter(DosOperation::Rename, std::string(from) + " -> " + std::string(to));
-      refused != DosError::None) {
-    return refused;
-  }
-  ResolvedPath source, target;
-  if (DosError error = ResolveBothEnds(impl_->resolver, from, to, source, target); error != DosError::None) {
-    return error;
-  }
-  if (target.exists) {
-    struct stat st;
-    if (DosError refused = RefusedInPlace(target, st); refused != DosError::None) return refused;
-  } else if (!target.can_create) {
-    return DosError::PathNotFound;
-  }
-  const int error = rename(source.host_path.c_str(), target.host_path.c_str()) == 0 ? 0 : errno;
-  impl_->resolver.Invalidate(source.host_dir);
-  impl_->resolver.Invalidate(target.host_dir);
-  if (error != 0) return DosErrorFromHost(error, HostOperation::Rename);
-  return DosError::None;
+  const std::string subject = std::string(from) + " -> " + std::string(to);
+  const Call call{.operation = DosOperation::Rename, .path = from, .subject = subject, .target = to, .replaces = true};
+  return Enter(call, [&] {
+    ResolvedPath source, target;
+    if (DosError error = ResolveBothEnds(impl_->resolver, from, to, source, target); error != DosError::None) {
+      return error;
+    }
+    if (target.exists) {
+      struct stat st;
+      if (DosError refused = RefusedInPlace(target, impl_->host_errors, st); refused != DosError::None) return refused;
+    } else if (!target.can_create) {
+      return DosError::PathNotFound;
+    }
+    const int error = rename(source.host_path.c_str(), target.host_path.c_str()) == 0 ? 0 : errno;
+    impl_->resolver.Invalidate(source.host_dir);
+    impl_->resolver.Invalidate(target.host_dir);
+    if (error != 0) return impl_->host_errors.Translate(error, HostOperation::Rename);
+    return DosError::None;
+  });
 }
 
 DosError Dos::CheckWritable(std::string_view path, WritableAs how) {
-  ResolvedPath target;
-  if (DosError refused = Enter(DosOperation::Access, {path}, target); refused != DosError::None) return refused;
-  if (target.exists) {
-    struct stat st;
-    if (DosError refused = RefusedInPlace(target, st); refused != DosError::None) return refused;
-    if (faccessat(AT_FDCWD, target.host_path.c_str(), W_OK, AT_EACCESS) != 0) {
-      return DosErrorFromHost(errno, HostOperation::Open);
+  return Enter({.operation = DosOperation::Access, .path = path}, [&] {
+    ResolvedPath target;
+    if (DosError refused = ResolveName({path}, target); refused != DosError::None) return refused;
+    if (target.exists) {
+      struct stat st;
+      if (DosError refused = RefusedInPlace(target, impl_->host_errors, st); refused != DosError::None) return refused;
+      if (faccessat(AT_FDCWD, target.host_path.c_str(), W_OK, AT_EACCESS) != 0) {
+        return impl_->host_errors.Translate(errno, HostOperation::Open);
+      }
+    } else if (how == WritableAs::InPlace) {
+      return DosError::FileNotFound;
+    } else if (!target.can_create) {
+      return DosError::PathNotFound;
     }
-  } else if (how == WritableAs::InPlace) {
-    return DosError::FileNotFound;
-  } else if (!target.can_create) {
-    return DosError::PathNotFound;
-  }
-  // A replacement is made beside the file and renamed over it.
-  if (how == WritableAs::Replaced && faccessat(AT_FDCWD, target.host_dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    return DosErrorFromHost(errno, HostOperation::Create);
-  }
-  return DosError::None;
+    // A replacement is made beside the file and renamed over it.
+    if (how == WritableAs::Replaced && faccessat(AT_FDCWD, target.host_dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+      return impl_->host_errors.Translate(errno, HostOperation::Create);
+    }
+    return DosError::None;
+  });
 }
 
 DosError Dos::CreateReplacement(std::string_view path, int& handle) {
   handle = -1;
-  if (DosError refused = Enter(DosOperation::Create, path); refused != DosError::None) return refused;
-  if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
-  ResolvedPath target;
-  if (DosError error = impl_->resolver.Resolve(path, target); error != DosError::None) return error;
-  std::optional<mode_t> mode;  // a new list gets the umask's permissions
-  if (target.exists) {
-    struct stat st;
-    if (DosError refused = RefusedInPlace(target, st); refused != DosError::None) return refused;
-    mode = st.st_mode & 07777;  // the list keeps the permissions it had
-  } else if (!target.can_create) {
-    return DosError::PathNotFound;
-  }
-  // One left by a run that was killed is no one's now: this run holds the
-  // lock of the installation.
-  if (const Replacement* pending = impl_->replacements.ForTarget(target.host_path)) {
-    unlink(pending->temporary.c_str());
-  }
-  const std::string temporary = ReplacementPathFor(target.host_path);
-  unlink(temporary.c_str());
-  const int fd =
-      open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) return DosErrorFromHost(errno, HostOperation::Create);
-  struct stat st;
-  if ((mode && fchmod(fd, *mode) != 0) || fstat(fd, &st) != 0) {
-    const int error = errno;
-    close(fd);
+  return Enter({.operation = DosOperation::Create, .path = path}, [&] {
+    if (impl_->handles.Full()) return DosError::TooManyOpenFiles;
+    ResolvedPath target;
+    if (DosError error = impl_->resolver.Resolve(path, target); error != DosError::None) return error;
+    std::optional<mode_t> mode;  // a new list gets the umask's permissions
+    if (target.exists) {
+      struct stat st;
+      if (DosError refused = RefusedInPlace(target, impl_->host_errors, st); refused != DosError::None) return refused;
+      mode = st.st_mode & 07777;  // the list keeps the permissions it had
+    } else if (!target.can_create) {
+      return DosError::PathNotFound;
+    }
+    // One left by a run that was killed is no one's now: this run holds the
+    // lock of the installation.
+    if (const Replacement* pending = impl_->replacements.ForTarget(target.host_path)) {
+      unlink(pending->temporary.c_str());
+    }
+    const std::string temporary = ReplacementPathFor(target.host_path);
     unlink(temporary.c_str());
-    return DosErrorFromHost(error, HostOperation::Create);
-  }
-  impl_->replacements.Add({target.host_path, temporary});
-  impl_->resolver.Invalidate(target.host_dir);
-  OpenFile file{fd, FileAccess::ReadWrite, st.st_dev, st.st_ino, 0, 0, std::string(path)};
-  file.replacement = true;
-  handle = impl_->handles.Add(std::move(file));
-  return DosError::None;
+    const int fd =
+        open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) return impl_->host_errors.Translate(errno, HostOperation::Create);
+    struct stat st;
+    if ((mode && fchmod(fd, *mode) != 0) || fstat(fd, &st) != 0) {
+      const int error = errno;
+      close(fd);
+      unlink(temporary.c_str());
+      return impl_->host_errors.Translate(error, HostOperation::Create);
+    }
+    impl_->replacements.Add({target.host_path, temporary});
+    impl_->resolver.Invalidate(target.host_dir);
+    OpenFile file{fd, FileAccess::ReadWrite, st.st_dev, st.st_ino, 0, 0, std::string(path)};
+    file.replacement = true;
+    handle = impl_->handles.Add(std::move(file));
+    return DosError::None;
+  });
 }
 
+// The rename that puts it in place, as a failing disk would refuse it. It
+// takes the place of the file it replaces: that file being there is no
+// reason.
 DosError Dos::CommitReplacement(std::string_view path) {
-  // The rename that puts it in place, as a failing disk would refuse it.
-  if (DosError refused = Enter(DosOperation::Rename, path); refused != DosError::None) return refused;
-  ResolvedPath target;
-  if (DosError error = impl_->resolver.Resolve(path, target); error != DosError::None) return error;
-  const Replacement* replacement = impl_->replacements.ForTarget(target.host_path);
-  if (replacement == nullptr) return DosError::FileNotFound;
-  const int fd = open(replacement->temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return DosErrorFromHost(errno, HostOperation::Open);
-  const int flushed = fsync(fd) == 0 ? 0 : errno;
-  close(fd);
-  if (flushed != 0) return DosErrorFromHost(flushed, HostOperation::Write);
-  if (rename(replacement->temporary.c_str(), target.host_path.c_str()) != 0) {
-    return DosErrorFromHost(errno, HostOperation::Rename);
-  }
-  impl_->replacements.Remove(target.host_path);
-  impl_->resolver.Invalidate(target.host_dir);
-  if (int error = SyncHostFolder(target.host_dir); error != 0) return DosErrorFromHost(error, HostOperation::Write);
-  return DosError::None;
+  return Enter({.operation = DosOperation::Rename, .path = path, .replaces = true}, [&] {
+    ResolvedPath target;
+    if (DosError error = impl_->resolver.Resolve(path, target); error != DosError::None) return error;
+    const Replacement* replacement = impl_->replacements.ForTarget(target.host_path);
+    if (replacement == nullptr) return DosError::FileNotFound;
+    const int fd = open(replacement->temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return impl_->host_errors.Translate(errno, HostOperation::Open);
+    const int flushed = fsync(fd) == 0 ? 0 : errno;
+    close(fd);
+    if (flushed != 0) return impl_->host_errors.Translate(flushed, HostOperation::Write);
+    if (rename(replacement->temporary.c_str(), target.host_path.c_str()) != 0) {
+      return impl_->host_errors.Translate(errno, HostOperation::Rename);
+    }
+    impl_->replacements.Remove(target.host_path);
+    impl_->resolver.Invalidate(target.host_dir);
+    if (int error = SyncHostFolder(target.host_dir); error != 0) {
+      return impl_->host_errors.Translate(error, HostOperation::Write);
+    }
+    return DosError::None;
+  });
 }
 
 }  // namespace vorlane

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/dos/dos_host_paths.h"
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 
 namespace vorlane {
 

@@ -44,6 +44,7 @@ struct SearchState {
   // What an open of the current entry saw, while it is the current one.
   bool opened = false;
   struct stat opened_status {};
+  std::string pattern;      // as the search was begun, for the record of its failure
   std::string host_dir;     // the folder searched
   std::string host_parent;  // what its ".." stands for: the folder it was reached from
   int dir_fd = -1;          // host_dir, opened at the first look at an entry
@@ -145,8 +146,11 @@ void SearchRec::TakeDetails(const struct ::stat* st) const {
 
 DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec& rec, SearchLook look) {
   rec = SearchRec{};
-  if (DosError refused = Enter(DosOperation::Search, pattern); refused != DosError::None) return refused;
+  return Enter({.operation = DosOperation::Search, .path = pattern},
+               [&] { return StartSearch(pattern, attributes, rec, look); });
+}
 
+DosError Dos::StartSearch(std::string_view pattern, uint8_t attributes, SearchRec& rec, SearchLook look) {
   // "C:\PUB\*.ZIP" -> "C:\PUB\" and "*.ZIP"; "C:*.*" -> "C:" and "*.*";
   // "*.*" searches the current directory of the current drive.
   size_t name_start = 0;
@@ -172,6 +176,7 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec&
   impl_->replacements.Overlay(dir.host_path, entries);
 
   auto state = std::make_shared<SearchState>(impl_->handles, dir.host_path, dir.host_dir);
+  state->pattern = pattern;
   const bool directories = (attributes & kAttrDirectory) != 0;
   state->directories = directories;
   state->look = look;
@@ -193,8 +198,15 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, SearchRec&
   return FindNext(rec);
 }
 
+// A search's end (NoMoreFiles) is its last failure, as DOS's own.
 DosError Dos::FindNext(SearchRec& rec) {
-  impl_->idle.Idle();
+  SearchState* state = rec.state.get();
+  const std::string_view pattern = state == nullptr ? std::string_view() : state->pattern;
+  return Enter({.operation = DosOperation::Search, .path = pattern, .entry = Entry::IdleOnly},
+               [&] { return NextMatch(rec); });
+}
+
+DosError Dos::NextMatch(SearchRec& rec) {
   SearchState* state = rec.state.get();
   if (state == nullptr) return DosError::NoMoreFiles;
   while (state->next < state->matches.size()) {

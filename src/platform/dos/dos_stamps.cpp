@@ -32,7 +32,7 @@ DosError Dos::Stamp(int handle, FileStamp& stamp) {
   OpenFile* file = impl_->handles.Get(handle);
   if (file == nullptr) return DosError::InvalidHandle;
   struct stat st;
-  if (fstat(file->fd, &st) != 0) return DosErrorFromHost(errno, HostOperation::Query);
+  if (fstat(file->fd, &st) != 0) return impl_->host_errors.Translate(errno, HostOperation::Query);
   stamp = StampOf(st);
   return DosError::None;
 }
@@ -47,22 +47,24 @@ DosError Dos::Stamp(std::string_view path, FileStamp& stamp) {
   if (!resolved.exists) return DosError::FileNotFound;
   if (resolved.is_directory) return DosError::AccessDenied;
   struct stat st;
-  if (stat(resolved.host_path.c_str(), &st) != 0) return DosErrorFromHost(errno, HostOperation::Query);
+  if (stat(resolved.host_path.c_str(), &st) != 0) return impl_->host_errors.Translate(errno, HostOperation::Query);
   stamp = StampOf(st);
   return DosError::None;
 }
 
+// The cut that takes back a failed write is part of that write: a failure
+// is named as the write's.
 DosError Dos::Truncate(int handle, uint32_t size) {
-  OpenFile* file = impl_->handles.Get(handle);
-  if (file == nullptr) return DosError::InvalidHandle;
-  if (file->access == FileAccess::Read) return DosError::AccessDenied;
-  while (ftruncate(file->fd, static_cast<off_t>(size)) != 0) {
-    if (errno != EINTR) return DosErrorFromHost(errno, HostOperation::Write);
-  }
-  // The handle's own position (reads and writes take place there, not at
-  // the host's): the next write follows what is left.
-  file->position = size;
-  return DosError::None;
+  return EnterOnHandle(DosOperation::Write, handle, Entry::Plain, [&](OpenFile& file) {
+    if (file.access == FileAccess::Read) return DosError::AccessDenied;
+    while (ftruncate(file.fd, static_cast<off_t>(size)) != 0) {
+      if (errno != EINTR) return impl_->host_errors.Translate(errno, HostOperation::Write);
+    }
+    // The handle's own position (reads and writes take place there, not at
+    // the host's): the next write follows what is left.
+    file.position = size;
+    return DosError::None;
+  });
 }
 
 }  // namespace vorlane

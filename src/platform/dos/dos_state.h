@@ -27,10 +27,14 @@ namespace vorlane {
 
 struct Dos::Impl {
   Impl(DriveMap drive_map, const Clock& system_clock, IdleCall& idle_call)
-      : drives(std::move(drive_map)), resolver(drives), clock(system_clock), idle(idle_call) {}
+      : drives(std::move(drive_map)), resolver(drives, host_errors), clock(system_clock), idle(idle_call) {}
 
   DriveMap drives;
-  PathResolver resolver;  // refers to drives
+  // The host error behind the current call's DOS error, and the last call
+  // that failed.
+  HostErrorNote host_errors;
+  std::optional<DosFailure> last_failure;
+  PathResolver resolver;  // refers to drives and host_errors
   const Clock& clock;
   IdleCall& idle;
   HandleTable handles{kMaxOpenFiles};
@@ -59,6 +63,23 @@ struct Dos::Impl {
   // while it lasts: an open of its current entry serves as that look.
   std::weak_ptr<SearchState> looked_by_caller;
 };
+
+template <typename Body>
+DosError Dos::Enter(const Call& call, Body&& body) {
+  impl_->host_errors.Forget();
+  DosError result = Begin(call);
+  if (result == DosError::None) result = body();
+  if (result != DosError::None) Remember(call, result);
+  return result;
+}
+
+template <typename Body>
+DosError Dos::EnterOnHandle(DosOperation operation, int handle, Entry entry, Body&& body) {
+  return Enter(HandleCall(operation, handle, entry), [&] {
+    OpenFile* file = impl_->handles.Get(handle);
+    return file == nullptr ? DosError::InvalidHandle : body(*file);
+  });
+}
 
 // A file just opened for reading, and what its open saw of it (the status
 // of the open descriptor): the current entry of a search looked at by its

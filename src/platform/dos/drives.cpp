@@ -2,12 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "platform/dos/dos_directory_cache.h"
 #include "platform/dos/dos_host_paths.h"
 #include "platform/dos/dos_names.h"
@@ -43,8 +42,7 @@ DriveMap DriveMap::FromEnvironment(const std::vector<std::pair<char, std::string
     if (root != nullptr && *root != '\0') map.Map(letter, root, variable + "=");
   }
   for (const auto& [letter, root] : options) {
-    map.Map(letter, root,
-            std::string("--drive ") + static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) + "=");
+    map.Map(letter, root, std::string("--drive ") + AsciiUpper(letter) + "=");
   }
   const char* fbb_variable = std::getenv("FBB");
   const std::string fbb_path = fbb ? *fbb : fbb_variable != nullptr ? std::string(fbb_variable) : std::string();
@@ -54,12 +52,12 @@ DriveMap DriveMap::FromEnvironment(const std::vector<std::pair<char, std::string
 
 void DriveMap::SetStartDrive(char letter) {
   // Only the 26 ASCII letters are drive letters, whatever the host's locale.
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = AsciiUpper(letter);
   if (letter >= 'A' && letter <= 'Z') start_drive_ = letter - 'A' + 1;
 }
 
 void DriveMap::Map(char letter, std::string host_root, std::string source) {
-  const int upper = std::toupper(static_cast<unsigned char>(letter));
+  const char upper = AsciiUpper(letter);
   if (upper < 'A' || upper > 'Z' || host_root.empty()) return;
   const std::string given = source.empty() ? std::string() : source + host_root;
   std::vector<std::string>& notes = notes_[upper - 'A' + 1];
@@ -138,10 +136,11 @@ std::optional<std::string> DriveMap::DosPathForHost(std::string_view host_path) 
   // does not exist yet, is written as DOS would name it.
   std::string dir = location->root;
   bool first = true;
+  HostErrorNote passed_over;  // a folder that cannot be read is named as DOS would name it
   for (const std::string& part : location->parts) {
     DirectoryListing listing;
     size_t entry = DirectoryListing::kNotFound;
-    if (ReadHostDirectory(dir, listing) == DosError::None) entry = listing.FindHostName(part);
+    if (ReadHostDirectory(dir, listing, passed_over) == DosError::None) entry = listing.FindHostName(part);
     if (!first) dos_path += '\\';
     if (entry != DirectoryListing::kNotFound) {
       dos_path += listing.DosNameAt(entry);

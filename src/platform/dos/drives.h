@@ -97,7 +97,10 @@ class DirectoryCache;
 class PathResolver {
  public:
   // The host's current directory at this moment sets the current drive.
+  // The host errors of its lookups are noted in host_errors (the Dos's), or
+  // for no one.
   explicit PathResolver(const DriveMap& drives);
+  PathResolver(const DriveMap& drives, HostErrorNote& host_errors);
 
   // Resolves a DOS path ("\" or "/" separators). "X:" selects a mapped drive;
   // a path without a drive letter is on the current drive: the mapped drive
@@ -168,6 +171,7 @@ class PathResolver {
   DosError Walk(int drive, FolderStack& folders, std::string_view rest, ResolvedPath& out);
 
   const DriveMap& drives_;
+  HostErrorNote unheard_errors_;  // where a resolver of its own notes them
   std::shared_ptr<DirectoryCache> cache_;
   std::optional<std::string> start_directory_;  // the host's, when the resolver was made
   bool current_known_ = false;

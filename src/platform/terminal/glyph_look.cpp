@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 
 namespace vorlane {
 namespace {

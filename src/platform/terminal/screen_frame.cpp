@@ -3,7 +3,7 @@
 #include <array>
 #include <bit>
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 
 namespace vorlane {
 namespace {

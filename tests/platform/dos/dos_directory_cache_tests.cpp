@@ -36,6 +36,7 @@ void AgeDirectory(const std::string& path, time_t seconds = 1'000'000'000) {
 class DirectoryCacheTest : public DosOnTempDrive {
  protected:
   PathResolver& resolver() { return dos_->resolver(); }
+  HostErrorNote host_errors;
 
   bool Exists(std::string_view path) {
     uint8_t attributes = 0;
@@ -58,7 +59,7 @@ TEST_F(DirectoryCacheTest, AListingHoldsEveryNameOnceAndFindsItByEitherName) {
   temp_.MakeDir("c/D/SUB");
   std::filesystem::create_symlink("README.TXT", Host("D/LINK.TXT"));
   DirectoryListing listing;
-  ASSERT_EQ(ReadHostDirectory(Host("D"), listing), DosError::None);
+  ASSERT_EQ(ReadHostDirectory(Host("D"), listing, host_errors), DosError::None);
 
   ASSERT_EQ(listing.count(), 5u);
   const std::vector<std::pair<std::string, std::string>> expected = {{"CAF\x90.TXT", "caf\xC3\xA9.txt"},
@@ -123,7 +124,7 @@ TEST_F(DirectoryCacheTest, AnEntryOfUnknownTypeIsLookedAt) {
   close(sock);
 
   DirectoryListing listing;
-  ASSERT_EQ(ReadHostDirectory(Host("D"), listing), DosError::None);
+  ASSERT_EQ(ReadHostDirectory(Host("D"), listing, host_errors), DosError::None);
   std::vector<std::string> names;
   for (size_t i = 0; i < listing.count(); ++i) names.emplace_back(listing.DosNameAt(i));
   EXPECT_EQ(names, (std::vector<std::string>{"DIR", "FILE.TXT", "TODIR", "TOFILE"}));

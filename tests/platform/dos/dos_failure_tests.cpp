@@ -1,4 +1,4 @@
-// The machine's DOS remembers the last operation that failed: its kind, the
+// The DOS services remember the last operation that failed: its kind, the
 // file (by the path it was opened by, for handles), the host's error, and a
 // reason in words where DOS's own rules refused.
 
@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos_failure_record.h"
 #include "platform/dos/dos_files.h"
 #include "support/temp_dir.h"
 
@@ -24,7 +23,7 @@ class DosFailureTest : public ::testing::Test {
     temp_.MakeDir("c/YAPP");
     DriveMap drives;
     drives.Map('C', temp_.Path("c"));
-    dos_ = std::make_unique<FailureRecordingDos>(std::move(drives), clock_);
+    dos_ = std::make_unique<Dos>(std::move(drives), clock_);
     dos_->SetCommandLine(temp_.Path("bin/vorlane"), {});
   }
   std::string Host(const std::string& relative) const { return temp_.Path("c/" + relative); }
@@ -284,8 +283,8 @@ TEST_F(DosFailureTest, TheNightsOperationsAreRememberedToo) {
   EXPECT_EQ(temp_.ReadFile("c/YAPP/LABELS.DAT"), "labels");
 }
 
-// The machine's idle call is part of the preamble of the remembering DOS's
-// calls too: one visit a call, whether it succeeds or fails.
+// The machine's idle call is part of every call's entry: one visit a call,
+// whether it succeeds or fails.
 TEST_F(DosFailureTest, EveryCallMakesTheIdleCall) {
   struct CountingIdle final : IdleCall {
     void Idle() override { ++calls; }
@@ -293,7 +292,7 @@ TEST_F(DosFailureTest, EveryCallMakesTheIdleCall) {
   } idle;
   DriveMap drives;
   drives.Map('C', temp_.Path("c"));
-  FailureRecordingDos dos(std::move(drives), clock_, idle);
+  Dos dos(std::move(drives), clock_, idle);
   int handle = -1;
   EXPECT_EQ(dos.Open("C:\\YAPP\\MISSING.TXT", FileAccess::Read, handle), DosError::FileNotFound);
   EXPECT_EQ(idle.calls, 1);
@@ -314,25 +313,40 @@ TEST_F(DosFailureTest, WhereAPathLiesOnTheHost) {
             std::filesystem::canonical(temp_.path()).string() + "/bin/VORLANE.LOG");
 }
 
-TEST(HostErrnoTest, TheErrorBehindTheLastTranslation) {
-  ForgetHostErrno();
-  EXPECT_EQ(LastHostErrno(), 0);
-  EXPECT_EQ(DosErrorFromHost(EFBIG, HostOperation::Write), DosError::DiskWrite);
-  EXPECT_EQ(LastHostErrno(), EFBIG);
-  ForgetHostErrno();
-  EXPECT_EQ(LastHostErrno(), 0);
+// A host error is noted where it is translated, until the next call forgets it.
+TEST(HostErrorNoteTest, TheErrorBehindTheLastTranslation) {
+  HostErrorNote note;
+  EXPECT_EQ(note.host_errno(), 0);
+  EXPECT_EQ(note.Translate(EFBIG, HostOperation::Write), DosError::DiskWrite);
+  EXPECT_EQ(note.host_errno(), EFBIG);
+  note.Forget();
+  EXPECT_EQ(note.host_errno(), 0);
 }
 
-// The plain services remember nothing.
-TEST(PlainDosTest, RemembersNoFailure) {
-  TempDir temp;
-  DriveMap drives;
-  drives.Map('C', temp.path());
-  Clock clock;
-  Dos dos(std::move(drives), clock);
+// A question's answer is no failure: what failed before stays the last
+// failure (the label file's open, not the look at its folder that follows).
+TEST_F(DosFailureTest, AQuestionLeavesTheLastFailureAsItWas) {
   int handle = -1;
-  EXPECT_EQ(dos.Open("C:\\MISSING.TXT", FileAccess::Read, handle), DosError::FileNotFound);
-  EXPECT_EQ(dos.LastFailure(), nullptr);
+  EXPECT_EQ(dos_->Open("C:\\YAPP\\MISSING.TXT", FileAccess::Read, handle), DosError::FileNotFound);
+  FolderLock outcome = FolderLock::Taken;
+  FileStamp stamp;
+  EXPECT_EQ(dos_->CheckFolderWritable("C:\\NOWHERE"), DosError::PathNotFound);
+  EXPECT_EQ(dos_->ProbeFolderLock("C:\\NOWHERE", outcome), DosError::PathNotFound);
+  EXPECT_EQ(dos_->Stamp("C:\\YAPP\\GONE.TXT", stamp), DosError::FileNotFound);
+  ASSERT_NE(dos_->LastFailure(), nullptr);
+  EXPECT_EQ(dos_->LastFailure()->operation, DosOperation::Open);
+  EXPECT_EQ(dos_->LastFailure()->path, "C:\\YAPP\\MISSING.TXT");
+  // An own file's failure names it as one, by its handle too.
+  temp_.MakeDir("bin");
+  const OwnFile log("VORLANE.LOG");
+  ASSERT_EQ(dos_->Create(log, handle), DosError::None);
+  dos_->faults().Arm(DosOperation::Write, 1, DosError::DiskWrite);
+  uint8_t byte = 'x';
+  EXPECT_EQ(dos_->Write(handle, {&byte, 1}), DosError::DiskWrite);
+  dos_->faults().Disarm();
+  EXPECT_EQ(dos_->LastFailure()->path, "VORLANE.LOG");
+  EXPECT_TRUE(dos_->LastFailure()->own_file);
+  EXPECT_EQ(dos_->Close(handle), DosError::None);
 }
 
 }  // namespace

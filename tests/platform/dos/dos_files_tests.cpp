@@ -336,10 +336,10 @@ TEST_F(RecordFileTest, AnAppendThatFitsOnlyInPartIsTakenBack) {
     RecordFile file(*dos_, 10);
     if (file.Open("C:\\LBL.DAT") != DosError::None) return 1;
     const std::string record(10, 'n');
-    ForgetHostErrno();
     const DosError error = file.Append({reinterpret_cast<const uint8_t*>(record.data()), record.size()});
     const DosError second = file.Append({reinterpret_cast<const uint8_t*>(record.data()), record.size()});
-    if (second != DosError::DiskWrite || LastHostErrno() != EFBIG) return 2;
+    const DosFailure* failure = dos_->LastFailure();
+    if (second != DosError::DiskWrite || failure == nullptr || failure->host_errno != EFBIG) return 2;
     return ErrorNumber(error);
   });
   EXPECT_EQ(code, 0) << "the first fits";

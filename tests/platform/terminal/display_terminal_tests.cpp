@@ -16,7 +16,7 @@
 #include "platform/ctrl_break.h"
 #include "platform/terminal/display_terminal.h"
 #include "platform/terminal/terminal_colour.h"
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 #include "platform/video/crt.h"
 #include "support/vterm_screen.h"
 

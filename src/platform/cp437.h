@@ -29,6 +29,12 @@ bool IsValidUtf8(std::string_view text);
 // character that CP437 lacks.
 std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 
+// The letters a to z in upper case, every other byte as it is: the ASCII
+// half of code page 437, whatever the host's locale. (DOS names also have
+// upper-case partners above it: DosUpper.)
+constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+std::string AsciiUpper(std::string_view text);
+
 // Host text (environment, command line) as the program sees it: CP437 when it
 // converts, its raw bytes otherwise.
 std::string HostTextToDos(std::string_view host);

@@ -1,4 +1,4 @@
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 
 #include <array>
 #include <unordered_map>
@@ -140,6 +140,12 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
 std::string HostTextToDos(std::string_view host) {
   if (auto converted = Utf8ToCp437(host)) return *converted;
   return std::string(host);
+}
+
+std::string AsciiUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = AsciiUpper(c);
+  return upper;
 }
 
 }  // namespace vorlane

@@ -1,6 +1,6 @@
 // Code page 437 as Unicode and back.
 
-#include "platform/video/cp437.h"
+#include "platform/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,18 @@ TEST(Cp437Test, HostTextConversion) {
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8ToCp437(c.utf8), c.cp437) << c.utf8;
     EXPECT_EQ(HostTextToDos(c.utf8), c.cp437 ? *c.cp437 : c.utf8) << c.utf8;
+  }
+}
+
+// Only a to z change, whatever the locale: the bytes above the ASCII half
+// (caf\x82, the e with acute) and the neighbours of the letters stay.
+TEST(Cp437Test, AsciiUpperChangesTheTwentySixLettersOnly) {
+  EXPECT_EQ(AsciiUpper(std::string_view("--debug")), "--DEBUG");
+  EXPECT_EQ(AsciiUpper(std::string_view("Caf\x82 `az{ @AZ[ 09")), "CAF\x82 `AZ{ @AZ[ 09");
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    const bool letter = byte >= 'a' && byte <= 'z';
+    EXPECT_EQ(AsciiUpper(c), letter ? static_cast<char>(byte - 0x20) : c) << byte;
   }
 }
 
