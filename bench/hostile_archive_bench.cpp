@@ -131,8 +131,7 @@ void Describe(benchmark::State& state, const char* name) {
   run.state.DefaultDescription = "No description";
   const std::string path = std::string("C:\\") + name;
   for (auto _ : state) {
-    std::string description;
-    ArchiveDescription(run, path, description);
+    std::optional<std::string> description = ArchiveDescription(run, path);
     benchmark::DoNotOptimize(description);
   }
 }

@@ -3,7 +3,7 @@
 // one), straight from memory. The walk must end, every step must go further
 // into the bytes, no walk goes past its caps, names stay within the 128 bytes
 // read, and the description built from the members keeps its limits and
-// holds no control byte but its closing NUL.
+// holds no control byte (no NUL either).
 
 #include <array>
 #include <cstdint>
@@ -47,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
   for (ArchiveKind kind : kKinds) {
     Walk(kind, bytes);
-    const std::string description = vorlane::ArchiveBytesDescription(kind, bytes, "Default description");
-    if (description.empty() || description.size() > 40) abort();
-    const size_t text = description.size() - (description.back() == '\0' ? 1 : 0);
-    for (size_t i = 0; i < text; ++i) {
-      if (vorlane::IsControlByte(description[i])) abort();
+    const std::optional<std::string> description = vorlane::ArchiveBytesDescription(kind, bytes);
+    if (!description) continue;
+    if (description->empty() || description->size() > 40) abort();
+    for (char c : *description) {
+      if (vorlane::IsControlByte(c)) abort();  // a NUL among them
     }
   }
   return 0;

@@ -1,6 +1,5 @@
 // libFuzzer target: any bytes as the text of a FILE_ID.DIZ. The label made
-// of it is 1 to 40 characters, a NUL after a shorter one, no
-// escape or other control byte, no blank at either end and never two
+// of it is 1 to 40 characters, no NUL, escape or other control byte, no blank at either end and never two
 // blanks in a row; and the same text always gives the same label.
 
 #include <cstdint>
@@ -15,10 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<std::string> label = vorlane::DizLabelText(diz);
   if (!label) return 0;
   if (label->empty() || label->size() > 40) abort();
-  const bool ends_with_nul = label->back() == '\0';
-  if (!ends_with_nul && label->size() != 40) abort();
-  const std::string_view text(label->data(), label->size() - (ends_with_nul ? 1 : 0));
-  if (text.empty() || text.front() == ' ' || text.back() == ' ') abort();
+  const std::string_view text(*label);
+  if (text.front() == ' ' || text.back() == ' ') abort();
   if (text.find("  ") != std::string_view::npos) abort();
   for (char c : text) {
     if (vorlane::IsControlByte(c)) abort();

@@ -1,7 +1,6 @@
 // libFuzzer target: any bytes as the DOS path of a file described by its
-// extension (the input split at its first 0xFF: the path, then the
-// description handed in). The result is at most 40 characters and one NUL,
-// and the extension compared is at most three characters.
+// extension. A row's description is 1 to 40 characters without a NUL, and
+// the extension compared is at most three characters.
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,13 +10,10 @@
 #include "describe/extension_description.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const size_t split = input.find('\xFF');
-  const std::string_view path = input.substr(0, split);
-  std::string description(split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
-
+  const std::string_view path(reinterpret_cast<const char*>(data), size);
   if (vorlane::TableExtension(path).size() > 3) abort();
-  vorlane::ExtensionDescription(path, "Default description", description);
-  if (description.empty() || description.size() > 41 || description.back() != '\0') abort();
+  const std::optional<std::string> description = vorlane::ExtensionDescription(path);
+  if (description && (description->empty() || description->size() > 40)) abort();
+  if (description && description->find('\0') != std::string::npos) abort();
   return 0;
 }

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const vorlane::LibraryArchiveFindings findings = vorlane::ReadLibraryArchive(archive, want_diz);
     if (archive.bytes > vorlane::kMostLibraryBytesRead + 16 * 1024) abort();
     if (findings.diz && (!want_diz || findings.diz->size() > vorlane::kMostDizBytes)) abort();
-    if (findings.notable && findings.notable->back() != '\0') abort();
+    if (findings.notable && (findings.notable->empty() || findings.notable->size() > 40)) abort();
+    if (findings.notable && findings.notable->find('\0') != std::string::npos) abort();
     if ((findings.diz || findings.notable) && !findings.readable) abort();
   }
   return 0;

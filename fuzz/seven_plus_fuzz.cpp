@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes as the first line of a 7plus part, error
 // report or correction file, and the first bytes of the file name as its
-// extension. A description is at most 40 characters, a NUL after a shorter
-// one, holds no control byte, and starts with "7plus ".
+// extension. A description is at most 40 characters, holds no control
+// byte (no NUL either), and starts with "7plus ".
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,10 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!text) continue;
     if (kind == vorlane::SevenPlusKind::None) abort();
     if (text->size() > 40 || text->substr(0, 6) != "7plus ") abort();
-    const bool ends_with_nul = text->back() == '\0';
-    if (!ends_with_nul && text->size() != 40) abort();
-    for (size_t i = 0; i + (ends_with_nul ? 1 : 0) < text->size(); ++i) {
-      if (vorlane::IsControlByte((*text)[i])) abort();
+    for (char c : *text) {
+      if (vorlane::IsControlByte(c)) abort();  // a NUL among them
     }
   }
   return 0;

@@ -26,9 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (text->size() > vorlane::kMostDizBytes) abort();
     if (std::optional<std::string> label = vorlane::DizLabelText(*text)) {
       if (label->empty() || label->size() > 40) abort();
-      const size_t printable = label->size() - (label->back() == '\0' ? 1 : 0);
-      for (size_t i = 0; i < printable; ++i) {
-        if (vorlane::IsControlByte((*label)[i])) abort();
+      for (char c : *label) {
+        if (vorlane::IsControlByte(c)) abort();  // a NUL among them
       }
     }
   }

@@ -4,29 +4,23 @@
 #include "describe/archive_reader.h"
 #include "describe/archive_walk.h"
 #include "describe/control_bytes.h"
+#include "describe/description.h"
 #include "run/run.h"
 
 namespace vorlane {
 
 namespace {
 
-constexpr size_t kDescriptionWidth = 40;
-
 // The description from the walk's current member on (error 0: it is on one):
-// the first notable member in archive order decides, else the default.
-// At most 40 characters.
-std::string MembersDescription(ArchiveWalk& walk, int16_t error, std::string_view default_description) {
-  std::string description;
+// the first notable member in archive order decides.
+std::optional<std::string> MembersDescription(ArchiveWalk& walk, int16_t error) {
   while (error == 0) {
     if (std::optional<std::string> text = NotableMemberDescription(WithoutDirectories(walk.CurrentMemberName()))) {
-      description = std::move(*text);
-      break;
+      return text;
     }
     walk.FindNextMember(error);
   }
-  if (description.empty()) description = std::string(default_description) + '\0';
-  if (description.size() > kDescriptionWidth) description.resize(kDescriptionWidth);
-  return description;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -57,24 +51,23 @@ std::optional<std::string> NotableMemberDescription(std::string_view name) {
   } else {
     return std::nullopt;
   }
-  text.push_back('\0');
-  return text;
+  return AsDescription(std::move(text));
 }
 
-void ArchiveDescription(Run& run, std::string_view path, std::string& description) {
+std::optional<std::string> ArchiveDescription(Run& run, std::string_view path) {
   ArchiveReader reader(run.machine.dos());
   int16_t error = 0;
   reader.FindFirstMember(path, "*.*", error);
-  description = MembersDescription(reader.walk(), error, run.state.DefaultDescription);
+  std::optional<std::string> description = MembersDescription(reader.walk(), error);
   reader.CloseArchive();
+  return description;
 }
 
-std::string ArchiveBytesDescription(ArchiveKind kind, std::span<const uint8_t> bytes,
-                                    std::string_view default_description) {
+std::optional<std::string> ArchiveBytesDescription(ArchiveKind kind, std::span<const uint8_t> bytes) {
   ArchiveBytesInMemory archive(bytes);
   ArchiveWalk walk(archive);
   const int16_t error = walk.Start(kind, "*.*");
-  return MembersDescription(walk, error, default_description);
+  return MembersDescription(walk, error);
 }
 
 }  // namespace vorlane

@@ -15,19 +15,18 @@ namespace vorlane {
 
 struct Run;
 
-// path: the archive's DOS path. A file that is no readable archive, or one
-// without a notable member, gets DefaultDescription. The result is at most
-// 40 characters; one that was not cut ends with a NUL.
-void ArchiveDescription(Run& run, std::string_view path, std::string& description);
+// path: the archive's DOS path. The description of its first notable
+// member; nothing for a file that is no readable archive, or one without a
+// notable member (it gets DefaultDescription).
+std::optional<std::string> ArchiveDescription(Run& run, std::string_view path);
 
 // The same for the bytes of a whole archive file held in memory, of the kind
-// its name says; default_description stands for DefaultDescription.
-std::string ArchiveBytesDescription(ArchiveKind kind, std::span<const uint8_t> bytes,
-                                    std::string_view default_description);
+// its name says.
+std::optional<std::string> ArchiveBytesDescription(ArchiveKind kind, std::span<const uint8_t> bytes);
 
-// The sentence for a member name (directory parts already taken off), with
-// its NUL; nothing when the member is not a notable one. The name's control
-// bytes are blanks in it.
+// The sentence for a member name (directory parts already taken off), as a
+// description; nothing when the member is not a notable one. The name's
+// control bytes are blanks in it.
 std::optional<std::string> NotableMemberDescription(std::string_view name);
 
 // The part of a member name after its last "\" and then after its last "/".

@@ -1,6 +1,7 @@
 #include "describe/classic_description.h"
 
 #include "describe/archive_description.h"
+#include "describe/description.h"
 #include "describe/extension_description.h"
 #include "describe/gif_description.h"
 #include "run/run.h"
@@ -8,17 +9,21 @@
 namespace vorlane {
 
 std::string ClassicDescription(Run& run, std::string_view yapp_name, std::string_view dos_path) {
-  std::string description = run.state.DefaultDescription;
-  description += '\0';
+  const std::string& default_description = run.state.DefaultDescription;
+  std::string description = default_description;
   // The tests are on the whole YAPP name, directory part included, in their
   // order; a name with two archive endings is described twice, the later
   // one deciding. EXE and COM files are never handed to the archive reader.
-  if (yapp_name.find(".GIF") != std::string_view::npos) GifDescription(run, dos_path, description);
-  for (std::string_view ending : {".ARJ", ".ZIP", ".ARC", ".LZH", ".PAK", ".ZOO"}) {
-    if (yapp_name.find(ending) != std::string_view::npos) ArchiveDescription(run, dos_path, description);
+  if (yapp_name.find(".GIF") != std::string_view::npos) {
+    if (std::optional<std::string> picture = GifDescription(run, dos_path)) description = std::move(*picture);
   }
-  ExtensionDescription(run, dos_path, description);
-  return description;
+  for (std::string_view ending : {".ARJ", ".ZIP", ".ARC", ".LZH", ".PAK", ".ZOO"}) {
+    if (yapp_name.find(ending) != std::string_view::npos) {
+      description = ArchiveDescription(run, dos_path).value_or(default_description);
+    }
+  }
+  if (std::optional<std::string> row = ExtensionDescription(dos_path)) description = std::move(*row);
+  return AsDescription(std::move(description));
 }
 
 }  // namespace vorlane

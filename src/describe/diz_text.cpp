@@ -3,12 +3,13 @@
 #include <cstdint>
 
 #include "describe/control_bytes.h"
+#include "describe/description.h"
 #include "platform/cp437.h"
 
 namespace vorlane {
 namespace {
 
-constexpr size_t kLabelWidth = 40;
+constexpr size_t kLabelWidth = kDescriptionWidth;
 constexpr size_t kWordBoundaryReach = 10;  // a cut at a blank looks back this far
 constexpr size_t kSauceSize = 128;
 constexpr size_t kCommentLineSize = 64;
@@ -108,7 +109,6 @@ std::optional<std::string> DizLabelText(std::string_view diz) {
     const size_t blank = text.rfind(' ', kLabelWidth);
     text.resize(blank != std::string::npos && blank > kLabelWidth - kWordBoundaryReach ? blank : kLabelWidth);
   }
-  if (text.size() < kLabelWidth) text.push_back('\0');
   return text;
 }
 

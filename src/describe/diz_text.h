@@ -17,9 +17,8 @@ namespace vorlane {
 // character set designations, two-byte escapes); line ends, tabs, other
 // control bytes and runs of blanks are single blanks, so the lines are
 // joined by one blank and blank lines vanish. Cut to 40 characters, after
-// the last word that ends in columns 31 to 40 when there is one. A text that is
-// not cut ends with a NUL, as every description does. Nothing when no
-// printable character is left.
+// the last word that ends in columns 31 to 40 when there is one. Nothing
+// when no printable character is left.
 std::optional<std::string> DizLabelText(std::string_view diz);
 
 // A DIZ is read only up to this many bytes unpacked; a longer member is no

@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "config/trim.h"
+#include "describe/description.h"
 #include "describe/extension_table.h"
-#include "run/run.h"
 
 namespace vorlane {
 
 namespace {
-constexpr size_t kDescriptionWidth = 40;
 
 // The extension rows by key, each key with the last of its rows: a file's
 // extension is looked up in them instead of compared with every row. The
@@ -54,18 +53,13 @@ std::string TableExtension(std::string_view path) {
   return TrimLeft(TrimRight(extension));
 }
 
-void ExtensionDescription(Run& run, std::string_view path, std::string& description) {
-  ExtensionDescription(path, run.state.DefaultDescription, description);
-}
-
-void ExtensionDescription(std::string_view path, std::string_view default_description, std::string& description) {
+std::optional<std::string> ExtensionDescription(std::string_view path) {
   const std::string extension = TableExtension(path);
   // Of the rows that match, the last one in the table decides.
   static const ExtensionIndex index;
-  if (const ExtensionRow* row = index.Decides(path, extension)) description.assign(row->text);
-  if (description.empty()) description = std::string(default_description) + '\0';
-  if (description.size() > kDescriptionWidth) description.resize(kDescriptionWidth);
-  if (description.back() != '\0') description.push_back('\0');
+  const ExtensionRow* row = index.Decides(path, extension);
+  if (row == nullptr) return std::nullopt;
+  return AsDescription(std::string(row->text));
 }
 
 }  // namespace vorlane

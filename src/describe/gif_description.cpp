@@ -6,6 +6,7 @@
 #include <span>
 
 #include "describe/control_bytes.h"
+#include "describe/description.h"
 #include "platform/dos/dos_files.h"
 #include "run/run.h"
 
@@ -13,7 +14,6 @@ namespace vorlane {
 
 namespace {
 
-constexpr size_t kDescriptionWidth = 40;
 constexpr size_t kSignatureSize = 6;  // "GIF" and the version
 constexpr size_t kScreenSize = 5;     // width, height, flags
 constexpr size_t kHeaderSize = kSignatureSize + kScreenSize;
@@ -41,7 +41,7 @@ std::string GifHeaderDescription(std::span<const uint8_t> start) {
   const bool gif = header.size() >= 3 && header[0] == 'G' && header[1] == 'I' && header[2] == 'F';
   // A file that starts with "GIF" but ends before its screen descriptor has
   // no size to show: it is no valid picture either.
-  if (!gif || header.size() < kHeaderSize) return std::string("Not a Valid .GIF File!\0", 23);
+  if (!gif || header.size() < kHeaderSize) return "Not a Valid .GIF File!";
   const unsigned width = header[6] | header[7] << 8;
   const unsigned height = header[8] | header[9] << 8;
   const unsigned colours = 2u << (header[10] & 0x07);
@@ -50,18 +50,14 @@ std::string GifHeaderDescription(std::span<const uint8_t> start) {
   description +=
       WithControlBytesBlanked(std::string_view(reinterpret_cast<const char*>(header.data()), kSignatureSize));
   description += ",  " + std::to_string(width) + "*" + std::to_string(height) + "*" + std::to_string(colours);
-  description.push_back('\0');
-  return description;
+  return AsDescription(std::move(description));
 }
 
-void GifDescription(Run& run, std::string_view path, std::string& description) {
+std::optional<std::string> GifDescription(Run& run, std::string_view path) {
   GifHeader header{};
   size_t bytes_read = 0;
-  if (ReadGifHeader(run.machine.dos(), path, header, bytes_read)) {
-    description = GifHeaderDescription(std::span(header).first(bytes_read));
-  }
-  if (description.empty()) description = run.state.DefaultDescription + '\0';
-  if (description.size() > kDescriptionWidth) description.resize(kDescriptionWidth);
+  if (!ReadGifHeader(run.machine.dos(), path, header, bytes_read)) return std::nullopt;
+  return GifHeaderDescription(std::span(header).first(bytes_read));
 }
 
 }  // namespace vorlane

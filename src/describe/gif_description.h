@@ -4,6 +4,7 @@
 // first 11 bytes of the file are read.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,15 +13,15 @@ namespace vorlane {
 
 struct Run;
 
-// path: the picture's DOS path. A file that cannot be opened or read leaves
-// description as it was; one that is no GIF (or too short to hold the
-// header) becomes "Not a Valid .GIF File!". The result ends with a NUL.
-void GifDescription(Run& run, std::string_view path, std::string& description);
+// path: the picture's DOS path. Nothing for a file that cannot be opened or
+// read; one that is no GIF (or too short to hold the header) is "Not a
+// Valid .GIF File!".
+std::optional<std::string> GifDescription(Run& run, std::string_view path);
 
 // The description of a picture whose file starts with these bytes (all of
 // them when it is shorter than the 11 bytes of the header; bytes after those
-// are not looked at): the text above, with its NUL. Control bytes among the
-// version's are blanks in it.
+// are not looked at): the text above. Control bytes among the version's are
+// blanks in it.
 std::string GifHeaderDescription(std::span<const uint8_t> start);
 
 }  // namespace vorlane

@@ -28,7 +28,7 @@ inline constexpr uint64_t kMostBytesUnpacked = uint64_t{1024} * 1024;
 struct LibraryArchiveFindings {
   bool readable = false;               // libarchive took it for an archive
   std::optional<std::string> diz;      // the FILE_ID.DIZ or DESC.SDI text, when one was read
-  std::optional<std::string> notable;  // the sentence of the first notable member, with its NUL
+  std::optional<std::string> notable;  // the description of the first notable member
   uint64_t walked_past = 0;            // the sizes of the members walked past (the cap's count)
 };
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "describe/control_bytes.h"
+#include "describe/description.h"
 #include "platform/cp437.h"
 
 namespace vorlane {
 namespace {
 
-constexpr size_t kLabelWidth = 40;
 constexpr size_t kLongestName = 40;
 constexpr size_t kMostCountDigits = 3;
 constexpr size_t kMostSizeDigits = 10;
@@ -50,12 +50,6 @@ bool IsName(std::string_view word) {
   return true;
 }
 
-std::string Fitted(std::string text) {
-  if (text.size() > kLabelWidth) text.resize(kLabelWidth);
-  if (text.size() < kLabelWidth) text.push_back('\0');
-  return text;
-}
-
 std::optional<std::string> PartDescription(const std::vector<std::string_view>& words) {
   if (words.size() < 6 || words[0] != "go_7+." || words[2] != "of" || !IsName(words[4])) return std::nullopt;
   const std::optional<uint64_t> part = Number(words[1], kMostCountDigits);
@@ -67,14 +61,14 @@ std::optional<std::string> PartDescription(const std::vector<std::string_view>& 
   std::string text = "7plus part " + numbers + " of " + of;
   // A long name first loses the words around the numbers, then the size
   // (a size cut short would tell a wrong one).
-  if (text.size() > kLabelWidth) text = "7plus " + numbers + " " + of;
-  if (text.size() > kLabelWidth) text = "7plus " + numbers + " " + std::string(words[4]);
-  return Fitted(std::move(text));
+  if (text.size() > kDescriptionWidth) text = "7plus " + numbers + " " + of;
+  if (text.size() > kDescriptionWidth) text = "7plus " + numbers + " " + std::string(words[4]);
+  return AsDescription(std::move(text));
 }
 
 std::optional<std::string> TextBlockDescription(const std::vector<std::string_view>& words, std::string_view what) {
   if (words.size() != 2 || words[0] != "go_text." || !IsName(words[1])) return std::nullopt;
-  return Fitted("7plus " + std::string(what) + " " + std::string(words[1]));
+  return AsDescription("7plus " + std::string(what) + " " + std::string(words[1]));
 }
 
 }  // namespace

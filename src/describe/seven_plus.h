@@ -24,8 +24,8 @@ SevenPlusKind SevenPlusKindFromName(std::string_view file_name);
 
 // The description a first line (without its line end) gives a file of that
 // kind: "7plus part 1/3 of PROG.EXE, 22117 bytes", "7plus error report
-// PROG.ERR", "7plus correction file PROG.COR". At most 40 characters, a NUL
-// after a shorter one; nothing when the line is no 7plus header of that
+// PROG.ERR", "7plus correction file PROG.COR". At most 40 characters;
+// nothing when the line is no 7plus header of that
 // kind. The line comes from the uploader: a name with control bytes in it
 // is no 7plus name.
 std::optional<std::string> SevenPlusDescription(SevenPlusKind kind, std::string_view first_line);

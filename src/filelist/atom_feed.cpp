@@ -5,7 +5,7 @@
 #include "filelist/extra_text.h"
 #include "filelist/html_list.h"
 #include "filelist/new_label.h"
-#include "run/run.h"
+#include "filelist/list_sink.h"
 
 namespace vorlane {
 
@@ -63,19 +63,15 @@ std::string Text(std::string_view cp437) { return HtmlEscaped(ListTextAsUtf8(cp4
 
 class AtomFeed final : public ListConsumer {
  public:
-  AtomFeed(TextFile& file, std::string page) : out_(file), page_(std::move(page)) {}
+  AtomFeed(ListSink& sink, std::string page) : out_(sink), page_(std::move(page)) {}
 
-  void Start(Run& run) override {
-    const RunState& state = run.state;
-    call_ = state.BbsCall;
-    const LocalTime now = run.machine.dos().Now();
-    out_.Write(
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\">\n<id>" +
-        NameBasedUrn("vorlane feed " + state.BbsCall) + "</id>\n<title>New files on " + Text(state.BbsCall) +
-        "</title>\n<updated>" +
-        FeedTime(ClockSeconds(now.year, now.month, now.day, now.hour, now.minute) + static_cast<uint32_t>(now.second)) +
-        "</updated>\n<author><name>" + Text(state.SysopCall) + "</name></author>\n" +
-        "<generator>Vorlane</generator>\n");
+  void Start(const ListHeader& header) override {
+    call_ = header.bbs;
+    out_.Write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\">\n<id>" +
+               NameBasedUrn("vorlane feed " + call_) + "</id>\n<title>New files on " + Text(header.bbs) +
+               "</title>\n<updated>" + IsoFromListTexts(header.date_text, header.time_text) +
+               "-00:00</updated>\n<author><name>" + Text(header.sysop) + "</name></author>\n" +
+               "<generator>Vorlane</generator>\n");
   }
 
   void Directory(const ListedDirectory& directory) override {
@@ -105,7 +101,7 @@ class AtomFeed final : public ListConsumer {
   }
 
   void DirectoryEnd(const DirectorySum&) override {}
-  void ListEnd(uint32_t, int64_t, int64_t) override {}
+  void ListEnd(const ListTotals&) override {}
   void Finish(const std::vector<std::string>&) override {
     out_.Write("</feed>\n");
     out_.Close();
@@ -122,8 +118,8 @@ class AtomFeed final : public ListConsumer {
 
 }  // namespace
 
-std::unique_ptr<ListConsumer> MakeAtomFeed(TextFile& file, std::string page) {
-  return std::make_unique<AtomFeed>(file, std::move(page));
+std::unique_ptr<ListConsumer> MakeAtomFeed(ListSink& sink, std::string page) {
+  return std::make_unique<AtomFeed>(sink, std::move(page));
 }
 
 }  // namespace vorlane

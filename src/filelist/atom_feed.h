@@ -21,7 +21,7 @@
 
 namespace vorlane {
 
-class TextFile;
+class ListSink;
 
 // "urn:uuid:xxxxxxxx-xxxx-8xxx-xxxx-xxxxxxxxxxxx" of these texts.
 std::string NameBasedUrn(std::string_view text);
@@ -29,6 +29,6 @@ std::string NameBasedUrn(std::string_view text);
 std::string FeedTime(uint32_t clock_seconds);
 
 // page: the web page's name beside the feed, empty for none.
-std::unique_ptr<ListConsumer> MakeAtomFeed(TextFile& file, std::string page);
+std::unique_ptr<ListConsumer> MakeAtomFeed(ListSink& sink, std::string page);
 
 }  // namespace vorlane

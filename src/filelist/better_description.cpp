@@ -17,8 +17,6 @@
 namespace vorlane {
 namespace {
 
-constexpr size_t kLabelWidth = 40;
-
 std::string_view FileName(std::string_view dos_path) {
   const size_t backslash = dos_path.rfind('\\');
   return backslash == std::string_view::npos ? dos_path : dos_path.substr(backslash + 1);
@@ -69,10 +67,8 @@ std::optional<std::string> FromLibrary(Run& run, ArchiveFile& file, const Settin
   if (!LibArchiveLoaded(run)) return std::nullopt;
   const LibraryArchiveFindings findings = ReadLibraryArchive(file, settings.ArchiveText);
   if (std::optional<std::string> text = FromDiz(findings.diz)) return text;
-  if (!more_archives || !findings.notable) return std::nullopt;
-  std::string sentence = *findings.notable;
-  if (sentence.size() > kLabelWidth) sentence.resize(kLabelWidth);
-  return sentence;
+  if (!more_archives) return std::nullopt;
+  return findings.notable;
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ struct Run;
 struct Settings;
 
 // dos_path: the file (directory, backslash, DOS name); its extension says
-// which source is asked. At most 40 characters, a NUL after a shorter text;
-// nothing when no source that is on describes the file.
+// which source is asked. A description (describe/description.h); nothing
+// when no source that is on describes the file.
 std::optional<std::string> BetterDescription(Run& run, std::string_view dos_path);
 
 // Whether a run with these settings may hand files to libarchive (which it

@@ -14,8 +14,8 @@ namespace vorlane {
 struct Run;
 
 // yapp_name decides which sources are asked (substring tests on the whole
-// name); dos_path is the file they read. The result is at most 40 characters
-// and a NUL.
+// name); dos_path is the file they read. The result is a description
+// (describe/description.h): at most 40 characters, no NUL.
 std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path);
 
 }  // namespace vorlane

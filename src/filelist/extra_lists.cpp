@@ -8,9 +8,12 @@
 #include "filelist/json_list.h"
 #include "filelist/kept_files.h"
 #include "filelist/list_output.h"
+#include "filelist/list_sink.h"
+#include "filelist/new_files_bulletin.h"
 #include "filelist/new_files_list.h"
 #include "filelist/new_label.h"
 #include "filelist/own_size.h"
+#include "filelist/text_list.h"
 #include "labels/label_file.h"
 #include "platform/exit.h"
 #include "platform/dos/dos_files.h"
@@ -27,10 +30,8 @@ struct ExtraLists::Extra {
   std::string path;
   std::string name;  // its line's name in a list
   std::unique_ptr<TextFile> file;
-  std::unique_ptr<ListConsumer> consumer;  // none for the UTF-8 twin: it is the main list's
-  size_t twin_sink = 0;                    // the UTF-8 twin's place in the main list's output
-  bool listed = false;                     // the walk met it, as a file of size 0
-  DosError create_error = DosError::None;
+  std::unique_ptr<FileSink> sink;
+  std::unique_ptr<ListConsumer> consumer;
 };
 
 namespace {
@@ -41,7 +42,8 @@ bool IsTextList(ExtraKind kind) { return kind == ExtraKind::NewFiles || kind == 
 
 }  // namespace
 
-ExtraLists::ExtraLists(Run& run) : run_(run), main_name_(NameOf(run.state.ListPath)) {
+ExtraLists::ExtraLists(Run& run)
+    : run_(run), main_name_(NameOf(run.state.ListPath)), bulletin_(!run.state.Setting.NewFilesBulletin.empty()) {
   const Settings& settings = run.state.Setting;
   if (!settings.NewFilesList.empty() || !settings.NewFilesFeed.empty() || !settings.NewFilesBulletin.empty()) {
     const LocalTime now = run.machine.dos().Now();
@@ -52,12 +54,6 @@ ExtraLists::ExtraLists(Run& run) : run_(run), main_name_(NameOf(run.state.ListPa
 }
 
 ExtraLists::~ExtraLists() = default;
-
-bool ExtraLists::Failed(const Extra& extra) const {
-  if (extra.create_error != DosError::None) return true;
-  if (extra.kind == ExtraKind::Utf8Twin) return main_ == nullptr || main_->Failure(extra.twin_sink) != DosError::None;
-  return extra.consumer->Failure() != DosError::None;
-}
 
 void ExtraLists::Create() {
   const RunState& state = run_.state;
@@ -103,72 +99,18 @@ void ExtraLists::Create() {
       continue;
     }
     lists.push_back(host);
-    const ListFrames& frames = FramesFor(settings.AsciiFrames);
-    if (want.kind == ExtraKind::NewFiles) extra->consumer = MakeNewFilesList(*extra->file, frames);
-    if (want.kind == ExtraKind::Html) extra->consumer = MakeHtmlList(*extra->file);
-    if (want.kind == ExtraKind::Json) extra->consumer = MakeJsonList(*extra->file);
+    extra->sink = std::make_unique<FileSink>(*extra->file);
+    ListSink& sink = *extra->sink;
+    if (want.kind == ExtraKind::NewFiles) extra->consumer = MakeNewFilesList(sink);
+    if (want.kind == ExtraKind::Utf8Twin) {
+      extra->consumer = MakeTextList(sink, LineEncoding::Utf8Lf, ListChecks::KeepTheFailure);
+    }
+    if (want.kind == ExtraKind::Html) extra->consumer = MakeHtmlList(sink);
+    if (want.kind == ExtraKind::Json) extra->consumer = MakeJsonList(sink);
     if (want.kind == ExtraKind::Feed) {
-      extra->consumer = MakeAtomFeed(*extra->file, settings.HtmlList.empty() ? "" : NameOf(settings.HtmlList));
+      extra->consumer = MakeAtomFeed(sink, settings.HtmlList.empty() ? "" : NameOf(settings.HtmlList));
     }
     extras_.push_back(std::move(extra));
-  }
-}
-
-void ExtraLists::AttachTwins(ListOutput& main) {
-  main_ = &main;
-  size_t sinks = 1;
-  for (auto& extra : extras_) {
-    if (extra->kind != ExtraKind::Utf8Twin) continue;
-    main.AddTwin(*extra->file, LineEncoding::Utf8Lf);
-    extra->twin_sink = sinks++;
-  }
-}
-
-void ExtraLists::Start() {
-  for (auto& extra : extras_) {
-    if (extra->consumer) extra->consumer->Start(run_);
-  }
-}
-
-void ExtraLists::Directory(const ListedDirectory& directory) {
-  if (!run_.state.Setting.NewFilesBulletin.empty()) {
-    bulletin_dos_dir_ = directory.dos_path;
-    bulletin_fbb_dir_ = directory.fbb_path;
-  }
-  for (auto& extra : extras_) {
-    if (extra->consumer) extra->consumer->Directory(directory);
-  }
-}
-
-void ExtraLists::File(const ListedFile& file) {
-  if (file.is_new && !run_.state.Setting.NewFilesBulletin.empty()) {
-    run_.state.NewFiles.push_back({bulletin_dos_dir_, bulletin_fbb_dir_, std::string(file.name), file.size, file.date,
-                                   std::string(file.description), file.created});
-  }
-  for (auto& extra : extras_) {
-    if (extra->consumer) extra->consumer->File(file);
-    // A list in a listed directory shows 0 until its size is written in:
-    // only then is a list worth reading through again.
-    if (file.size == 0 && file.name == extra->name) extra->listed = true;
-  }
-  if (file.size == 0 && file.name == main_name_) main_listed_ = true;
-}
-
-void ExtraLists::DirectoryEnd(const DirectorySum& sum) {
-  for (auto& extra : extras_) {
-    if (extra->consumer) extra->consumer->DirectoryEnd(sum);
-  }
-}
-
-void ExtraLists::ListEnd(uint32_t directories, int64_t files, int64_t bytes) {
-  for (auto& extra : extras_) {
-    if (extra->consumer) extra->consumer->ListEnd(directories, files, bytes);
-  }
-}
-
-void ExtraLists::Finish(const std::vector<std::string>& footer) {
-  for (auto& extra : extras_) {
-    if (extra->consumer) extra->consumer->Finish(footer);
   }
 }
 
@@ -177,32 +119,50 @@ void ExtraLists::WarnLeft(const Extra& extra, std::string_view what, DosError er
                  std::to_string(ErrorNumber(error)) + "): it is left as it was");
 }
 
-void ExtraLists::PatchAndCommit() {
+// A list that failed (a full disk, most often) is never committed; what it
+// wrote is given back at once, so that the lists after it may still fit: a
+// replacement made anew removes the one before it and starts empty.
+void ExtraLists::GiveBackRoom(Extra& extra) {
+  // Only room is at stake: where this fails, the part written stays hidden
+  // until the run ends, as it would anyway.
+  IgnoreDosError(extra.file->CreateReplacement(extra.path));
+  IgnoreDosError(extra.file->Close());
+}
+
+void ExtraLists::WriteAndCommit() {
+  // The new-files bulletin, posted after the run's lists, takes the walk's
+  // new files from here.
+  if (!run_.state.Setting.NewFilesBulletin.empty()) {
+    const auto kept = MakeNewFilesKeeper(run_.state.NewFiles);
+    walked_.Replay(*kept);
+  }
   if (extras_.empty()) return;
   Dos& dos = run_.machine.dos();
   std::vector<Extra*> written;
   for (auto& extra : extras_) {
-    if (!Failed(*extra)) {
+    walked_.Replay(*extra->consumer);
+    if (const DosError error = extra->consumer->Failure(); error == DosError::None) {
       written.push_back(extra.get());
     } else {
-      const DosError error =
-          extra->kind == ExtraKind::Utf8Twin ? main_->Failure(extra->twin_sink) : extra->consumer->Failure();
       WarnLeft(*extra, "could not be written", error);
+      GiveBackRoom(*extra);
     }
   }
   // Every list is closed, so each size is final: the patches below keep
   // every file's length. Only the lists the walk met are looked for.
+  const bool main_listed = walked_.ListedEmpty(main_name_);
   std::vector<ListedSize> sizes;
-  if (main_listed_) sizes.push_back({run_.state.ListPath, run_.state.ListBytes});
+  if (main_listed) sizes.push_back({run_.state.ListPath, run_.state.ListBytes});
   for (const Extra* extra : written) {
     SearchRec entry;
-    if (extra->listed && dos.FindFirst(extra->path, kAttrArchive | kAttrReadOnly, entry) == DosError::None) {
+    if (walked_.ListedEmpty(extra->name) &&
+        dos.FindFirst(extra->path, kAttrArchive | kAttrReadOnly, entry) == DosError::None) {
       sizes.push_back({extra->path, entry.size()});
     }
   }
   // The main list is the run's: a failure there ends it, as its own patch
   // does. A list beside it that cannot take the sizes is left as it was.
-  std::vector<ListedSize> others(sizes.begin() + (main_listed_ ? 1 : 0), sizes.end());
+  std::vector<ListedSize> others(sizes.begin() + (main_listed ? 1 : 0), sizes.end());
   if (!others.empty()) CheckIo(PatchListedSizes(run_, run_.state.ListPath, others));
   if (!sizes.empty()) {
     std::erase_if(written, [&](const Extra* extra) {

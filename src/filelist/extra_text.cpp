@@ -6,19 +6,18 @@
 #include <iterator>
 
 #include "filelist/list_writer.h"
-#include "platform/dos/dos_files.h"
+#include "filelist/list_sink.h"
 #include "platform/cp437.h"
 #include "run/clock_text.h"
 
 namespace vorlane {
 
 void ExtraText::Write(std::string_view utf8) {
-  if (failure_ == DosError::None) failure_ = file_.Write(utf8);
+  if (failure_ == DosError::None) failure_ = sink_.Write(utf8);
 }
 
 void ExtraText::Close() {
-  if (!file_.IsOpen()) return;
-  const DosError closed = file_.Close();
+  const DosError closed = sink_.Close();
   if (failure_ == DosError::None) failure_ = closed;
 }
 

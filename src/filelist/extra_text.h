@@ -11,17 +11,17 @@
 
 namespace vorlane {
 
-class TextFile;
+class ListSink;
 
 class ExtraText {
  public:
-  explicit ExtraText(TextFile& file) : file_(file) {}
+  explicit ExtraText(ListSink& sink) : sink_(sink) {}
   void Write(std::string_view utf8);
   void Close();
   DosError failure() const { return failure_; }
 
  private:
-  TextFile& file_;
+  ListSink& sink_;
   DosError failure_ = DosError::None;
 };
 

@@ -6,17 +6,20 @@
 #include "console/windows.h"
 #include "filelist/describe_file.h"
 #include "filelist/extra_lists.h"
-#include "filelist/list_output.h"
 #include "filelist/improve_label.h"
 #include "filelist/kept_files.h"
+#include "filelist/list_fan_out.h"
+#include "filelist/list_sink.h"
 #include "filelist/list_writer.h"
 #include "filelist/new_label.h"
 #include "filelist/own_size.h"
+#include "filelist/text_list.h"
 #include "filelist/yapp_letter.h"
 #include "labels/label_file.h"
 #include "labels/label_set.h"
 #include "platform/dos/dos_files.h"
 #include "platform/exit.h"
+#include "run/clock_text.h"
 #include "run/debug_log.h"
 #include "run/failure_note.h"
 #include "run/progress.h"
@@ -121,8 +124,8 @@ namespace {
 struct ListingPass {
   Run& run;
   LabelFile& labels;
-  ListOutput& list;
-  ExtraLists& extras;
+  ListConsumer& lists;  // every list, the main one first
+  const ExtraLists& extras;
   const LabelSet& searched;
   int32_t records_in_file;  // the label file's record count, new labels included
   // The index window is closed before anything could show what it held: a
@@ -186,8 +189,7 @@ void ListingPass::Directory(const DirTableEntry& entry) {
   std::string fbb_path = entry.YappPath;
   const char letter = MapYappLetter(run, real_path, fbb_path.empty() ? '\0' : fbb_path[0]);
   if (!fbb_path.empty()) fbb_path[0] = letter;
-  WriteDirectoryHead(list, fbb_path, entry.DirLabel);
-  extras.Directory({real_path, fbb_path, entry.DirLabel});
+  lists.Directory({real_path, fbb_path, entry.DirLabel});
   if (DosError error = WriteDebugLineUnchecked(run, {"Processing directory: ", real_path}); error != DosError::None) {
     DirectoryLogFailed(run, real_path, error);
   }
@@ -207,8 +209,7 @@ void ListingPass::Directory(const DirTableEntry& entry) {
     drive_number = static_cast<uint8_t>(real_path[0] - 'A' + 1);
   }
   const int64_t free_bytes = run.machine.dos().FreeSpace(drive_number);
-  WriteDirectoryTotals(list, bytes, files, free_bytes);
-  extras.DirectoryEnd({bytes, files, free_bytes});
+  lists.DirectoryEnd({bytes, files, free_bytes});
   byte_total += bytes;
 }
 
@@ -262,10 +263,8 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
                      "  " + file.name + (run.state.LabelsAdded != added ? ": described, new label" : ": described"));
     }
   }
-  description.resize(std::min(description.find('\0'), description.size()));
-  WriteFileLine(list, file.name, file.size(), file.time(), description);
   const uint32_t created = labelled ? record.Created : is_new ? new_label_created : 0;
-  extras.File({file.name, file.size(), file.time(), description, labelled, is_new, created});
+  lists.File({file.name, file.size(), file.time(), description, labelled, is_new, created});
   bytes += file.size();
   ++files;
 }
@@ -289,12 +288,17 @@ void WriteFileList(Run& run) {
   if (DosError error = list_file.CreateReplacement(state.ListPath); error != DosError::None) {
     ListNotCreated(run, error);
   }
-  ListOutput list(list_file, FramesFor(state.Setting.AsciiFrames));
+  FileSink list_sink(list_file);
+  const std::unique_ptr<ListConsumer> main_list =
+      MakeTextList(list_sink, LineEncoding::Cp437CrLf, ListChecks::EndTheRun);
   ExtraLists extras(run);
   extras.Create();
-  extras.AttachTwins(list);
-  WriteListHeader(run, list);
-  extras.Start();
+  ListFanOut lists;
+  lists.Add(*main_list);
+  if (ListConsumer* walked = extras.Walked()) lists.Add(*walked);
+  StampTime(run);
+  lists.Start(
+      {state.BbsCall, state.SysopCall, state.DateText, state.TimeText, &FramesFor(state.Setting.AsciiFrames), {}});
 
   OpenWindow(run, 3, 18, 77, 21, 4, 0x27, "[ Index-Info ]");
   WriteAt(run, 4, 18, 0x23, "Processing Dir.: ");
@@ -307,7 +311,7 @@ void WriteFileList(Run& run) {
   // and reads.
   LabelSet searched(static_cast<uint16_t>(count), LabelPathCase(state));
   CheckIo(labels.Read(searched));
-  ListingPass pass{run, labels, list, extras, searched, count};
+  ListingPass pass{run, labels, lists, extras, searched, count};
   for (int k = 1; k <= state.DirCount; ++k) {
     WaitRetrace(run);
     ShowBar(run, PanelBar::Index, static_cast<uint16_t>(k), static_cast<uint16_t>(state.DirCount));
@@ -315,8 +319,7 @@ void WriteFileList(Run& run) {
   }
 
   pass.DrawLastUnseenLine();
-  WriteListTotals(list, static_cast<uint32_t>(state.DirCount), pass.file_total, pass.byte_total);
-  extras.ListEnd(static_cast<uint32_t>(state.DirCount), pass.file_total, pass.byte_total);
+  lists.ListEnd({static_cast<uint32_t>(state.DirCount), pass.file_total, pass.byte_total});
   // A pass shorter than a frame would close the index window before any
   // frame had shown it.
   ShowBeforeChange(run);
@@ -326,13 +329,12 @@ void WriteFileList(Run& run) {
   }
   OpenWindow(run, 20, 9, 60, 15, 4, 0x71, "[ FINAL INFO ]");
   WriteAt(run, 30, 11, 0x78, "Vorlane is ready!");
-  WriteListTrailer(list);
   CheckIo(labels.Close());
-  std::vector<std::string> footer;
-  WriteListFooter(run, list, &footer);
-  extras.Finish(footer);
+  lists.Finish(ReadListFooter(run.machine.dos(), state.FooterPath));
   PatchOwnSize(run);
-  extras.PatchAndCommit();
+  // The main list is complete, its own size written in, before any other
+  // list writes a byte: on a disk that fills up, it has had its room.
+  extras.WriteAndCommit();
   CheckIo(run.machine.dos().CommitReplacement(state.ListPath));
 }
 

@@ -6,7 +6,6 @@
 #include "filelist/extra_text.h"
 #include "filelist/list_writer.h"
 #include "run/clock_text.h"
-#include "run/run.h"
 
 namespace vorlane {
 
@@ -82,18 +81,17 @@ std::string Thousands(int64_t number) { return GroupThousands(std::to_string(num
 
 class HtmlList final : public ListConsumer {
  public:
-  explicit HtmlList(TextFile& file) : out_(file) {}
+  explicit HtmlList(ListSink& sink) : out_(sink) {}
 
-  void Start(Run& run) override {
-    const RunState& state = run.state;
+  void Start(const ListHeader& header) override {
     head_ =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Files of " +
-        Text(state.BbsCall) + "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n<header>\n" +
-        "<h1>Files of " + Text(state.BbsCall) + "</h1>\n<p>" + Text(state.SysopCall) + " SysOp of " +
-        Text(state.BbsCall) + "</p>\n<p>List created on <time datetime=\"" +
-        HtmlEscaped(IsoFromListTexts(state.DateText, state.TimeText)) + "\">" + Text(state.DateText) + " " +
-        Text(state.TimeText) + "</time></p>\n</header>\n";
+        Text(header.bbs) + "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n<header>\n" +
+        "<h1>Files of " + Text(header.bbs) + "</h1>\n<p>" + Text(header.sysop) + " SysOp of " + Text(header.bbs) +
+        "</p>\n<p>List created on <time datetime=\"" +
+        HtmlEscaped(IsoFromListTexts(header.date_text, header.time_text)) + "\">" + Text(header.date_text) + " " +
+        Text(header.time_text) + "</time></p>\n</header>\n";
   }
 
   void Directory(const ListedDirectory& directory) override {
@@ -131,9 +129,10 @@ class HtmlList final : public ListConsumer {
                  " bytes</td></tr></tfoot>\n</table></div>\n</section>\n";
   }
 
-  void ListEnd(uint32_t directories, int64_t files, int64_t bytes) override {
-    totals_ = "<section id=\"totals\">\n<h2>Totals</h2>\n<p>Directories: " + std::to_string(directories) +
-              "</p>\n<p>Files: " + std::to_string(files) + "</p>\n<p>Bytes: " + Thousands(bytes) + "</p>\n</section>\n";
+  void ListEnd(const ListTotals& totals) override {
+    totals_ = "<section id=\"totals\">\n<h2>Totals</h2>\n<p>Directories: " + std::to_string(totals.directories) +
+              "</p>\n<p>Files: " + std::to_string(totals.files) + "</p>\n<p>Bytes: " + Thousands(totals.bytes) +
+              "</p>\n</section>\n";
   }
 
   void Finish(const std::vector<std::string>& footer) override {
@@ -175,6 +174,6 @@ class HtmlList final : public ListConsumer {
 
 }  // namespace
 
-std::unique_ptr<ListConsumer> MakeHtmlList(TextFile& file) { return std::make_unique<HtmlList>(file); }
+std::unique_ptr<ListConsumer> MakeHtmlList(ListSink& sink) { return std::make_unique<HtmlList>(sink); }
 
 }  // namespace vorlane

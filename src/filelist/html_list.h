@@ -13,9 +13,9 @@
 
 namespace vorlane {
 
-class TextFile;
+class ListSink;
 
-std::unique_ptr<ListConsumer> MakeHtmlList(TextFile& file);
+std::unique_ptr<ListConsumer> MakeHtmlList(ListSink& sink);
 
 // UTF-8 text with &, <, >, " and ' as character references.
 std::string HtmlEscaped(std::string_view utf8);

@@ -1,7 +1,5 @@
 #include "filelist/improve_label.h"
 
-#include <algorithm>
-
 #include "filelist/better_description.h"
 #include "filelist/describe_file.h"
 #include "labels/label_file.h"
@@ -11,12 +9,6 @@
 #include "run/run.h"
 
 namespace vorlane {
-namespace {
-
-// A description as a label's text holds it: up to its NUL.
-std::string_view UpToNul(std::string_view text) { return text.substr(0, std::min(text.find('\0'), text.size())); }
-
-}  // namespace
 
 void ImproveOwnLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::string_view dos_path,
                      LabelRecord& record, int32_t index, std::string& description) {
@@ -24,10 +16,10 @@ void ImproveOwnLabel(Run& run, LabelFile& labels, std::string_view yapp_name, st
   // The better source first: most files have none, and then the classic
   // description need not be worked out again.
   const std::optional<std::string> better = BetterDescription(run, dos_path);
-  if (!better || UpToNul(*better) == description) return;
+  if (!better || *better == description) return;
   if (!IsUntouchedOwnLabel(record, ClassicDescription(run, yapp_name, dos_path))) return;
   LabelRecord improved = record;
-  CopyIntoField(improved.LabelText, *better);
+  SetLabelText(improved, *better);
   bool rewritten = false;
   CheckIo(labels.Rewrite(index, record, improved, rewritten));
   if (!rewritten) {
@@ -36,7 +28,7 @@ void ImproveOwnLabel(Run& run, LabelFile& labels, std::string_view yapp_name, st
   }
   WriteDebugLine(run, {"Label improved for ", yapp_name});
   record = improved;
-  description = std::string(UpToNul(*better));
+  description = *better;
 }
 
 }  // namespace vorlane

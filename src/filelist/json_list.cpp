@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "filelist/extra_text.h"
-#include "run/run.h"
 
 namespace vorlane {
 
@@ -52,13 +51,12 @@ void AppendJsonText(std::string& out, std::string_view cp437) {
 
 class JsonList final : public ListConsumer {
  public:
-  explicit JsonList(TextFile& file) : out_(file) {}
+  explicit JsonList(ListSink& sink) : out_(sink) {}
 
-  void Start(Run& run) override {
-    const RunState& state = run.state;
+  void Start(const ListHeader& header) override {
     out_.Write("{\n  " + Field("format", "\"vorlane-file-list\"") + ",\n  " + NumberField("version", 1) + ",\n  " +
-               TextField("bbs", state.BbsCall) + ",\n  " + TextField("sysop", state.SysopCall) + ",\n  " +
-               Field("created", JsonString(IsoFromListTexts(state.DateText, state.TimeText))) +
+               TextField("bbs", header.bbs) + ",\n  " + TextField("sysop", header.sysop) + ",\n  " +
+               Field("created", JsonString(IsoFromListTexts(header.date_text, header.time_text))) +
                ",\n  \"directories\": [");
   }
 
@@ -92,10 +90,10 @@ class JsonList final : public ListConsumer {
                NumberField("free_bytes", sum.free_bytes) + "\n    }");
   }
 
-  void ListEnd(uint32_t directories, int64_t files, int64_t bytes) override {
+  void ListEnd(const ListTotals& totals) override {
     out_.Write(std::string(directories_ == 0 ? "]" : "\n  ]") + ",\n  \"totals\": {" +
-               NumberField("directories", directories) + ", " + NumberField("files", files) + ", " +
-               NumberField("bytes", bytes) + "}\n}\n");
+               NumberField("directories", totals.directories) + ", " + NumberField("files", totals.files) + ", " +
+               NumberField("bytes", totals.bytes) + "}\n}\n");
   }
 
   void Finish(const std::vector<std::string>&) override { out_.Close(); }
@@ -111,6 +109,6 @@ class JsonList final : public ListConsumer {
 
 }  // namespace
 
-std::unique_ptr<ListConsumer> MakeJsonList(TextFile& file) { return std::make_unique<JsonList>(file); }
+std::unique_ptr<ListConsumer> MakeJsonList(ListSink& sink) { return std::make_unique<JsonList>(sink); }
 
 }  // namespace vorlane

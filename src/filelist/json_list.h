@@ -12,9 +12,9 @@
 
 namespace vorlane {
 
-class TextFile;
+class ListSink;
 
-std::unique_ptr<ListConsumer> MakeJsonList(TextFile& file);
+std::unique_ptr<ListConsumer> MakeJsonList(ListSink& sink);
 
 // A JSON string literal of UTF-8 text, quotes included.
 std::string JsonString(std::string_view utf8);

@@ -3,79 +3,46 @@
 #include <algorithm>
 
 #include "describe/control_bytes.h"
-#include "platform/dos/dos_files.h"
-#include "platform/exit.h"
 #include "filelist/extra_text.h"
+#include "filelist/list_sink.h"
+#include "platform/exit.h"
 
 namespace vorlane {
 
-ListOutput::ListOutput(TextFile& list, const ListFrames& frames) : frames_(frames) {
-  sinks_.push_back({&list, LineEncoding::Cp437CrLf, true});
-}
-
-ListOutput ListOutput::Extra(TextFile& list, const ListFrames& frames) {
-  ListOutput output(frames);
-  output.sinks_.push_back({&list, LineEncoding::Cp437CrLf, false});
-  return output;
-}
-
-void ListOutput::AddTwin(TextFile& twin, LineEncoding encoding) { sinks_.push_back({&twin, encoding, false}); }
-
-DosError ListOutput::Write(Sink& sink, std::string_view text) {
-  if (sink.failure != DosError::None) return sink.failure;
+DosError ListOutput::LineUnchecked(std::string_view text) {
+  if (failure_ != DosError::None) return failure_;
   DosError error;
-  if (sink.encoding == LineEncoding::Utf8Lf) {
+  if (encoding_ == LineEncoding::Utf8Lf) {
     // The line holds no CR, LF or ESC by now (the writers saw to that).
     utf8_line_.clear();
     AppendListTextAsUtf8(utf8_line_, text);
     utf8_line_ += '\n';
-    error = sink.file->Write(utf8_line_);
+    error = sink_.Write(utf8_line_);
   } else {
-    error = sink.file->WriteLine(text);
+    error = sink_.Write(text);
+    if (error == DosError::None) error = sink_.Write("\r\n");
   }
-  if (!sink.checked) sink.failure = error;
+  if (!checked_) failure_ = error;
   return error;
 }
 
 void ListOutput::Line(std::string_view text) {
-  for (Sink& sink : sinks_) {
-    const DosError error = Write(sink, text);
-    if (sink.checked) CheckIo(error);
-  }
+  const DosError error = LineUnchecked(text);
+  if (checked_) CheckIo(error);
 }
 
 void ListOutput::LabelLine(std::string_view text) {
-  if (std::none_of(text.begin(), text.end(), IsControlByte)) {
+  if (encoding_ == LineEncoding::Utf8Lf || std::none_of(text.begin(), text.end(), IsControlByte)) {
     Line(text);
     return;
   }
-  const std::string blanked = WithControlBytesBlanked(text);
-  for (Sink& sink : sinks_) {
-    const DosError error = Write(sink, sink.encoding == LineEncoding::Cp437CrLf ? std::string_view(blanked) : text);
-    if (sink.checked) CheckIo(error);
-  }
-}
-
-DosError ListOutput::LineUnchecked(std::string_view text) {
-  DosError checked = DosError::None;
-  for (Sink& sink : sinks_) {
-    const DosError error = Write(sink, text);
-    if (sink.checked) checked = error;
-  }
-  return checked;
+  Line(WithControlBytesBlanked(text));
 }
 
 DosError ListOutput::Close() {
-  DosError checked = DosError::None;
-  for (Sink& sink : sinks_) {
-    const DosError error = sink.checked || sink.file->IsOpen() ? sink.file->Close() : DosError::None;
-    if (sink.checked) {
-      checked = error;
-    } else if (sink.failure == DosError::None) {
-      sink.failure = error;
-    }
-  }
-  return checked;
+  const DosError error = sink_.Close();
+  if (!checked_ && failure_ == DosError::None) failure_ = error;
+  return error;
 }
 
 }  // namespace vorlane

@@ -5,7 +5,6 @@
 #include "platform/dos/dos_files.h"
 #include "platform/exit.h"
 #include "run/clock_text.h"
-#include "run/run.h"
 
 namespace vorlane {
 namespace {
@@ -116,18 +115,13 @@ std::string FileLineText(std::string_view name, uint32_t size, const DosDateTime
   return line;
 }
 
-void WriteListHeader(Run& run, ListOutput& list) {
-  StampTime(run);
-  WriteListHeaderAsStamped(run, list);
-}
-
-void WriteListHeaderAsStamped(Run& run, ListOutput& list) {
-  const RunState& state = run.state;
+void WriteListHeader(ListOutput& list, const ListHeader& header) {
   Line(list, "");
   Line(list,
        WithVersionMark("       Vorlane V2.0\xE1 FileSorter and IndexProgram for FBB version 7.00 DOS.", list.frames()));
-  Line(list, std::string(21, ' ') + state.SysopCall + " SysOp of " + state.BbsCall);
-  Line(list, std::string(21, ' ') + "List created on " + state.DateText + "  " + state.TimeText);
+  Line(list, std::string(21, ' ') + std::string(header.sysop) + " SysOp of " + std::string(header.bbs));
+  Line(list, std::string(21, ' ') + "List created on " + std::string(header.date_text) + "  " +
+                 std::string(header.time_text));
   Line(list, "");
 }
 
@@ -184,70 +178,36 @@ void WriteListTrailer(ListOutput& list) {
   Line(list, "");
 }
 
-void WriteListFooter(Run& run, ListOutput& list, std::vector<std::string>* copied) {
+std::vector<std::string> ReadListFooter(Dos& dos, std::string_view footer_path) {
   // The footer is optional: a footer that cannot be read ends its copy and
-  // the list goes on. A write that fails here is another matter: the list
-  // is closed with what it holds, and the run ends with the error.
+  // the list goes on.
+  std::vector<std::string> lines;
+  TextFile footer(dos);
+  if (footer.OpenRead(footer_path) != DosError::None) {
+    return {"", "                                -= ZeB RuLeZ =-", ""};
+  }
+  std::string line;
+  while (!footer.AtEnd()) {
+    if (footer.ReadLine(line) != DosError::None) break;
+    lines.push_back(line);
+  }
+  IgnoreDosError(footer.Close());  // only read from: nothing to lose
+  return lines;
+}
+
+void WriteListFooter(ListOutput& list, const std::vector<std::string>& lines) {
+  // The sysop's footer is copied as it is. A write that fails here ends the
+  // copy: the list is closed with what it holds, and the main list's run
+  // ends with the error.
   DosError write_error = DosError::None;
-  TextFile footer(run.machine.dos());
-  if (footer.OpenRead(run.state.FooterPath) == DosError::None) {
-    std::string line;
-    while (!footer.AtEnd()) {
-      if (footer.ReadLine(line) != DosError::None) break;
-      write_error = list.LineUnchecked(line);
-      if (write_error != DosError::None) break;
-      if (copied != nullptr) copied->push_back(line);
-    }
-    IgnoreDosError(footer.Close());  // only read from: nothing to lose
-  } else {
-    for (std::string_view line :
-         {std::string_view(), std::string_view("                                -= ZeB RuLeZ =-"),
-          std::string_view()}) {
-      write_error = list.LineUnchecked(line);
-      if (write_error != DosError::None) break;
-      if (copied != nullptr) copied->emplace_back(line);
-    }
+  for (const std::string& line : lines) {
+    write_error = list.LineUnchecked(line);
+    if (write_error != DosError::None) break;
   }
   const DosError close_error = list.Close();
+  if (!list.checked()) return;
   CheckIo(write_error);
   CheckIo(close_error);
-}
-
-void WriteCopiedFooter(ListOutput& list, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    if (list.LineUnchecked(line) != DosError::None) break;
-  }
-  CheckIo(list.Close());
-}
-
-void WriteListHeader(Run& run, TextFile& list) {
-  ListOutput output(list);
-  WriteListHeader(run, output);
-}
-void WriteDirectoryHead(TextFile& list, std::string_view fbb_path, std::string_view label) {
-  ListOutput output(list);
-  WriteDirectoryHead(output, fbb_path, label);
-}
-void WriteFileLine(TextFile& list, std::string_view name, uint32_t size, const DosDateTime& date,
-                   std::string_view description) {
-  ListOutput output(list);
-  WriteFileLine(output, name, size, date, description);
-}
-void WriteDirectoryTotals(TextFile& list, int64_t bytes, uint32_t files, int64_t free_bytes) {
-  ListOutput output(list);
-  WriteDirectoryTotals(output, bytes, files, free_bytes);
-}
-void WriteListTotals(TextFile& list, uint32_t directories, int64_t files, int64_t bytes) {
-  ListOutput output(list);
-  WriteListTotals(output, directories, files, bytes);
-}
-void WriteListTrailer(TextFile& list) {
-  ListOutput output(list);
-  WriteListTrailer(output);
-}
-void WriteListFooter(Run& run, TextFile& list) {
-  ListOutput output(list);
-  WriteListFooter(run, output);
 }
 
 }  // namespace vorlane

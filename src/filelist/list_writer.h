@@ -1,8 +1,8 @@
 #pragma once
 // The text of the file list, line by line and column by column: CP437 bytes,
-// CR LF line ends (and the same lines in any twin of the list, see
-// list_output.h). Every write to the list runs under I/O checking (a failure
-// ends the run with its error number), except the copy of the footer. No
+// CR LF line ends (or the same lines in UTF-8, see list_output.h). Every
+// write to the main list runs under I/O checking (a failure ends the run
+// with its error number), except the copy of the footer. No
 // line the writers below write holds a CR, LF or ESC from the texts they are
 // given (a label's text, a path, a description): each becomes a blank, so
 // the list has exactly the lines it writes. The sysop's footer is copied as
@@ -15,12 +15,10 @@
 
 #include "filelist/list_frames.h"
 #include "filelist/list_output.h"
+#include "filelist/listed_entries.h"
 #include "platform/dos/dos.h"
 
 namespace vorlane {
-
-struct Run;
-class TextFile;
 
 // The fixed texts of the list that are ours to choose.
 inline constexpr std::string_view kDirectoryMark = "YAPP-Files";  // 10 characters
@@ -28,11 +26,8 @@ inline constexpr std::string_view kListTrailer[2] = {
     "   This list was made by Vorlane V2.0\xE1, the FileSorter and IndexProgram for FBB.",
     "   Download the files with YAPP; descriptions come from the labels of the BBS."};
 
-// Five lines: empty, version, sysop, creation time (StampTime is called
-// for it), empty.
-void WriteListHeader(Run& run, ListOutput& list);
-// The same five lines with the creation time the run stamped already.
-void WriteListHeaderAsStamped(Run& run, ListOutput& list);
+// Five lines: empty, version, sysop, creation time, empty.
+void WriteListHeader(ListOutput& list, const ListHeader& header);
 // The framed head of a directory block (five lines).
 void WriteDirectoryHead(ListOutput& list, std::string_view fbb_path, std::string_view label);
 // One file: name right-aligned to column 13, size to column 23, date, description.
@@ -44,22 +39,14 @@ void WriteDirectoryTotals(ListOutput& list, int64_t bytes, uint32_t files, int64
 void WriteListTotals(ListOutput& list, uint32_t directories, int64_t files, int64_t bytes);
 // The two trailer lines and an empty line.
 void WriteListTrailer(ListOutput& list);
-// Copies the footer file into the list (or writes the fixed footer when it
-// cannot be opened), then closes the list. The lines it wrote go to copied
-// too when it is given, for the lists that end with the same footer.
-void WriteListFooter(Run& run, ListOutput& list, std::vector<std::string>* copied = nullptr);
-// A footer copied already (its lines as WriteListFooter gave them), then the close.
-void WriteCopiedFooter(ListOutput& list, const std::vector<std::string>& lines);
-
-// The same for a list of one file drawn in code page 437.
-void WriteListHeader(Run& run, TextFile& list);
-void WriteDirectoryHead(TextFile& list, std::string_view fbb_path, std::string_view label);
-void WriteFileLine(TextFile& list, std::string_view name, uint32_t size, const DosDateTime& date,
-                   std::string_view description);
-void WriteDirectoryTotals(TextFile& list, int64_t bytes, uint32_t files, int64_t free_bytes);
-void WriteListTotals(TextFile& list, uint32_t directories, int64_t files, int64_t bytes);
-void WriteListTrailer(TextFile& list);
-void WriteListFooter(Run& run, TextFile& list);
+// The footer's lines: those of the footer file (each cut to 255
+// characters, as a text file's line is read; a read that fails ends them),
+// or the fixed footer when the file cannot be opened.
+std::vector<std::string> ReadListFooter(Dos& dos, std::string_view footer_path);
+// Writes the footer's lines (a write that fails ends them), then closes
+// the list. A failure of the main list's write or close then ends the run;
+// the list is closed with what it holds either way.
+void WriteListFooter(ListOutput& list, const std::vector<std::string>& lines);
 
 // Commas between groups of three characters from the right, at most six.
 std::string GroupThousands(std::string_view text);

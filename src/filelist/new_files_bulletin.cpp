@@ -21,7 +21,34 @@ std::string Grouped(int64_t n) {
 
 std::string Count(size_t n) { return std::to_string(n) + (n == 1 ? " file" : " files"); }
 
+class NewFilesKeeper final : public ListConsumer {
+ public:
+  explicit NewFilesKeeper(std::vector<NewFile>& out) : out_(out) {}
+  void Start(const ListHeader&) override {}
+  void Directory(const ListedDirectory& directory) override {
+    dos_dir_ = directory.dos_path;
+    fbb_dir_ = directory.fbb_path;
+  }
+  void File(const ListedFile& file) override {
+    if (!file.is_new) return;
+    out_.push_back({dos_dir_, fbb_dir_, std::string(file.name), file.size, file.date, std::string(file.description),
+                    file.created});
+  }
+  void DirectoryEnd(const DirectorySum&) override {}
+  void ListEnd(const ListTotals&) override {}
+  void Finish(const std::vector<std::string>&) override {}
+  DosError Failure() const override { return DosError::None; }
+
+ private:
+  std::vector<NewFile>& out_;
+  std::string dos_dir_, fbb_dir_;
+};
+
 }  // namespace
+
+std::unique_ptr<ListConsumer> MakeNewFilesKeeper(std::vector<NewFile>& out) {
+  return std::make_unique<NewFilesKeeper>(out);
+}
 
 std::string NewFilePath(const NewFile& file) {
   std::string path = file.dos_dir;

@@ -20,11 +20,13 @@
 // wrapped at its last blank within 79 (cut at 79 where it has none), its
 // further lines indented by four blanks.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "filelist/listed_entries.h"
 #include "run/new_file.h"
 
 namespace vorlane {
@@ -34,6 +36,10 @@ struct BulletinHead {
   std::string bbs_call;
   std::string date;  // dd-mm-yyyy
 };
+
+// A consumer of the walk's values that keeps its new files (is_new) in out,
+// each with its directory.
+std::unique_ptr<ListConsumer> MakeNewFilesKeeper(std::vector<NewFile>& out);
 
 // The whole bulletin, each line ending in line_end.
 std::string NewFilesBulletinText(const BulletinHead& head, const std::vector<NewFile>& files,

@@ -8,9 +8,12 @@ namespace {
 
 class NewFilesList final : public ListConsumer {
  public:
-  NewFilesList(TextFile& file, const ListFrames& frames) : out_(ListOutput::Extra(file, frames)) {}
+  explicit NewFilesList(ListSink& sink) : out_(sink, LineEncoding::Cp437CrLf, ListChecks::KeepTheFailure) {}
 
-  void Start(Run& run) override { WriteListHeaderAsStamped(run, out_); }
+  void Start(const ListHeader& header) override {
+    out_.UseFrames(*header.frames);
+    WriteListHeader(out_, header);
+  }
 
   void Directory(const ListedDirectory& directory) override {
     fbb_path_ = directory.fbb_path;
@@ -40,14 +43,14 @@ class NewFilesList final : public ListConsumer {
     bytes_ += sum_.bytes;
   }
 
-  void ListEnd(uint32_t, int64_t, int64_t) override {
+  void ListEnd(const ListTotals&) override {
     WriteListTotals(out_, directories_, files_, bytes_);
     WriteListTrailer(out_);
   }
 
-  void Finish(const std::vector<std::string>& footer) override { WriteCopiedFooter(out_, footer); }
+  void Finish(const std::vector<std::string>& footer) override { WriteListFooter(out_, footer); }
 
-  DosError Failure() const override { return out_.Failure(0); }
+  DosError Failure() const override { return out_.Failure(); }
 
  private:
   ListOutput out_;
@@ -60,8 +63,6 @@ class NewFilesList final : public ListConsumer {
 
 }  // namespace
 
-std::unique_ptr<ListConsumer> MakeNewFilesList(TextFile& file, const ListFrames& frames) {
-  return std::make_unique<NewFilesList>(file, frames);
-}
+std::unique_ptr<ListConsumer> MakeNewFilesList(ListSink& sink) { return std::make_unique<NewFilesList>(sink); }
 
 }  // namespace vorlane

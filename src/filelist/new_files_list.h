@@ -7,13 +7,12 @@
 
 #include <memory>
 
-#include "filelist/list_frames.h"
 #include "filelist/listed_entries.h"
 
 namespace vorlane {
 
-class TextFile;
+class ListSink;
 
-std::unique_ptr<ListConsumer> MakeNewFilesList(TextFile& file, const ListFrames& frames);
+std::unique_ptr<ListConsumer> MakeNewFilesList(ListSink& sink);
 
 }  // namespace vorlane

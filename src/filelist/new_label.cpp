@@ -81,7 +81,7 @@ uint32_t MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std
   RunState& state = run.state;
   WriteDebugLine(run, {"Nieuw label voor ", yapp_name, " maken!"});
   LabelRecord record = base;
-  CopyIntoField(record.LabelText, description);
+  SetLabelText(record, description);
   // A name that does not fit the field with its NUL cannot be stored: a cut
   // one would label some other file. Such a file gets no label.
   const bool fits = yapp_name.size() < kPathFieldSize;

@@ -19,8 +19,8 @@ inline constexpr int32_t kNewLabelLimit = 14900;
 
 // Builds the new label from base (the record the lookup read last) and
 // appends it when NewLabelsFlag is "Y" and the file holds fewer than 14900
-// records. LastLabelNumber advances for every call. description carries its
-// NUL unless it fills all 40 characters.
+// records. LastLabelNumber advances for every call. description is a
+// description (describe/description.h).
 void MakeNewLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::string_view real_path,
                   std::string_view description, const LabelRecord& base);
 // The same for a pass that keeps the label file's record count: what the

@@ -76,4 +76,9 @@ void CopyIntoField(std::span<uint8_t> field, std::string_view bytes) {
   std::copy_n(bytes.begin(), std::min(bytes.size(), field.size()), field.begin());
 }
 
+void SetLabelText(LabelRecord& record, std::string_view description) {
+  CopyIntoField(record.LabelText, description);
+  if (description.size() < record.LabelText.size()) record.LabelText[description.size()] = 0;
+}
+
 }  // namespace vorlane

@@ -43,5 +43,9 @@ void SetFieldText(std::span<uint8_t> field, std::string_view text);
 // Stores the bytes as they are (a NUL among them included), at most the
 // field's width; the bytes after them stay as they were.
 void CopyIntoField(std::span<uint8_t> field, std::string_view bytes);
+// A description as the label's text: its first 40 characters, and a NUL
+// after a shorter one (a text of 40 fills the field without one); the
+// bytes after the NUL stay as they were.
+void SetLabelText(LabelRecord& record, std::string_view description);
 
 }  // namespace vorlane

@@ -15,8 +15,7 @@ bool IsOwnLabelRecord(const LabelRecord& record) {
 }
 
 bool IsUntouchedOwnLabel(const LabelRecord& record, std::string_view classic) {
-  return IsOwnLabelRecord(record) &&
-         FieldText(record.LabelText, WithoutNul::WholeField) == classic.substr(0, classic.find('\0'));
+  return IsOwnLabelRecord(record) && FieldText(record.LabelText, WithoutNul::WholeField) == classic;
 }
 
 }  // namespace vorlane

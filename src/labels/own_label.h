@@ -28,7 +28,7 @@ inline constexpr std::string_view kOwnCreator("SYSOP  \0", 8);
 // The first two tests: the record's own fields.
 bool IsOwnLabelRecord(const LabelRecord& record);
 // All three; classic is the description the classic sources give the
-// record's file now (ClassicDescription), with its NUL or without.
+// record's file now (ClassicDescription).
 bool IsUntouchedOwnLabel(const LabelRecord& record, std::string_view classic);
 
 }  // namespace vorlane

@@ -97,8 +97,8 @@ TEST_F(ArchiveCapsTest, TheNotableMemberJustWithinTheCapsCountsOneFurtherOnDoesN
     members.push_back({"README.TXT", ""});
     return BuildZoo(members);
   };
-  const std::string described = "This archive includes README.TXT.\0"s;
-  const std::string not_described = std::string(kDefault) + '\0';
+  const std::string described = "This archive includes README.TXT.";
+  const std::string not_described = std::string(kDefault);
   const struct {
     const char* name;
     std::string bytes;
@@ -110,9 +110,7 @@ TEST_F(ArchiveCapsTest, TheNotableMemberJustWithinTheCapsCountsOneFurtherOnDoesN
       {"OUT.ZOO", zoo_with_readme_as(kMostHeadersWalked), not_described},
   };
   for (const auto& c : cases) {
-    std::string description;
-    ArchiveDescription(run(), Put(c.name, c.bytes), description);
-    EXPECT_EQ(description, c.description) << c.name;
+    EXPECT_EQ(ArchiveDescription(run(), Put(c.name, c.bytes)).value_or(std::string(kDefault)), c.description) << c.name;
   }
   const Walk walk = WalkArchive("C:\\OUT.ZIP");
   EXPECT_EQ(walk.names.size(), kMostHeadersWalked);
@@ -127,9 +125,7 @@ TEST_F(ArchiveCapsTest, ARealFileOfAMillionEntriesStopsAtTheCap) {
   ChainedHeaders zoo = ChainedZoo(1'000'000);
   if (!zoo.WriteTo(temp_.Path("c/HOSTILE.ZOO"))) GTEST_SKIP() << "no room for a 10 MB file here";
   const size_t reads_before = dos().faults().Count(DosOperation::Read);
-  std::string description;
-  ArchiveDescription(run(), "C:\\HOSTILE.ZOO", description);
-  EXPECT_EQ(description, std::string(kDefault) + '\0');
+  EXPECT_EQ(ArchiveDescription(run(), "C:\\HOSTILE.ZOO"), std::nullopt);
   EXPECT_EQ(dos().faults().Count(DosOperation::Read) - reads_before, kMostHeadersWalked);
 }
 

@@ -13,14 +13,11 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kDefaultWithNul = std::string(kDefault) + '\0';
-
 class ArchiveDescriptionTest : public DescribeTest {
  protected:
+  // What the archive gives, or the default description when it gives nothing.
   std::string Describe(std::string_view path) {
-    std::string description = "left over from before";
-    ArchiveDescription(run(), path, description);
-    return description;
+    return ArchiveDescription(run(), path).value_or(std::string(kDefault));
   }
 };
 
@@ -29,23 +26,23 @@ TEST_F(ArchiveDescriptionTest, RealArchives) {
     const char* file;
     std::string description;
   } cases[] = {
-      {"diz.zip", "Archive contains FILE_ID.DIZ.\0"s},
-      {"readme.zip", "This archive includes README.TXT.\0"s},       // README.TXT comes first
-      {"docs.zip", "Archive contains FILE_ID.DIZ.\0"s},             // DOCS/FILE_ID.DIZ
-      {"lower.zip", kDefaultWithNul},                               // file_id.diz: the tests are case-sensitive
+      {"diz.zip", "Archive contains FILE_ID.DIZ."s},
+      {"readme.zip", "This archive includes README.TXT."s},         // README.TXT comes first
+      {"docs.zip", "Archive contains FILE_ID.DIZ."s},               // DOCS/FILE_ID.DIZ
+      {"lower.zip", std::string(kDefault)},                         // file_id.diz: the tests are case-sensitive
       {"manual.zip", "The file MANUAL_FOR_SYSOPS.DOC is includ"s},  // 40, no NUL
-      {"longname.zip", "This archive includes README.TXT.\0"s},     // the cut name is no FILE_ID.DIZ
-      {"stream.zip", "The file MANUAL.DOC is included!\0"s},
-      {"readdoc.arj", "The file README.DOC is included!\0"s},  // .DOC before README
-      {"manual.arj", "The file MANUAL.DOC is included!\0"s},
-      {"level0.lzh", "This archive includes README.TXT.\0"s},
-      {"level1.lzh", "The file MANUAL.DOC is included!\0"s},
-      {"level2.lzh", "The file MANUAL.DOC is included!\0"s},
-      {"files.arc", "FILES.BBS included!\0"s},
-      {"descript.pak", "A 4DOS DESCRIPT.ION is included!\0"s},
-      {"sfxzip1.exe", "Archive contains FILE_ID.DIZ.\0"s},
-      {"sfxarj.exe", "The file README.DOC is included!\0"s},
-      {"pic87a.gif", kDefaultWithNul},  // no archive at all
+      {"longname.zip", "This archive includes README.TXT."s},       // the cut name is no FILE_ID.DIZ
+      {"stream.zip", "The file MANUAL.DOC is included!"s},
+      {"readdoc.arj", "The file README.DOC is included!"s},  // .DOC before README
+      {"manual.arj", "The file MANUAL.DOC is included!"s},
+      {"level0.lzh", "This archive includes README.TXT."s},
+      {"level1.lzh", "The file MANUAL.DOC is included!"s},
+      {"level2.lzh", "The file MANUAL.DOC is included!"s},
+      {"files.arc", "FILES.BBS included!"s},
+      {"descript.pak", "A 4DOS DESCRIPT.ION is included!"s},
+      {"sfxzip1.exe", "Archive contains FILE_ID.DIZ."s},
+      {"sfxarj.exe", "The file README.DOC is included!"s},
+      {"pic87a.gif", std::string(kDefault)},  // no archive at all
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Describe(std::string("F:\\") + c.file), c.description) << c.file;
@@ -58,14 +55,14 @@ TEST_F(ArchiveDescriptionTest, DirectoryPartsAreStrippedAndTheFirstNotableMember
     std::vector<Member> members;
     std::string description;
   } cases[] = {
-      {{{"README.TXT", ""}, {"FILE_ID.DIZ", ""}}, "This archive includes README.TXT.\0"s},
-      {{{"DOCS\\FILE_ID.DIZ", ""}}, "Archive contains FILE_ID.DIZ.\0"s},
-      {{{"A/B\\C/FILES.BBS", ""}}, "FILES.BBS included!\0"s},
-      {{{"README.DOC", ""}}, "The file README.DOC is included!\0"s},
-      {{{"DOCS.DOC\\PROG.EXE", ""}, {"X", ""}}, kDefaultWithNul},  // only the last part counts
-      {{{"PROG.EXE", ""}, {"README", ""}}, "This archive includes README.\0"s},
+      {{{"README.TXT", ""}, {"FILE_ID.DIZ", ""}}, "This archive includes README.TXT."s},
+      {{{"DOCS\\FILE_ID.DIZ", ""}}, "Archive contains FILE_ID.DIZ."s},
+      {{{"A/B\\C/FILES.BBS", ""}}, "FILES.BBS included!"s},
+      {{{"README.DOC", ""}}, "The file README.DOC is included!"s},
+      {{{"DOCS.DOC\\PROG.EXE", ""}, {"X", ""}}, std::string(kDefault)},  // only the last part counts
+      {{{"PROG.EXE", ""}, {"README", ""}}, "This archive includes README."s},
       {{{"MANUAL_FOR_SYSOPS.DOC", ""}}, "The file MANUAL_FOR_SYSOPS.DOC is includ"s},
-      {{{"FILE_ID.DIZ.BAK", ""}}, kDefaultWithNul},
+      {{{"FILE_ID.DIZ.BAK", ""}}, std::string(kDefault)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Describe(Put("T.ZIP", BuildZip(c.members))), c.description) << c.members[0].name;
@@ -84,52 +81,52 @@ TEST_F(ArchiveDescriptionTest, ControlBytesOfMemberNamesAreBlanks) {
       {"FORGED.ZIP", BuildZip({{"\r\n  FREE.ZIP  1 01-01-2026 .DOC", ""}}),
        "The file     FREE.ZIP  1 01-01-2026 .DOC"s},
       {"TITLE.ZIP", BuildZip({{"\x1B]0;owned\x07\x1B[2J.DOC", ""}}), "The file  ]0;owned  [2J.DOC is included!"s},
-      {"NUL.ZIP", BuildZip({{std::string("A\0README", 8), ""}}), "This archive includes A README.\0"s},
-      {"DEL.ZIP", BuildZip({{"X\x7F\x1F.DOC", ""}}), "The file X  .DOC is included!\0"s},
+      {"NUL.ZIP", BuildZip({{std::string("A\0README", 8), ""}}), "This archive includes A README."s},
+      {"DEL.ZIP", BuildZip({{"X\x7F\x1F.DOC", ""}}), "The file X  .DOC is included!"s},
       {"DOS.ZIP",
        BuildZip({{"\x81"
                   "BER\xFF.DOC",
                   ""}}),
        "The file \x81"
-       "BER\xFF.DOC is included!\0"s},  // CP437 text stays
-      {"SPLIT.ZIP", BuildZip({{".D\x01OC", ""}, {"README\x1B", ""}}), "This archive includes README .\0"s},
+       "BER\xFF.DOC is included!"s},  // CP437 text stays
+      {"SPLIT.ZIP", BuildZip({{".D\x01OC", ""}, {"README\x1B", ""}}), "This archive includes README ."s},
       {"ESC.LZH",
        BuildLzh({{"\x1B"
                   "cREADME",
                   ""}}),
-       "This archive includes  cREADME.\0"s},
-      {"BELL.ARJ", BuildClassicArj({{"\x07.DOC", ""}}), "The file  .DOC is included!\0"s},
+       "This archive includes  cREADME."s},
+      {"BELL.ARJ", BuildClassicArj({{"\x07.DOC", ""}}), "The file  .DOC is included!"s},
   };
   for (const auto& c : cases) {
     const std::string description = Describe(Put(c.archive, c.bytes));
     EXPECT_EQ(description, c.description) << c.archive;
-    const std::string_view text(description.data(), description.size() - (description.back() == '\0' ? 1 : 0));
-    EXPECT_EQ(std::find_if(text.begin(), text.end(), IsControlByte), text.end()) << c.archive;
+    // No control byte, a NUL included.
+    EXPECT_EQ(std::find_if(description.begin(), description.end(), IsControlByte), description.end()) << c.archive;
   }
   // Names without control bytes are what they were.
-  EXPECT_EQ(NotableMemberDescription("MY README.TXT"), "This archive includes MY README.TXT.\0"s);
+  EXPECT_EQ(NotableMemberDescription("MY README.TXT"), "This archive includes MY README.TXT."s);
 }
 
 TEST_F(ArchiveDescriptionTest, EmptyDamagedAndMissingArchivesGetTheDefaultAndAreClosed) {
   std::string damaged = BuildZip({{"FILE_ID.DIZ", ""}});
   damaged[2] = 9;  // the first header's signature
-  EXPECT_EQ(Describe(Put("EMPTY.ZIP", std::string("PK\x05\x06", 4) + std::string(18, '\0'))), kDefaultWithNul);
-  EXPECT_EQ(Describe(Put("DAMAGED.ZIP", damaged)), kDefaultWithNul);
-  EXPECT_EQ(Describe(Put("EMPTY.ARJ", BuildClassicArj({}))), kDefaultWithNul);
-  EXPECT_EQ(Describe("C:\\MISSING.ZIP"), kDefaultWithNul);
+  EXPECT_EQ(Describe(Put("EMPTY.ZIP", std::string("PK\x05\x06", 4) + std::string(18, '\0'))), std::string(kDefault));
+  EXPECT_EQ(Describe(Put("DAMAGED.ZIP", damaged)), std::string(kDefault));
+  EXPECT_EQ(Describe(Put("EMPTY.ARJ", BuildClassicArj({}))), std::string(kDefault));
+  EXPECT_EQ(Describe("C:\\MISSING.ZIP"), std::string(kDefault));
   temp_.MakeDir("c/FOLDER.ZIP");
-  EXPECT_EQ(Describe("C:\\FOLDER.ZIP"), kDefaultWithNul);
+  EXPECT_EQ(Describe("C:\\FOLDER.ZIP"), std::string(kDefault));
   // A damaged header later on: what came before it still counts.
   std::string later = BuildZip({{"PROG.EXE", ""}, {"README.TXT", ""}, {"FILE_ID.DIZ", ""}});
   later[later.find("FILE_ID") - 30] = 'X';
-  EXPECT_EQ(Describe(Put("LATER.ZIP", later)), "This archive includes README.TXT.\0"s);
+  EXPECT_EQ(Describe(Put("LATER.ZIP", later)), "This archive includes README.TXT."s);
   EXPECT_EQ(FreeHandles(), Dos::kMaxOpenFiles);
 }
 
 TEST_F(ArchiveDescriptionTest, FixedNamesGiveFixedLengths) {
-  EXPECT_EQ(NotableMemberDescription("FILE_ID.DIZ")->size(), 30u);
-  EXPECT_EQ(NotableMemberDescription("FILES.BBS")->size(), 20u);
-  EXPECT_EQ(NotableMemberDescription("DESCRIPT.ION")->size(), 33u);
+  EXPECT_EQ(NotableMemberDescription("FILE_ID.DIZ")->size(), 29u);
+  EXPECT_EQ(NotableMemberDescription("FILES.BBS")->size(), 19u);
+  EXPECT_EQ(NotableMemberDescription("DESCRIPT.ION")->size(), 32u);
   EXPECT_FALSE(NotableMemberDescription("").has_value());
   EXPECT_EQ(WithoutDirectories("A\\B/C\\D"), "D");
   EXPECT_EQ(WithoutDirectories("A\\B/C"), "C");

@@ -52,9 +52,7 @@ TEST_F(ArchiveWalkTest, BytesInMemoryAreWalkedAsTheFileIs) {
     EXPECT_EQ(NamesInMemory(kind, bytes, error), from_file.names) << file;
     EXPECT_EQ(error, from_file.error) << file;
 
-    std::string described;
-    ArchiveDescription(run(), std::string("F:\\") + file, described);
-    EXPECT_EQ(ArchiveBytesDescription(kind, bytes, kDefault), described) << file;
+    EXPECT_EQ(ArchiveBytesDescription(kind, bytes), ArchiveDescription(run(), std::string("F:\\") + file)) << file;
   }
 }
 

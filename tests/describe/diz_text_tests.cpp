@@ -29,47 +29,45 @@ struct Case {
 
 TEST(DizLabelText, MakesOneLabelLineOfTheText) {
   const Case cases[] = {
-      {"two lines joined by one blank", "ADVENT 1.0\r\nA text adventure\r\n", "ADVENT 1.0 A text adventure\0"s},
-      {"blank lines before, between and after", "\r\n  \r\n\tADVENT\r\n\r\n\r\nfor DOS  \r\n\r\n", "ADVENT for DOS\0"s},
-      {"ANSI colours and cursor moves", "\x1b[1;33mADVENT\x1b[0m \x1b[2J\x1b[10;20Hfor DOS", "ADVENT for DOS\0"s},
+      {"two lines joined by one blank", "ADVENT 1.0\r\nA text adventure\r\n", "ADVENT 1.0 A text adventure"s},
+      {"blank lines before, between and after", "\r\n  \r\n\tADVENT\r\n\r\n\r\nfor DOS  \r\n\r\n", "ADVENT for DOS"s},
+      {"ANSI colours and cursor moves", "\x1b[1;33mADVENT\x1b[0m \x1b[2J\x1b[10;20Hfor DOS", "ADVENT for DOS"s},
       {"an escape and one character",
        "AD\x1b"
        "cVENT",
-       "ADVENT\0"s},
+       "ADVENT"s},
       {"a control byte, DEL or NUL between words is one blank",
        "AD\x01VE\x7F"
        "NT\x08 for\x00\x00"
        "DOS"s,
-       "AD VE NT for DOS\0"s},
-      {"a BEL between two words", "title\aafter", "title after\0"s},
-      {"a character set's designation", "\x1b(BADVENT\x1b)0 for\x1b$(B DOS", "ADVENT for DOS\0"s},
-      {"an OSC string up to its BEL", "\x1b]0;title\aADVENT", "ADVENT\0"s},
-      {"an OSC string up to ST", "\x1b]2;a title\x1b\\ADVENT", "ADVENT\0"s},
-      {"a DCS string up to ST", "AD\x1bPq#0;2;0;0;0\x1b\\VENT", "ADVENT\0"s},
-      {"an OSC string never ended", "ADVENT\x1b]0;to the end", "ADVENT\0"s},
-      {"a CSI with intermediate bytes", "\x1b[0 qADVENT", "ADVENT\0"s},
-      {"a CSI broken by a line end", "ADVENT\x1b[1;3\r\nfor DOS", "ADVENT for DOS\0"s},
+       "AD VE NT for DOS"s},
+      {"a BEL between two words", "title\aafter", "title after"s},
+      {"a character set's designation", "\x1b(BADVENT\x1b)0 for\x1b$(B DOS", "ADVENT for DOS"s},
+      {"an OSC string up to its BEL", "\x1b]0;title\aADVENT", "ADVENT"s},
+      {"an OSC string up to ST", "\x1b]2;a title\x1b\\ADVENT", "ADVENT"s},
+      {"a DCS string up to ST", "AD\x1bPq#0;2;0;0;0\x1b\\VENT", "ADVENT"s},
+      {"an OSC string never ended", "ADVENT\x1b]0;to the end", "ADVENT"s},
+      {"a CSI with intermediate bytes", "\x1b[0 qADVENT", "ADVENT"s},
+      {"a CSI broken by a line end", "ADVENT\x1b[1;3\r\nfor DOS", "ADVENT for DOS"s},
       {"a Ctrl-Z ends the text",
        "ADVENT\r\n\x1a"
        "garbage after the end",
-       "ADVENT\0"s},
-      {"a SAUCE record behind", "ADVENT\r\n\x1a" + Sauce(0), "ADVENT\0"s},
-      {"a SAUCE record with a comment block", "ADVENT\r\n" + ("COMNT"s + std::string(64, 'c')) + Sauce(1), "ADVENT\0"s},
-      {"CP437 kept as stored", "\xC9\xCD\xCD\xBB Caf\x82 \xB0\xB1\xB2", "\xC9\xCD\xCD\xBB Caf\x82 \xB0\xB1\xB2\0"s},
+       "ADVENT"s},
+      {"a SAUCE record behind", "ADVENT\r\n\x1a" + Sauce(0), "ADVENT"s},
+      {"a SAUCE record with a comment block", "ADVENT\r\n" + ("COMNT"s + std::string(64, 'c')) + Sauce(1), "ADVENT"s},
+      {"CP437 kept as stored", "\xC9\xCD\xCD\xBB Caf\x82 \xB0\xB1\xB2", "\xC9\xCD\xCD\xBB Caf\x82 \xB0\xB1\xB2"s},
       {"exactly 40 characters fill the label", std::string(40, 'x'), std::string(40, 'x')},
       {"cut at the blank among the last ten", "A fine text adventure for DOS and more of it",
-       "A fine text adventure for DOS and more\0"s},
-      {"a word ending in column 31 is kept", std::string(31, 'a') + " " + std::string(20, 'b'),
-       std::string(31, 'a') + "\0"s},
+       "A fine text adventure for DOS and more"s},
+      {"a word ending in column 31 is kept", std::string(31, 'a') + " " + std::string(20, 'b'), std::string(31, 'a')},
       {"a word ending in column 30 is not a cut", std::string(30, 'a') + " " + std::string(20, 'b'),
        std::string(30, 'a') + " " + std::string(9, 'b')},
-      {"cut at 40 when no blank is near", std::string(35, 'a') + " " + std::string(20, 'b'),
-       std::string(35, 'a') + "\0"s},
+      {"cut at 40 when no blank is near", std::string(35, 'a') + " " + std::string(20, 'b'), std::string(35, 'a')},
       {"no word boundary at all", std::string(60, 'z'), std::string(40, 'z')},
       {"a blank right after 40 characters", std::string(40, 'y') + " more", std::string(40, 'y')},
       {"nothing printable", "\r\n\x1b[0m\t \x1a", std::nullopt},
       {"empty", "", std::nullopt},
-      {"an escape cut short at the end", "ADVENT\x1b[1;3", "ADVENT\0"s},
+      {"an escape cut short at the end", "ADVENT\x1b[1;3", "ADVENT"s},
   };
   for (const Case& c : cases) EXPECT_EQ(DizLabelText(c.diz), c.label) << c.what;
 }
@@ -82,8 +80,7 @@ TEST(DizLabelText, LetsNoControlByteThroughWhateverTheBytes) {
     const std::optional<std::string> label = DizLabelText(diz.substr(from));
     if (!label) continue;
     ASSERT_LE(label->size(), 40u);
-    const size_t printable = label->size() - (label->back() == '\0' ? 1 : 0);
-    for (size_t i = 0; i < printable; ++i) EXPECT_FALSE(IsControlByte((*label)[i])) << from << " " << i;
+    for (size_t i = 0; i < label->size(); ++i) EXPECT_FALSE(IsControlByte((*label)[i])) << from << " " << i;
   }
 }
 

@@ -16,56 +16,46 @@ using namespace std::string_literals;
 
 class ExtensionDescriptionTest : public DescribeTest {
  protected:
-  std::string Describe(std::string_view path, std::string description = std::string(kDefault) + '\0') {
-    ExtensionDescription(run(), path, description);
-    return description;
+  // The row's text, or what the sources before the table gave.
+  std::string Describe(std::string_view path, std::string handed_in = std::string(kDefault)) {
+    return ExtensionDescription(path).value_or(std::move(handed_in));
   }
 };
 
 TEST_F(ExtensionDescriptionTest, PathsAndTheirDescriptions) {
-  const std::string handed_in = "From the archive\0"s;
+  const std::string handed_in = "From the archive"s;
   const struct {
     const char* path;
     std::string description;
   } cases[] = {
-      {"C:\\FILES\\NOTES.TXT", "Normal ASCII text file.\0"s},  // a path test, no extension test
-      {"C:\\FILES\\PHOTO.JPG", "JPeg picture\0"s},             // row 346 after row 2
-      {"C:\\FILES\\SOUND.WAV", "Windows Wave SoundFile\0"s},
-      {"C:\\FILES\\VOICE.VOC", "SoundBlaster SoundFile\0"s},
-      {"C:\\FILES\\IMAGE.BMP", "Windows Bitmap image\0"s},
-      {"C:\\FILES\\ALBUM.PCD", "Kodak Photo CD image\0"s},
-      {"C:\\FILES\\MAIN.C", "C language source\0"s},
-      {"C:\\FILES\\DATA.Z", "compressed file (Unix)\0"s},
-      {"C:\\FILES\\SONG.AU", "Sun/NeXT/DEC Audio file\0"s},
-      {"C:\\FILES\\OLD.MAR", "Macro assembly language source  (VAX VMS\0"s},  // 41 cut to 40
-      {"C:\\FILES\\MODEM.VOX", "Dialogic adpcm file \0"s},
-      {"C:\\FILES\\PROG.XRF", "Cross-Reference file (various compilers)\0"s},
-      {"C:\\FILES\\PROG.COM", "Executable file\0"s},
-      {"C:\\FILES\\PROG.EXE", "Executable file\0"s},
-      {"C:\\FILES\\BOOK.DOC", "Text Document\0"s},
+      {"C:\\FILES\\NOTES.TXT", "Normal ASCII text file."s},  // a path test, no extension test
+      {"C:\\FILES\\PHOTO.JPG", "JPeg picture"s},             // row 346 after row 2
+      {"C:\\FILES\\SOUND.WAV", "Windows Wave SoundFile"s},
+      {"C:\\FILES\\VOICE.VOC", "SoundBlaster SoundFile"s},
+      {"C:\\FILES\\IMAGE.BMP", "Windows Bitmap image"s},
+      {"C:\\FILES\\ALBUM.PCD", "Kodak Photo CD image"s},
+      {"C:\\FILES\\MAIN.C", "C language source"s},
+      {"C:\\FILES\\DATA.Z", "compressed file (Unix)"s},
+      {"C:\\FILES\\SONG.AU", "Sun/NeXT/DEC Audio file"s},
+      {"C:\\FILES\\OLD.MAR", "Macro assembly language source  (VAX VMS"s},  // 41 cut to 40
+      {"C:\\FILES\\MODEM.VOX", "Dialogic adpcm file "s},
+      {"C:\\FILES\\PROG.XRF", "Cross-Reference file (various compilers)"s},
+      {"C:\\FILES\\PROG.COM", "Executable file"s},
+      {"C:\\FILES\\PROG.EXE", "Executable file"s},
+      {"C:\\FILES\\BOOK.DOC", "Text Document"s},
       {"C:\\FILES\\PICTURE.GIF", handed_in},  // no row: what came in stays
       {"C:\\FILES\\ARCHIVE.ZIP", handed_in},
-      {"C:\\FILES\\read.me", handed_in},                     // lower case matches no key
-      {"C:\\FILES\\UPLOAD", handed_in},                      // no ".": "C:\" is no key
-      {"C:\\FBB.V7\\X.DOC", handed_in},                      // the first "." decides: "V7\"
-      {"C:\\OLD.TXT\\A.ZIP", "Normal ASCII text file.\0"s},  // a path test anywhere in the path
-      {"C:\\FILES\\A.C  ", "C language source\0"s},          // blanks trimmed
-      {"C:\\FILES\\A. C", "C language source\0"s},
-      {"C:\\FILES\\A.CPPX", "C++ language source\0"s},  // three characters at most
+      {"C:\\FILES\\read.me", handed_in},                   // lower case matches no key
+      {"C:\\FILES\\UPLOAD", handed_in},                    // no ".": "C:\" is no key
+      {"C:\\FBB.V7\\X.DOC", handed_in},                    // the first "." decides: "V7\"
+      {"C:\\OLD.TXT\\A.ZIP", "Normal ASCII text file."s},  // a path test anywhere in the path
+      {"C:\\FILES\\A.C  ", "C language source"s},          // blanks trimmed
+      {"C:\\FILES\\A. C", "C language source"s},
+      {"C:\\FILES\\A.CPPX", "C++ language source"s},  // three characters at most
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Describe(c.path, handed_in), c.description) << c.path;
   }
-}
-
-TEST_F(ExtensionDescriptionTest, TheDescriptionAlwaysEndsWithOneNul) {
-  EXPECT_EQ(Describe("C:\\X.ZIP", ""), std::string(kDefault) + '\0');
-  run().state.DefaultDescription = std::string(40, 'D');
-  EXPECT_EQ(Describe("C:\\X.ZIP", ""), std::string(40, 'D') + '\0');  // 41 in all
-  const std::string cut(40, 'x');                                     // an archive or GIF text that was cut
-  EXPECT_EQ(Describe("C:\\X.ZIP", cut), cut + '\0');
-  EXPECT_EQ(Describe("C:\\X.ZIP", "short\0"s), "short\0"s);  // no second NUL
-  EXPECT_EQ(Describe("C:\\X.ZIP", std::string(50, 'y')), std::string(40, 'y') + '\0');
 }
 
 TEST_F(ExtensionDescriptionTest, TableRowsInTheirOrder) {
@@ -201,15 +191,14 @@ TEST_F(ExtensionDescriptionTest, EveryPathGetsTheLastRowThatMatchesIt) {
   }
   for (const std::string& path : paths) {
     const std::string extension = TableExtension(path);
-    std::string expected = std::string(kDefault) + '\0';
+    std::optional<std::string> expected;
     for (const ExtensionRow& row : ExtensionTable) {
       const bool matches =
           row.kind == TestKind::PathTest ? path.find(row.key) != std::string::npos : extension == row.key;
-      if (matches) expected.assign(row.text);
+      if (matches) expected = std::string(row.text.substr(0, row.text.find('\0')));
     }
-    if (expected.size() > 40) expected.resize(40);
-    if (expected.back() != '\0') expected.push_back('\0');
-    EXPECT_EQ(Describe(path), expected) << path;
+    if (expected && expected->size() > 40) expected->resize(40);
+    EXPECT_EQ(ExtensionDescription(path), expected) << path;
   }
 }
 
@@ -220,16 +209,6 @@ TEST(TableExtensionTest, FromTheFirstDot) {
   EXPECT_EQ(TableExtension("C:\\A."), "");
   EXPECT_EQ(TableExtension("A. B "), "B");
   EXPECT_EQ(TableExtension(""), "");
-}
-
-TEST_F(ExtensionDescriptionTest, TheDefaultCanBeHandedInInsteadOfTheRun) {
-  for (const char* path : {"C:\\FILES\\NOTES.TXT", "C:\\FILES\\UNKNOWN.QQQ", "C:\\FILES\\OLD.MAR"}) {
-    for (const std::string& handed_in : {std::string(), std::string("From the archive")}) {
-      std::string description = handed_in;
-      ExtensionDescription(path, kDefault, description);
-      EXPECT_EQ(description, Describe(path, handed_in)) << path;
-    }
-  }
 }
 
 }  // namespace

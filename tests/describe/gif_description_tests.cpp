@@ -11,13 +11,14 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kNotValid = "Not a Valid .GIF File!\0"s;
+const std::string kNotValid = "Not a Valid .GIF File!";
 
 class GifDescriptionTest : public DescribeTest {
  protected:
-  std::string Describe(std::string_view path, std::string description = std::string(kDefault) + '\0') {
-    GifDescription(run(), path, description);
-    return description;
+  // The picture's description, or what came before it for a file that
+  // could not be read.
+  std::string Describe(std::string_view path, std::string handed_in = std::string(kDefault)) {
+    return GifDescription(run(), path).value_or(std::move(handed_in));
   }
   std::string Header(std::string_view version, uint16_t width, uint16_t height, uint8_t flags) {
     std::string bytes = "GIF" + std::string(version);
@@ -35,13 +36,13 @@ TEST_F(GifDescriptionTest, HeaderFieldsInTheText) {
     std::string bytes;
     std::string description;
   } cases[] = {
-      {Header("89a", 640, 480, 0xF7), "CompuServe GIF89a,  640*480*256\0"s},
-      {Header("87a", 1, 1, 0x00), "CompuServe GIF87a,  1*1*2\0"s},
-      {Header("87a", 1, 1, 0x80), "CompuServe GIF87a,  1*1*2\0"s},                   // only bits 0 to 2 count
-      {Header("89a", 40000, 65535, 0x03), "CompuServe GIF89a,  40000*65535*16\0"s},  // unsigned
-      {"GIFTS for everybody", "CompuServe GIFTS ,  28518*8306*64\0"s},               // a note that starts with GIF
-      {"GIF89a\x01\x02\x03\x04\x05", "CompuServe GIF89a,  513*1027*64\0"s},          // exactly 11 bytes
-      {"gif89a" + std::string(20, '\0'), kNotValid},                                 // case-sensitive
+      {Header("89a", 640, 480, 0xF7), "CompuServe GIF89a,  640*480*256"s},
+      {Header("87a", 1, 1, 0x00), "CompuServe GIF87a,  1*1*2"s},
+      {Header("87a", 1, 1, 0x80), "CompuServe GIF87a,  1*1*2"s},                   // only bits 0 to 2 count
+      {Header("89a", 40000, 65535, 0x03), "CompuServe GIF89a,  40000*65535*16"s},  // unsigned
+      {"GIFTS for everybody", "CompuServe GIFTS ,  28518*8306*64"s},               // a note that starts with GIF
+      {"GIF89a\x01\x02\x03\x04\x05", "CompuServe GIF89a,  513*1027*64"s},          // exactly 11 bytes
+      {"gif89a" + std::string(20, '\0'), kNotValid},                               // case-sensitive
       {"GI", kNotValid},
       {"", kNotValid},
       {"GIF89a\x80\x02\xE0\x01", kNotValid},  // ends inside the screen descriptor
@@ -49,9 +50,9 @@ TEST_F(GifDescriptionTest, HeaderFieldsInTheText) {
   for (const auto& c : cases) {
     EXPECT_EQ(Describe(Put("P.GIF", c.bytes)), c.description) << c.bytes;
   }
-  EXPECT_EQ(Describe("F:\\pic87a.gif"), "CompuServe GIF87a,  640*480*2\0"s);  // ImageMagick
-  EXPECT_EQ(Describe("F:\\pic89a.gif"), "CompuServe GIF89a,  100*50*64\0"s);
-  EXPECT_EQ(Describe("F:\\pic89a.gif").size(), 30u);
+  EXPECT_EQ(Describe("F:\\pic87a.gif"), "CompuServe GIF87a,  640*480*2"s);  // ImageMagick
+  EXPECT_EQ(Describe("F:\\pic89a.gif"), "CompuServe GIF89a,  100*50*64"s);
+  EXPECT_EQ(Describe("F:\\pic89a.gif").size(), 29u);
 }
 
 // The version bytes are the file's: a control byte among them is a blank.
@@ -59,9 +60,9 @@ TEST_F(GifDescriptionTest, ControlBytesOfTheVersionAreBlanks) {
   EXPECT_EQ(Describe(Put("RESET.GIF", Header("\x1B"
                                              "c\r",
                                              640, 480, 0xF7))),
-            "CompuServe GIF c ,  640*480*256\0"s);
-  EXPECT_EQ(Describe(Put("NUL.GIF", Header(std::string("\0\n\x7F", 3), 1, 1, 0))), "CompuServe GIF   ,  1*1*2\0"s);
-  EXPECT_EQ(Describe(Put("HIGH.GIF", Header("\x80\xFE\xFF", 1, 1, 0))), "CompuServe GIF\x80\xFE\xFF,  1*1*2\0"s);
+            "CompuServe GIF c ,  640*480*256"s);
+  EXPECT_EQ(Describe(Put("NUL.GIF", Header(std::string("\0\n\x7F", 3), 1, 1, 0))), "CompuServe GIF   ,  1*1*2"s);
+  EXPECT_EQ(Describe(Put("HIGH.GIF", Header("\x80\xFE\xFF", 1, 1, 0))), "CompuServe GIF\x80\xFE\xFF,  1*1*2"s);
 }
 
 TEST_F(GifDescriptionTest, TheHeaderBytesAloneGiveTheFilesText) {
@@ -74,18 +75,17 @@ TEST_F(GifDescriptionTest, TheHeaderBytesAloneGiveTheFilesText) {
 }
 
 TEST_F(GifDescriptionTest, UnreadableFilesKeepTheDescriptionHandedIn) {
-  EXPECT_EQ(Describe("C:\\MISSING.GIF", "kept\0"s), "kept\0"s);
+  EXPECT_EQ(Describe("C:\\MISSING.GIF", "kept"s), "kept"s);
   temp_.MakeDir("c/FOLDER.GIF");
-  EXPECT_EQ(Describe("C:\\FOLDER.GIF", "kept\0"s), "kept\0"s);
-  // An empty description handed in becomes the default.
-  EXPECT_EQ(Describe("C:\\MISSING.GIF", ""), std::string(kDefault) + '\0');
+  EXPECT_EQ(Describe("C:\\FOLDER.GIF", "kept"s), "kept"s);
+  EXPECT_EQ(GifDescription(run(), "C:\\MISSING.GIF"), std::nullopt);
   const std::string path = Put("P.GIF", Header("89a", 2, 2, 0));
   dos().faults().Arm(DosOperation::Read, 2, DosError::DeviceReadFault);
-  EXPECT_EQ(Describe(path, "kept\0"s), "kept\0"s);
+  EXPECT_EQ(Describe(path, "kept"s), "kept"s);
   dos().faults().Disarm();
   // Read-only files are read (they are opened for reading only).
   ASSERT_EQ(chmod(temp_.Path("c/P.GIF").c_str(), 0444), 0);
-  EXPECT_EQ(Describe(path), "CompuServe GIF89a,  2*2*2\0"s);
+  EXPECT_EQ(Describe(path), "CompuServe GIF89a,  2*2*2"s);
   EXPECT_EQ(FreeHandles(), Dos::kMaxOpenFiles);
 }
 

@@ -96,13 +96,13 @@ TEST(LibraryArchive, ReadsTheRarMadeByteByByte) {
   const LibraryArchiveFindings findings = Read(Fixture("diz.rar"));
   EXPECT_TRUE(findings.readable);
   EXPECT_EQ(findings.diz, "RARTOOL 2.1 - a RAR fixture\r\nbuilt byte by byte\r\n");
-  EXPECT_EQ(findings.notable, "This archive includes README.TXT.\0"s);
+  EXPECT_EQ(findings.notable, "This archive includes README.TXT."s);
 }
 
 TEST_F(LibraryArchiveTest, NamesTheFirstNotableMemberAsTheClassicKindsDo) {
   packers.Pack("tar czf a.tgz PROG.EXE MANUAL.DOC README.TXT FILE_ID.DIZ");
   const LibraryArchiveFindings without_diz = Read(packers.Bytes("a.tgz"), false);
-  EXPECT_EQ(without_diz.notable, "The file MANUAL.DOC is included!\0"s);
+  EXPECT_EQ(without_diz.notable, "The file MANUAL.DOC is included!"s);
   EXPECT_EQ(without_diz.diz, std::nullopt) << "not asked for";
   packers.Pack("tar czf b.tgz PROG.EXE");
   const LibraryArchiveFindings plain = Read(packers.Bytes("b.tgz"));

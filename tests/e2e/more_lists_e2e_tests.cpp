@@ -186,8 +186,8 @@ TEST(MoreListsEndToEnd, SampleWithEveryListOn) {
   }
   ASSERT_EQ(from_json.size(), from_list.size());
   std::set<std::string> sources;
-  // The document is written as the walk goes: the lists this run writes
-  // show the size they had then, 0, where the text lists were patched.
+  // The document has the walk's values: the lists this run writes show
+  // the size they had then, 0, where the text lists were patched.
   const std::regex written_now("(ALLFILES\\.(TXT|UTF|HTM|JSN)|NEWFILES\\.TXT) [0-9]+ ");
   for (size_t i = 0; i < from_list.size(); ++i) {
     const std::string json_line = from_json[i];

@@ -3,17 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos_files.h"
 #include "platform/exit.h"
+#include "support/string_sink.h"
 #include "support/temp_dir.h"
 #include "support/test_machine.h"
 
 namespace vorlane {
 namespace {
 
+using testing::StringSink;
 using testing::TempDir;
 using testing::TestRun;
 
@@ -86,34 +88,25 @@ TEST(ListWriterTest, DirectoryAndLabelLinesLayTheirTextFromColumnTwenty) {
   EXPECT_EQ(DirLabelLine(std::string(40, 'L')).substr(19, 41), std::string(40, 'L') + " ");
 }
 
+// The main list's writers over a sink in memory: checked, as the run writes it.
 class ListFileTest : public ::testing::Test {
  protected:
-  ListFileTest() : test_(Options()) {
-    run().state.ListPath = "C:\\LIST.TXT";
-    EXPECT_EQ(list_.Create(run().state.ListPath), DosError::None);
-  }
-  MachineOptions Options() {
-    MachineOptions options;
-    options.drives.Map('C', dir_.path());
-    options.fixed_time = MakeLocalTime(1997, 7, 15, 9, 5, 3);
-    return options;
-  }
-  vorlane::Run& run() { return test_.run; }
   std::string Written() {
     EXPECT_EQ(list_.Close(), DosError::None);
-    return dir_.ReadFile("LIST.TXT");
+    return sink_.text;
   }
 
-  TempDir dir_;
-  TestRun test_;
-  TextFile list_{test_.run.machine.dos()};
+  StringSink sink_;
+  ListOutput list_{sink_, LineEncoding::Cp437CrLf, ListChecks::EndTheRun};
 };
 
 TEST_F(ListFileTest, HeaderHeadTotalsAndTrailer) {
-  run().state.DateText = "15-07-1997";
-  run().state.SysopCall = "PA3SYS";
-  run().state.BbsCall = "PI8ZEB";
-  WriteListHeader(run(), list_);
+  ListHeader header;
+  header.bbs = "PI8ZEB";
+  header.sysop = "PA3SYS";
+  header.date_text = "15-07-1997";
+  header.time_text = "09:05:03 ";
+  WriteListHeader(list_, header);
   WriteDirectoryHead(list_, "A:\\", "ROOT");
   WriteDirectoryTotals(list_, 1234567, 2, -1);
   WriteListTotals(list_, 1, 2, 1234567);
@@ -202,20 +195,20 @@ TEST_F(ListFileTest, LineEndsAndEscapesFromLabelsAndPathsAreBlanks) {
 // terminal; the UTF-8 twin shows each as its CP437 character, as before.
 // The other bytes and the columns stay.
 TEST_F(ListFileTest, ControlBytesOfLabelsAreBlanksInTheTextListsOnly) {
-  TextFile twin(run().machine.dos());
-  ASSERT_EQ(twin.Create("C:\\TWIN.TXT"), DosError::None);
-  ListOutput output(list_);
-  output.AddTwin(twin, LineEncoding::Utf8Lf);
+  StringSink twin_sink;
+  ListOutput twin(twin_sink, LineEncoding::Utf8Lf, ListChecks::KeepTheFailure);
   const DosDateTime date{1997, 7, 15};
-  WriteDirectoryHead(output, "A:\\GAMES\\", "Games\x1A more\x7F\x01");
-  WriteFileLine(output, "BELL.ZIP", 5, date, "Ring\x07\x08\x0B\x0C\x1A\x7F \x84l");
+  for (ListOutput* output : {&list_, &twin}) {
+    WriteDirectoryHead(*output, "A:\\GAMES\\", "Games\x1A more\x7F\x01");
+    WriteFileLine(*output, "BELL.ZIP", 5, date, "Ring\x07\x08\x0B\x0C\x1A\x7F \x84l");
+  }
   ASSERT_EQ(twin.Close(), DosError::None);
   const std::string text = Written();
   EXPECT_NE(text.find("\r\n" + DirLabelLine("Games  more  ") + "\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\r\n" + FileLineText("BELL.ZIP", 5, date, "Ring       \x84l") + "\r\n"), std::string::npos)
       << text;
   for (char c : text) EXPECT_FALSE(IsControlByte(c) && c != '\r' && c != '\n') << static_cast<int>(c);
-  const std::string utf8 = dir_.ReadFile("TWIN.TXT");
+  const std::string& utf8 = twin_sink.text;
   EXPECT_NE(utf8.find("Games\xE2\x86\x92 more\xE2\x8C\x82\xE2\x98\xBA"), std::string::npos) << utf8;
   EXPECT_NE(utf8.find("Ring\xE2\x80\xA2\xE2\x97\x98\xE2\x99\x82\xE2\x99\x80\xE2\x86\x92\xE2\x8C\x82 \xC3\xA4l"),
             std::string::npos)
@@ -239,7 +232,7 @@ TEST_F(ListFileTest, ALongNameStandsOnALineOfItsOwnAboveItsFileLine) {
   EXPECT_EQ(FileLineText("", 22, date, "x"), std::string(21, ' ') + "22 04-01-2027 x");
 }
 
-TEST_F(ListFileTest, FooterCopiedOrFixed) {
+TEST(ListFooterTest, FooterCopiedOrFixed) {
   struct Case {
     const char* name;
     std::optional<std::string> footer;
@@ -257,26 +250,36 @@ TEST_F(ListFileTest, FooterCopiedOrFixed) {
     MachineOptions options;
     options.drives.Map('C', dir.path());
     TestRun t(std::move(options));
-    t.run.state.FooterPath = "C:\\FOOTER.TXT";
-    TextFile list(t.run.machine.dos());
-    ASSERT_EQ(list.Create("C:\\LIST.TXT"), DosError::None);
-    WriteListFooter(t.run, list);
-    EXPECT_FALSE(list.IsOpen()) << c.name;
-    EXPECT_EQ(dir.ReadFile("LIST.TXT"), c.expected) << c.name;
+    StringSink sink;
+    ListOutput list(sink, LineEncoding::Cp437CrLf, ListChecks::EndTheRun);
+    WriteListFooter(list, ReadListFooter(t.run.machine.dos(), "C:\\FOOTER.TXT"));
+    EXPECT_EQ(sink.closes, 1) << c.name;
+    EXPECT_EQ(sink.text, c.expected) << c.name;
   }
 }
 
-TEST_F(ListFileTest, AFailedFooterWriteClosesTheListAndEndsTheRun) {
-  run().state.FooterPath = "C:\\NONE.TXT";
-  CheckIo(list_.WriteLine("kept"));
-  run().machine.dos().faults().Arm(DosOperation::Write, 1, DosError::DiskWrite);
-  try {
-    WriteListFooter(run(), list_);
-    FAIL() << "the run went on";
-  } catch (const RunExit& exit) {
-    EXPECT_EQ(exit.code, 101);
+// A footer write that fails: the list is closed with what it holds, and
+// the main list's run ends with the error; another list keeps the failure
+// and the run goes on.
+TEST(ListFooterTest, AFailedFooterWriteClosesTheList) {
+  const std::vector<std::string> footer = {"73 de PA3SYS", "Bye"};
+  for (ListChecks checks : {ListChecks::EndTheRun, ListChecks::KeepTheFailure}) {
+    StringSink sink;
+    sink.room = 6;  // "kept" and its line end
+    ListOutput list(sink, LineEncoding::Cp437CrLf, checks);
+    list.Line("kept");
+    bool ended = false;
+    try {
+      WriteListFooter(list, footer);
+    } catch (const RunExit& exit) {
+      EXPECT_EQ(exit.code, 101);
+      ended = true;
+    }
+    EXPECT_EQ(ended, checks == ListChecks::EndTheRun);
+    EXPECT_EQ(sink.closes, 1);
+    EXPECT_EQ(sink.text, "kept\r\n");
+    EXPECT_EQ(list.Failure(), checks == ListChecks::EndTheRun ? DosError::None : DosError::DiskWrite);
   }
-  EXPECT_FALSE(list_.IsOpen());
 }
 
 }  // namespace

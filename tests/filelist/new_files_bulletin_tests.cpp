@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "filelist/atom_feed.h"
+#include "filelist/list_sink.h"
 #include "filelist/new_files_bulletin.h"
 #include "filelist/new_label.h"
 #include "labels/label_file.h"
@@ -160,13 +161,19 @@ TEST(AtomFeedTest, IdsTimesAndEscapes) {
   t.run.state.SysopCall = "PA3SYS";
   TextFile file(t.run.machine.dos());
   ASSERT_EQ(file.Create("C:\\FEED.XML"), DosError::None);
-  auto feed = MakeAtomFeed(file, "LIST.HTM");
-  feed->Start(t.run);
+  FileSink sink(file);
+  auto feed = MakeAtomFeed(sink, "LIST.HTM");
+  ListHeader header;
+  header.bbs = "PI8ZEB";
+  header.sysop = "PA3SYS";
+  header.date_text = "04-01-2027";
+  header.time_text = "03:30:00 ";
+  feed->Start(header);
   feed->Directory({"C:\\YAPP\\HAM", "A:\\HAM", "Ham"});
   feed->File({"A<B&\"C'.ZIP", 10, {1997, 7, 15}, "x < y & \"z\"", true, true, 1000});
   feed->File({"OLD.ZIP", 10, {1997, 7, 15}, "old", true, false, 5});
   feed->DirectoryEnd({});
-  feed->ListEnd(1, 2, 20);
+  feed->ListEnd({1, 2, 20});
   feed->Finish({});
   EXPECT_EQ(feed->Failure(), DosError::None);
   const std::string xml = dir.ReadFile("FEED.XML");

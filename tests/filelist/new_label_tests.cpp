@@ -91,7 +91,7 @@ class NewLabelTest : public ::testing::Test {
 
 TEST_F(NewLabelTest, TheRecordIsBuiltFromTheBaseAndAppended) {
   const LabelRecord base = Label("A:\\OTHER", "base text");
-  MakeNewLabel(run(), labels_, "B:\\GAMES\\DOOM.ZIP", "D:\\GAMES", std::string("Doom\0", 5), base);
+  MakeNewLabel(run(), labels_, "B:\\GAMES\\DOOM.ZIP", "D:\\GAMES", "Doom", base);
   ASSERT_EQ(Count(), 5);
   const LabelRecord made = Record(4);
   EXPECT_EQ(FieldText(made.Path, WithoutNul::Empty), "B:\\GAMES\\DOOM.ZIP");
@@ -120,7 +120,7 @@ TEST_F(NewLabelTest, DriveLetterIsTheFirstItemThatHoldsTheDirectory) {
   };
   int32_t index = 4;
   for (const Case& c : cases) {
-    MakeNewLabel(run(), labels_, c.yapp, c.real_path, std::string("d\0", 2), Label("", ""));
+    MakeNewLabel(run(), labels_, c.yapp, c.real_path, "d", Label("", ""));
     EXPECT_EQ(Record(index++).Path[0], c.letter) << c.yapp;
     EXPECT_EQ(run().state.YappDriveIndex, c.index) << c.yapp;
   }
@@ -135,24 +135,24 @@ TEST_F(NewLabelTest, AFortyCharacterDescriptionFillsTheFieldWithoutNul) {
 
 TEST_F(NewLabelTest, NumbersAdvanceEvenWhenNothingIsWritten) {
   run().state.NewLabelsFlag = "N";
-  MakeNewLabel(run(), labels_, "A:\\X", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
-  MakeNewLabel(run(), labels_, "A:\\Y", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  MakeNewLabel(run(), labels_, "A:\\X", "C:\\FBB\\YAPP", "d", Label("", ""));
+  MakeNewLabel(run(), labels_, "A:\\Y", "C:\\FBB\\YAPP", "d", Label("", ""));
   EXPECT_EQ(Count(), 4);
   EXPECT_EQ(run().state.LastLabelNumber, 6);
 
   // A name that does not fit the Path field with its NUL makes no label.
   run().state.NewLabelsFlag = "Y";
-  MakeNewLabel(run(), labels_, "A:\\" + std::string(77, 'N'), "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  MakeNewLabel(run(), labels_, "A:\\" + std::string(77, 'N'), "C:\\FBB\\YAPP", "d", Label("", ""));
   EXPECT_EQ(Count(), 4);
   EXPECT_EQ(run().state.LastLabelNumber, 7);
-  MakeNewLabel(run(), labels_, "A:\\" + std::string(76, 'N'), "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  MakeNewLabel(run(), labels_, "A:\\" + std::string(76, 'N'), "C:\\FBB\\YAPP", "d", Label("", ""));
   EXPECT_EQ(Count(), 5);
 }
 
 TEST_F(NewLabelTest, A14899RecordFileTakesExactlyOne) {
   WriteLabels(14899);
-  MakeNewLabel(run(), labels_, "A:\\X", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
-  MakeNewLabel(run(), labels_, "A:\\Y", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  MakeNewLabel(run(), labels_, "A:\\X", "C:\\FBB\\YAPP", "d", Label("", ""));
+  MakeNewLabel(run(), labels_, "A:\\Y", "C:\\FBB\\YAPP", "d", Label("", ""));
   EXPECT_EQ(Count(), 14900);
   EXPECT_EQ(FieldText(Record(14899).Path, WithoutNul::Empty), "A:\\X");
   EXPECT_EQ(run().state.LastLabelNumber, 6);
@@ -164,21 +164,21 @@ TEST_F(NewLabelTest, A14899RecordFileTakesExactlyOne) {
 // written behind, never over.
 TEST_F(NewLabelTest, TheCountKeptByThePassDecidesOnlyAtTheLimit) {
   int32_t records_in_file = 4;
-  MakeNewLabel(run(), labels_, records_in_file, "A:\\X", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  MakeNewLabel(run(), labels_, records_in_file, "A:\\X", "C:\\FBB\\YAPP", "d", Label("", ""));
   EXPECT_EQ(records_in_file, 5);
   EXPECT_EQ(Count(), 5);
 
   // FBB appends a label of its own; the count kept is behind the file now.
   const std::string fbb = ToString(Label("A:\\FBB.ZIP", "from FBB"));
   dir_.WriteFile("YAPPLBL.DAT", dir_.ReadFile("YAPPLBL.DAT") + fbb);
-  MakeNewLabel(run(), labels_, records_in_file, "A:\\Y", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  MakeNewLabel(run(), labels_, records_in_file, "A:\\Y", "C:\\FBB\\YAPP", "d", Label("", ""));
   EXPECT_EQ(records_in_file, 7);
   EXPECT_EQ(FieldText(Record(5).Path, WithoutNul::Empty), "A:\\FBB.ZIP");
   EXPECT_EQ(FieldText(Record(6).Path, WithoutNul::Empty), "A:\\Y");
 
   // At the limit nothing is written, and nothing asked.
   records_in_file = kNewLabelLimit;
-  MakeNewLabel(run(), labels_, records_in_file, "A:\\Z", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  MakeNewLabel(run(), labels_, records_in_file, "A:\\Z", "C:\\FBB\\YAPP", "d", Label("", ""));
   EXPECT_EQ(Count(), 7);
   EXPECT_EQ(records_in_file, kNewLabelLimit);
   EXPECT_EQ(run().state.LastLabelNumber, 7) << "the number advances all the same";
@@ -188,7 +188,7 @@ TEST_F(NewLabelTest, DebugLinesWithTheirNulCharacters) {
   run().state.DebugOn = true;
   run().state.DebugLog = "C:\\VORLANE.LOG";
   dir_.WriteFile("VORLANE.LOG", "");
-  MakeNewLabel(run(), labels_, "A:\\X.ZIP", "C:\\FBB\\YAPP", std::string("d\0", 2), Label("", ""));
+  MakeNewLabel(run(), labels_, "A:\\X.ZIP", "C:\\FBB\\YAPP", "d", Label("", ""));
   using namespace std::string_literals;
   EXPECT_EQ(dir_.ReadFile("VORLANE.LOG"),
             "Nieuw label voor A:\\X.ZIP maken!\r\n"

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <string>
 
 namespace vorlane::testing {
 namespace {
@@ -47,6 +49,24 @@ TEST(LabelRecordTest, TextFieldsEndAtTheirNul) {
   CopyIntoField(field, "12345678");  // raw: no NUL is added
   EXPECT_EQ(FieldText(field, WithoutNul::Empty), "");
   EXPECT_EQ(FieldText(field, WithoutNul::WholeField), "12345678");
+}
+
+// A description in the label's text field: a NUL after a shorter one, none
+// after one of 40 (it fills the field), a longer one cut; the bytes after
+// the NUL stay as they were.
+TEST(LabelRecordTest, ADescriptionFillsTheLabelTextWithANulWhenShorter) {
+  for (size_t length : {size_t{0}, size_t{5}, size_t{39}, size_t{40}, size_t{45}}) {
+    LabelRecord record;
+    record.LabelText.fill('x');
+    const std::string description(length, 'D');
+    SetLabelText(record, description);
+    const size_t kept = std::min(length, kLabelTextFieldSize);
+    EXPECT_EQ(FieldText(record.LabelText, WithoutNul::WholeField), description.substr(0, kept)) << length;
+    for (size_t i = kept + 1; i < kLabelTextFieldSize; ++i) EXPECT_EQ(record.LabelText[i], 'x') << length << " " << i;
+    if (kept < kLabelTextFieldSize) {
+      EXPECT_EQ(record.LabelText[kept], 0) << length;
+    }
+  }
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(IsOwnLabelRecord, TakesOnlyTheProgramsCreatorAndAWholeMinute) {
 }
 
 TEST(IsUntouchedOwnLabel, TakesTheOwnFieldsAndTheClassicTextOnly) {
-  const std::string classic("Text file\0", 10);
+  const std::string classic = "Text file";  // a description: no NUL
   struct Case {
     std::string creator;
     uint32_t created;
@@ -55,7 +55,6 @@ TEST(IsUntouchedOwnLabel, TakesTheOwnFieldsAndTheClassicTextOnly) {
     record.Created = c.created;
     SetFieldText(record.LabelText, c.text);
     EXPECT_EQ(IsUntouchedOwnLabel(record, classic), c.untouched) << c.text << " " << c.created;
-    EXPECT_EQ(IsUntouchedOwnLabel(record, "Text file"), c.untouched) << "without its NUL";
   }
   // A 40-character text fills its field without a NUL.
   LabelRecord full;
