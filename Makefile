@@ -4,10 +4,6 @@
 # fuzz) treat compiler warnings as errors; a plain CMake build does not.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-# A test that fails is run once more before the suite counts it as failed: the
-# terminal tests' signal timing can lose a race on a machine loaded far past
-# its cores (seen at a load of 35 on 15 cores). A test that fails twice fails.
-CTEST_REPEAT ?= --repeat until-pass:2
 CMAKE_CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all build test test-sanitize demo bench install fuzz lint format format-check clean
@@ -31,17 +27,21 @@ test:
 	@bash tools/install-deps.sh build test
 	$(CMAKE_CONFIGURE) -DVORLANE_TESTS=ON -DVORLANE_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_REPEAT)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Every test once more, with the whole tree built by clang++ under
 # AddressSanitizer and UndefinedBehaviorSanitizer (any finding fails the
-# test that made it).
+# test that made it). SANITIZE_CMAKE_FLAGS adds to its configuration: CI
+# gives -DVORLANE_BENCH=ON, so that this one clang++ build compiles the
+# benchmarks too.
+SANITIZE_CMAKE_FLAGS ?=
+
 test-sanitize:
 	@bash tools/install-deps.sh build test sanitize
 	CXX=clang++ cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_TESTS=ON \
-	  -DVORLANE_SANITIZE=ON -DVORLANE_WERROR=ON
+	  -DVORLANE_SANITIZE=ON -DVORLANE_WERROR=ON $(SANITIZE_CMAKE_FLAGS)
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
-	cd $(BUILD)-sanitize && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) $(CTEST_REPEAT)
+	cd $(BUILD)-sanitize && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # The program (stripped), its manual page, and the README, notes and
 # examples in share/doc/vorlane, into $(PREFIX) (and $(DESTDIR) when set).

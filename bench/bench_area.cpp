@@ -223,7 +223,10 @@ std::vector<Directory> MakeDirectories(const AreaShape& shape, const fs::path& r
   for (const auto& [letter, drive] : {std::pair{'A', root / "c/YAPP"}, std::pair{'B', root / "d/PUB"}}) {
     directories.push_back({drive, std::string(1, letter) + ":", false});
     for (int i = 0; i < shape.directories_per_drive; ++i) {
-      const std::string name = Pick(rng, kTopics).substr(0, 6) + std::to_string(i);
+      // An 8.3 name however many folders there are: the topic cut to six
+      // characters, or to what the number leaves of eight.
+      const std::string number = std::to_string(i);
+      const std::string name = Pick(rng, kTopics).substr(0, std::min<size_t>(6, 8 - number.size())) + number;
       const bool labelled = i < shape.directories_per_drive - shape.unlabelled_per_drive;
       directories.push_back({drive / name, std::string(1, letter) + ":\\" + name, labelled});
       if (i < shape.second_level_per_drive) {
@@ -255,7 +258,11 @@ void MakeFiles(const AreaShape& shape, std::mt19937& rng, const std::vector<Dire
     const Kind kind = kinds[f];
     const std::string extension(kind == Kind::Plain ? kPlainExtensions[rng() % kPlainExtensions.size()]
                                                     : ExtensionOf(kind));
-    const std::string name = Pick(rng, kStems) + std::to_string(f) + "." + extension;
+    // An 8.3 name at any number of files, as FBB's uploads have: the stem
+    // cut to what the number leaves of eight characters.
+    const std::string number = std::to_string(f);
+    const std::string name =
+        Pick(rng, kStems).substr(0, 8 - std::min<size_t>(number.size(), 7)) + number + "." + extension;
     const time_t when = 631152000 + static_cast<time_t>(rng() % 1100000000u);  // 1990 to 2024
     if (kind == Kind::Plain) {
       WriteHostFile(d.host / name, {}, 100 + static_cast<off_t>(rng() % 900000), when);

@@ -1,33 +1,38 @@
-// The whole run beside the physical minimum of its work.
+// The whole run beside the minimum of its work.
 //
 // The yardstick is work_floor (bench/work_floor.cpp): it reads and sorts the
-// label file, stats every label's target, reads every folder's entries,
-// stats every file, reads 512 bytes of every archive and GIF and writes the
-// labels and a list, on the same installation. Beside it, `find` prints
-// size, date and path of every file (with TZ set, so that it does not look
-// at /etc/localtime for every file).
+// label file, stats every label's target, reads each folder of the
+// directory table once, stats every file, looks each up among the labels,
+// reads 512 bytes of every unlabelled archive and GIF and writes the labels
+// and a list with descriptions, on the same installation (what it leaves
+// out stands at its top).
 //
 // What it prints:
 // - the run's phases one by one in this process (a Google benchmark);
-// - the scaling table: for 2000 to 200000 files (15000 labels each) the
-//   median wall time and the peak memory of the real binary, of work_floor
-//   and of find, measured in interleaved pairs (the floor and the run take
-//   turns going first, find after them); x_floor is the median of the
-//   pairs' ratios run / floor;
+// - the scaling table: for 2000 to 200000 files in 130 folders, 500000
+//   files in 5000 folders (15000 labels each) and the sample installation,
+//   the median wall time and the peak memory of work_floor, of the real
+//   binary with the classic four-line VORLANE.CFG and of the binary with
+//   every setting on, measured in interleaved rounds (the three take turns
+//   going first); x_floor is the median of the rounds' ratios run / floor,
+//   x_classic that of every setting / classic; each row is held to the
+//   targets printed below the table;
 // - the churn case: the run while another process creates or deletes a file
 //   in a listed folder every 20 ms, beside the same run on a quiet folder;
-// - the settings cases: at 20000 files, the run with settings beyond the
-//   four values (the descriptions from inside files, ...) beside the
-//   classic run, in interleaved pairs, with the ratio each must stay within.
+// - the settings cases: at 20000 files, the run with groups of settings
+//   beyond the four values beside the classic run, in interleaved pairs,
+//   with the ratio each must stay within.
 //
-//   run_bench [--pairs N] [--sizes 2000,20000] [--churn-pairs N]
+//   run_bench [--pairs N] [--sizes 2000,20000,sparse,sample] [--churn-pairs N]
 //             [--binary PATH] [--no-phases] [--no-scaling] [--no-churn] [--no-settings]
-//             [--make-installation DIR [FILES|churn]] [benchmark flags]
+//             [--make-installation DIR [FILES|churn|sparse]] [benchmark flags]
 //
-// --binary measures another build of the program (an older one, for figures
-// before and after a change). --make-installation leaves an installation in
-// DIR (which must not exist; of FILES files, or the churn case's) and prints
-// how to run the program on it.
+// --sizes names the table's rows: a number of files in 130 folders,
+// "sparse" (500000 files in 5000 folders) or "sample". --binary measures
+// another build of the program (an older one, for figures before and after
+// a change). --make-installation leaves an installation in DIR (which must
+// not exist; of FILES files, or the churn case's, or the sparse one) and
+// prints how to run the program on it.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -50,6 +55,7 @@
 #include <vector>
 
 #include "bench_area.h"
+#include "sample_area.h"
 #include "config/init_srv.h"
 #include "config/own_config.h"
 #include "console/main_screen.h"
@@ -78,17 +84,25 @@ constexpr AreaShape kStandardShape{};
 // Few folders of many files each, the churn in the first of them: about
 // 2100 files there, 14594 labelled files in all.
 constexpr AreaShape kChurnShape{17000, 3, 0, 0};
+// Many small folders, most of them only labelled: the directory table
+// lists 130 of the 5000.
+constexpr AreaShape kSparseShape{500000, 2495, 4, 4};
+
+// The table's targets.
+constexpr double kMostXFloorAt20000 = 1.3, kMostXFloor = 1.5, kMostSampleXFloor = 2.0;
+constexpr double kMostEveryXClassic = 1.3;
+constexpr double kMostClassicMiB = 6.5, kMostEveryMiB = 8.0;
 constexpr auto kChurnStep = std::chrono::milliseconds(20);
 
 struct Options {
   int pairs = 9;
-  std::vector<int> sizes = {2000, 20000, 100000, 200000};
+  std::vector<std::string> sizes = {"2000", "20000", "100000", "200000", "sparse", "sample"};
   int churn_pairs = 7;
   std::string binary = VORLANE_BINARY;
   bool phases = true, scaling = true, churn = true, settings = true;
   std::string make_installation;
   int make_files = kStandardShape.files;
-  bool make_churn_shape = false;
+  bool make_churn_shape = false, make_sparse_shape = false;
 };
 
 fs::path AreaFolder(std::string_view what) {
@@ -254,81 +268,175 @@ BENCHMARK(BM_HeadlessRunPhases)->UseManualTime()->MinTime(3)->Unit(benchmark::kM
 
 // ---- The scaling table ----
 
-struct Row {
-  int files = 0;
-  int pairs = 0;
-  double run_ms = 0, floor_ms = 0, find_ms = 0;
-  double run_mib = 0, floor_mib = 0, find_mib = 0;
-  double x_floor = 0, x_floor_low = 0, x_floor_high = 0, x_find = 0;
+// Every setting on: the descriptions from inside files and every list
+// beside the main one, outside the listed folders so that both runs list
+// the same files. ImproveLabels is left off: it would change the label file
+// the next run starts from.
+constexpr const char* kEverySetting =
+    "ArchiveText = Y\r\nMoreArchives = Y\r\nSevenPlus = Y\r\n"
+    "NewFilesList = C:\\FBB\\NEWFILES.TXT\r\nNewFilesDays = 3650\r\nUtf8List = C:\\FBB\\ALLFILES.UTF\r\n"
+    "HtmlList = C:\\FBB\\ALLFILES.HTM\r\nJsonList = C:\\FBB\\ALLFILES.JSN\r\nAsciiFrames = Y\r\n";
+
+// One row's installation: a generated area or the sample.
+struct Subject {
+  std::string name;
+  double most_x_floor;  // the classic run's target
+  std::function<void()> reset;
+  std::function<void(std::string_view)> configure;
+  std::function<void(int)> check;
+  std::function<ChildRun()> floor;
 };
 
-Row MeasureSize(const Options& options, int files) {
-  AreaShape shape = kStandardShape;
-  shape.files = files;
-  std::printf("generating %d files...\n", files);
-  std::fflush(stdout);
-  Area area(shape, AreaFolder(std::to_string(files)));
-  area.Activate();
+ChildRun RunSubject(const Subject& subject, const std::string& binary) {
+  subject.reset();
+  const ChildRun run = RunMeasured({binary}, "/dev/null");
+  subject.check(run.status);
+  return run;
+}
+
+struct Row {
+  std::string name;
+  double most_x_floor = 0;
+  double floor_ms = 0, classic_ms = 0, every_ms = 0;
+  double floor_mib = 0, classic_mib = 0, every_mib = 0;
+  double x_floor = 0, x_floor_low = 0, x_floor_high = 0, every_x_floor = 0, every_x_classic = 0;
+};
+
+// The floor, the classic run and the run with every setting on take turns
+// going first; each ratio is the median of the rounds' own ratios.
+Row MeasureSubject(const Options& options, const Subject& subject) {
+  enum Who { kFloor, kClassic, kEvery, kWho };
+  auto measure = [&](Who who) {
+    if (who == kFloor) return subject.floor();
+    subject.configure(who == kEvery ? kEverySetting : "");
+    return RunSubject(subject, options.binary);
+  };
   // One of each first, unmeasured: the page cache holds the tree and the
   // programs alike.
-  RunBinary(area, options.binary);
-  RunFloor(area);
-  RunFind(area);
-
-  Row row;
-  row.files = files;
-  row.pairs = options.pairs;
-  std::vector<double> run, floor, find, ratio, ratio_find;
-  long run_peak = 0, floor_peak = 0, find_peak = 0;
-  for (int pair = 0; pair < options.pairs; ++pair) {
-    ChildRun r, f;
-    if (pair % 2 == 0) {
-      f = RunFloor(area);
-      r = RunBinary(area, options.binary);
-    } else {
-      r = RunBinary(area, options.binary);
-      f = RunFloor(area);
+  for (int who = 0; who < kWho; ++who) measure(static_cast<Who>(who));
+  std::array<std::vector<double>, kWho> times;
+  std::array<long, kWho> peaks{};
+  std::vector<double> x_floor, every_x_floor, every_x_classic;
+  for (int round = 0; round < options.pairs; ++round) {
+    std::array<double, kWho> seconds{};
+    for (int turn = 0; turn < kWho; ++turn) {
+      const auto who = static_cast<Who>((round + turn) % kWho);
+      const ChildRun run = measure(who);
+      seconds[who] = run.seconds;
+      times[who].push_back(run.seconds);
+      peaks[who] = std::max(peaks[who], run.peak_kb);
     }
-    const ChildRun w = RunFind(area);
-    run.push_back(r.seconds);
-    floor.push_back(f.seconds);
-    find.push_back(w.seconds);
-    ratio.push_back(r.seconds / f.seconds);
-    ratio_find.push_back(r.seconds / w.seconds);
-    run_peak = std::max(run_peak, r.peak_kb);
-    floor_peak = std::max(floor_peak, f.peak_kb);
-    find_peak = std::max(find_peak, w.peak_kb);
+    x_floor.push_back(seconds[kClassic] / seconds[kFloor]);
+    every_x_floor.push_back(seconds[kEvery] / seconds[kFloor]);
+    every_x_classic.push_back(seconds[kEvery] / seconds[kClassic]);
   }
-  row.run_ms = Median(run) * 1000;
-  row.floor_ms = Median(floor) * 1000;
-  row.find_ms = Median(find) * 1000;
-  row.run_mib = MiB(run_peak);
-  row.floor_mib = MiB(floor_peak);
-  row.find_mib = MiB(find_peak);
-  row.x_floor = Median(ratio);
-  row.x_floor_low = *std::min_element(ratio.begin(), ratio.end());
-  row.x_floor_high = *std::max_element(ratio.begin(), ratio.end());
-  row.x_find = Median(ratio_find);
+  subject.configure("");
+  Row row;
+  row.name = subject.name;
+  row.most_x_floor = subject.most_x_floor;
+  row.floor_ms = Median(times[kFloor]) * 1000;
+  row.classic_ms = Median(times[kClassic]) * 1000;
+  row.every_ms = Median(times[kEvery]) * 1000;
+  row.floor_mib = MiB(peaks[kFloor]);
+  row.classic_mib = MiB(peaks[kClassic]);
+  row.every_mib = MiB(peaks[kEvery]);
+  row.x_floor = Median(x_floor);
+  row.x_floor_low = *std::min_element(x_floor.begin(), x_floor.end());
+  row.x_floor_high = *std::max_element(x_floor.begin(), x_floor.end());
+  row.every_x_floor = Median(every_x_floor);
+  row.every_x_classic = Median(every_x_classic);
+  return row;
+}
+
+Subject AreaSubject(const Area& area, std::string name, double most) {
+  return {std::move(name),
+          most,
+          [&area] { area.Reset(); },
+          [&area](std::string_view settings) { area.Configure(settings); },
+          [&area](int code) { CheckRun(area, code); },
+          [&area] { return RunFloor(area); }};
+}
+
+Row MeasureArea(const Options& options, const AreaShape& shape, const std::string& name, double most) {
+  std::printf("generating %s...\n", name.c_str());
+  std::fflush(stdout);
+  Area area(shape, AreaFolder(std::to_string(shape.files) + "-" + std::to_string(shape.directories_per_drive)));
+  area.Activate();
+  const Row row = MeasureSubject(options, AreaSubject(area, name, most));
   std::printf("  work_floor: %s", FloorReport(area).c_str());
   return row;
 }
 
+Row MeasureSample(const Options& options) {
+  std::printf("the sample installation (examples/bbs)...\n");
+  std::fflush(stdout);
+  const SampleArea sample(AreaFolder("sample"));
+  sample.Activate();
+  const Subject subject{"the sample",
+                        kMostSampleXFloor,
+                        [&sample] { sample.Reset(); },
+                        [&sample](std::string_view settings) { sample.Configure(settings); },
+                        [](int code) {
+                          if (code != 0) {
+                            std::fprintf(stderr, "run_bench: the sample run ended with %d\n", code);
+                            std::abort();
+                          }
+                        },
+                        [&sample] {
+                          sample.Reset();
+                          const ChildRun floor = RunMeasured(sample.FloorCommand(WORK_FLOOR_BINARY), "/dev/null");
+                          if (floor.status != 0) std::abort();
+                          return floor;
+                        }};
+  return MeasureSubject(options, subject);
+}
+
 void ScalingTable(const Options& options) {
   std::printf(
-      "\nScaling: 15000 labels, 130 folders; medians of %d interleaved pairs (floor and run in turn, find "
-      "after them)\nload average at start: %s\n",
+      "\nScaling: 15000 labels; medians of %d interleaved rounds (the floor, the classic run and the run with every "
+      "setting on in turn)\nload average at start: %s\n",
       options.pairs, LoadAverage().c_str());
   std::vector<Row> rows;
-  for (int files : options.sizes) rows.push_back(MeasureSize(options, files));
-  std::printf("load average at end: %s\n\n", LoadAverage().c_str());
-  std::printf("%8s | %9s %8s | %9s %8s | %9s %8s | %-20s | %6s\n", "files", "run ms", "run MiB", "floor ms",
-              "floor MiB", "find ms", "find MiB", "x_floor (low..high)", "x_find");
-  for (const Row& row : rows) {
-    char range[32];
-    std::snprintf(range, sizeof range, "%.2f (%.2f..%.2f)", row.x_floor, row.x_floor_low, row.x_floor_high);
-    std::printf("%8d | %9.1f %8.2f | %9.1f %8.2f | %9.1f %8.2f | %-20s | %6.2f\n", row.files, row.run_ms, row.run_mib,
-                row.floor_ms, row.floor_mib, row.find_ms, row.find_mib, range, row.x_find);
+  for (const std::string& size : options.sizes) {
+    if (size == "sample") {
+      rows.push_back(MeasureSample(options));
+      continue;
+    }
+    AreaShape shape = kStandardShape;
+    std::string name;
+    if (size == "sparse") {
+      shape = kSparseShape;
+      name = std::to_string(shape.files) + " in " + std::to_string(shape.listed_directories()) + " folders";
+    } else {
+      shape.files = std::atoi(size.c_str());
+      name = std::to_string(shape.files) + " in " + std::to_string(shape.listed_directories()) + " folders";
+    }
+    rows.push_back(
+        MeasureArea(options, shape, name, shape.files == kStandardShape.files ? kMostXFloorAt20000 : kMostXFloor));
   }
+  std::printf("load average at end: %s\n\n", LoadAverage().c_str());
+  std::printf("%-24s | %8s %6s | %8s %-18s %6s | %8s %6s %6s %9s\n", "files", "floor ms", "MiB", "classic",
+              "x_floor (low..high)", "MiB", "every ms", "x_flr", "MiB", "x_classic");
+  bool within = true;
+  for (const Row& row : rows) {
+    char range[40];
+    std::snprintf(range, sizeof range, "%.2f (%.2f..%.2f)", row.x_floor, row.x_floor_low, row.x_floor_high);
+    const bool sample = row.name == "the sample";
+    // The sample is held to its time beside the floor only: its every
+    // setting run is the loading of libarchive more than anything else.
+    const bool ok = row.x_floor <= row.most_x_floor &&
+                    (sample || (row.every_x_classic <= kMostEveryXClassic && row.classic_mib <= kMostClassicMiB &&
+                                row.every_mib <= kMostEveryMiB));
+    within = within && ok;
+    std::printf("%-24s | %8.1f %6.2f | %8.1f %-18s %6.2f | %8.1f %6.2f %6.2f %9.2f  %s\n", row.name.c_str(),
+                row.floor_ms, row.floor_mib, row.classic_ms, range, row.classic_mib, row.every_ms, row.every_x_floor,
+                row.every_mib, row.every_x_classic, ok ? "" : "OVER");
+  }
+  std::printf(
+      "targets: x_floor at most %.1f at 20000 files, %.1f elsewhere, %.1f for the sample; every setting at most "
+      "%.1f x classic and at most %.1f MiB classic, %.1f MiB every setting (but the sample): %s\n",
+      kMostXFloorAt20000, kMostXFloor, kMostSampleXFloor, kMostEveryXClassic, kMostClassicMiB, kMostEveryMiB,
+      within ? "all within" : "some OVER");
   std::fflush(stdout);
 }
 
@@ -466,11 +574,11 @@ void SettingsCases(const Options& options) {
 
 // ---- Options ----
 
-std::vector<int> Sizes(std::string_view text) {
-  std::vector<int> sizes;
+std::vector<std::string> Sizes(std::string_view text) {
+  std::vector<std::string> sizes;
   while (!text.empty()) {
     const size_t comma = text.find(',');
-    sizes.push_back(std::atoi(std::string(text.substr(0, comma)).c_str()));
+    sizes.emplace_back(text.substr(0, comma));
     text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
   }
   return sizes;
@@ -505,6 +613,9 @@ Options TakeOptions(int& argc, char** argv) {
       if (i + 1 < argc && std::string_view(argv[i + 1]) == "churn") {
         options.make_churn_shape = true;
         ++i;
+      } else if (i + 1 < argc && std::string_view(argv[i + 1]) == "sparse") {
+        options.make_sparse_shape = true;
+        ++i;
       } else if (i + 1 < argc && argv[i + 1][0] != '-') {
         options.make_files = std::atoi(argv[++i]);
       }
@@ -520,6 +631,7 @@ int MakeInstallation(const Options& options) {
   AreaShape shape = kStandardShape;
   shape.files = options.make_files;
   if (options.make_churn_shape) shape = kChurnShape;
+  if (options.make_sparse_shape) shape = kSparseShape;
   Area area(shape, fs::absolute(options.make_installation));
   area.Keep();
   std::printf("FBB='C:\\FBB' VORLANE_DRIVE_C=%s VORLANE_DRIVE_D=%s VORLANE_DISPLAY=none %s\n",

@@ -1,22 +1,38 @@
-// The physical minimum of a run's work, as the yardstick of `make bench`:
-// what no implementation of the run can leave out, done the plainest way.
+// The minimum of a run's work, as the yardstick of `make bench`: what no
+// implementation of the run can leave out, done the plainest way.
 //
 //   work_floor LABELS NEW_LABELS LIST LETTER=HOST_DIR...
 //
 // 1. reads the label file LABELS in one read and sorts its 160-byte records
 //    by their Path (the bytes before the first NUL of the first 80), keeping
 //    the file order of equal paths;
-// 2. stats every label's target once (its YAPP letter's host folder, the
-//    rest of the path with "/" for "\"), keeping the records of what exists;
-// 3. writes the kept records to NEW_LABELS in one write;
-// 4. walks every LETTER's folder and the folders below it, reading each
-//    folder's entries to their end (getdents64), and stats every file once,
-//    relative to its open folder;
-// 5. reads the first 512 bytes of every archive and GIF picture;
-// 6. writes one line per file (name, size, date) to LIST.
+// 2. stats every label's target once, relative to its YAPP letter's open
+//    host folder (the rest of the path with "/" for "\"), keeping the
+//    records of what exists; a kept label of a folder puts that folder in
+//    the directory table (up to 129 of them), beside each letter's root;
+// 3. reads each folder of the table to its end once (getdents64); the
+//    folders below the table's first folders that the table does not hold
+//    join it (as the program's unlabelled folders do) and are read once too;
+// 4. for each folder of the table, in path order, and each of its files:
+//    one stat relative to the open folder, one lookup of its path among the
+//    sorted labels; an unlabelled archive or GIF has its first 512 bytes
+//    read and a description made from them, any other unlabelled file gets
+//    the default text; each unlabelled file gets a new label record, up to
+//    the label file's limit;
+// 5. writes the kept and new label records to NEW_LABELS in one write, and
+//    the list (a head per folder, a line per file with name, size, date and
+//    description) to LIST in one write.
 //
-// It prints what it did on standard output. It knows nothing of DOS names,
-// aliases or descriptions: what it leaves out, the run has to do on top.
+// What the program does on top, that this leaves out: DOS names (the
+// upper-cased 8.3 names, aliases of long names, CP437), the walk through an
+// archive's member headers (the notable member, 512 KiB and 4096 headers
+// at most), the backups of the label file and its rename into place, the
+// flushes of the label file and the list to the disk, the debug log and the
+// run log, the screens, and the lists beside the main one. Where it reads
+// more than the program would, it is no floor; where it reads less, the
+// program's extra is what those steps cost.
+//
+// It prints what it did on standard output.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -38,11 +54,15 @@ namespace {
 
 constexpr size_t kRecordSize = 160;
 constexpr size_t kPathField = 80;
+constexpr size_t kTextOffset = 80, kTextField = 40;
 constexpr size_t kHeaderBytes = 512;
+constexpr size_t kTableFolders = 130, kLabelledFolders = 129;
+constexpr size_t kNewLabelLimit = 14900;
+constexpr std::string_view kDefaultText = "No description available";
 
 struct Counts {
-  size_t labels = 0, label_stats = 0, labels_kept = 0;
-  size_t folders = 0, getdents_calls = 0, file_stats = 0, files = 0;
+  size_t labels = 0, label_stats = 0, labels_kept = 0, labels_added = 0;
+  size_t folders = 0, getdents_calls = 0, file_stats = 0, files = 0, lookups = 0;
   size_t headers_read = 0, header_bytes = 0;
   size_t label_bytes_written = 0, list_bytes_written = 0;
 };
@@ -70,10 +90,14 @@ void WriteWhole(const std::string& path, std::string_view bytes) {
   close(fd);
 }
 
+std::string_view Field(const char* record, size_t offset, size_t size) {
+  const char* field = record + offset;
+  const void* nul = std::memchr(field, 0, size);
+  return {field, nul == nullptr ? size : static_cast<size_t>(static_cast<const char*>(nul) - field)};
+}
+
 std::string_view PathOf(const std::string& records, size_t index) {
-  const char* path = records.data() + index * kRecordSize;
-  const void* nul = std::memchr(path, 0, kPathField);
-  return {path, nul == nullptr ? kPathField : static_cast<size_t>(static_cast<const char*>(nul) - path)};
+  return Field(records.data() + index * kRecordSize, 0, kPathField);
 }
 
 bool NeedsHeader(std::string_view name) {
@@ -85,57 +109,65 @@ bool NeedsHeader(std::string_view name) {
   return false;
 }
 
-void Walk(const std::string& folder, Counts& counts, std::string& list) {
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) Fail("cannot open", folder);
+// What 512 bytes of a file's head give: a GIF's version and screen, or an
+// archive's first member name (where its header has one at a known place).
+std::string HeaderDescription(std::string_view name, const char* head, size_t got) {
+  const std::string_view bytes(head, got);
+  if (name.ends_with("GIF")) {
+    if (got < 10 || !bytes.starts_with("GIF")) return std::string(kDefaultText);
+    const unsigned width = static_cast<uint8_t>(head[6]) | static_cast<uint8_t>(head[7]) << 8;
+    const unsigned height = static_cast<uint8_t>(head[8]) | static_cast<uint8_t>(head[9]) << 8;
+    return "GIF picture " + std::string(bytes.substr(3, 3)) + " " + std::to_string(width) + "x" +
+           std::to_string(height);
+  }
+  if (got >= 30 && bytes.starts_with("PK\3\4")) {
+    const size_t length = static_cast<uint8_t>(head[26]) | static_cast<uint8_t>(head[27]) << 8;
+    return "Archive with " + std::string(bytes.substr(30, std::min(length, got - 30)));
+  }
+  return "Archive";
+}
+
+struct Label {
+  std::string_view path;  // as stored: "A:\UTIL0\PKT5.ZIP"
+  std::string_view text;
+};
+
+struct Folder {
+  std::string host;  // its host path
+  std::string yapp;  // its label path: "A:\UTIL0"; "A:" for a root
+  std::string_view text;
+};
+
+struct Entry {
+  std::string name;
+  bool is_directory;
+};
+
+std::vector<Entry> ReadFolder(int dir, const std::string& host, Counts& counts) {
   ++counts.folders;
-  std::vector<std::string> below;
+  std::vector<Entry> entries;
   alignas(8) char buffer[32768];
   for (;;) {
     ++counts.getdents_calls;
     const long got = syscall(SYS_getdents64, dir, buffer, sizeof buffer);
-    if (got < 0) Fail("cannot read", folder);
+    if (got < 0) Fail("cannot read", host);
     if (got == 0) break;
     for (long at = 0; at < got;) {
-      struct Entry {
+      struct Dirent {
         uint64_t inode;
         int64_t offset;
         unsigned short length;
         unsigned char type;
         char name[1];
       };
-      const auto* entry = reinterpret_cast<const Entry*>(buffer + at);
+      const auto* entry = reinterpret_cast<const Dirent*>(buffer + at);
       at += entry->length;
-      const std::string_view name(entry->name);
-      if (name == "." || name == "..") continue;
-      if (entry->type == DT_DIR) {
-        below.push_back(folder + "/" + std::string(name));
-        continue;
-      }
-      struct stat st;
-      ++counts.file_stats;
-      if (fstatat(dir, entry->name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-      ++counts.files;
-      tm local{};
-      localtime_r(&st.st_mtime, &local);
-      char line[320];
-      const int length = std::snprintf(line, sizeof line, "%-12.*s %10lld %02d-%02d-%02d\r\n",
-                                       static_cast<int>(name.size()), name.data(), static_cast<long long>(st.st_size),
-                                       local.tm_mon + 1, local.tm_mday, local.tm_year % 100);
-      list.append(line, static_cast<size_t>(std::max(length, 0)));
-      if (NeedsHeader(name)) {
-        const int file = openat(dir, entry->name, O_RDONLY | O_CLOEXEC);
-        if (file < 0) continue;
-        char header[kHeaderBytes];
-        const ssize_t n = read(file, header, sizeof header);
-        close(file);
-        ++counts.headers_read;
-        counts.header_bytes += n > 0 ? static_cast<size_t>(n) : 0;
-      }
+      if (entry->name[0] == '.') continue;
+      entries.push_back({entry->name, entry->type == DT_DIR});
     }
   }
-  close(dir);
-  for (const std::string& folder_below : below) Walk(folder_below, counts, list);
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  return entries;
 }
 
 }  // namespace
@@ -146,15 +178,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string letter_roots[26];
-  std::vector<std::string> walked;
+  int letter_fds[26];
+  std::fill(std::begin(letter_fds), std::end(letter_fds), -1);
+  std::vector<Folder> table;
   for (int i = 4; i < argc; ++i) {
     const std::string_view spec(argv[i]);
     if (spec.size() < 3 || spec[1] != '=' || spec[0] < 'A' || spec[0] > 'Z') {
       std::fprintf(stderr, "work_floor: not LETTER=HOST_DIR: %s\n", argv[i]);
       return 2;
     }
-    letter_roots[spec[0] - 'A'] = std::string(spec.substr(2));
-    walked.emplace_back(spec.substr(2));
+    const int letter = spec[0] - 'A';
+    letter_roots[letter] = std::string(spec.substr(2));
+    letter_fds[letter] = open(letter_roots[letter].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (letter_fds[letter] < 0) Fail("cannot open", letter_roots[letter]);
+    table.push_back({letter_roots[letter], std::string(1, spec[0]) + ":", "ROOT"});
   }
 
   Counts counts;
@@ -165,35 +202,125 @@ int main(int argc, char** argv) {
   std::stable_sort(order.begin(), order.end(),
                    [&](uint32_t a, uint32_t b) { return PathOf(records, a) < PathOf(records, b); });
 
-  std::string kept;
-  kept.reserve(records.size());
-  std::string host;
+  std::string labels_out;
+  labels_out.reserve(records.size() + kRecordSize * 1024);
+  std::vector<Label> file_labels;
+  file_labels.reserve(counts.labels);
+  std::string rest;
+  size_t labelled_folders = 0;
   for (uint32_t index : order) {
     const std::string_view path = PathOf(records, index);
     if (path.size() < 4 || path[1] != ':' || path[0] < 'A' || path[0] > 'Z') continue;
-    const std::string& root = letter_roots[path[0] - 'A'];
-    if (root.empty()) continue;
-    host.assign(root);
-    for (char c : path.substr(2)) host.push_back(c == '\\' ? '/' : c);
+    const int fd = letter_fds[path[0] - 'A'];
+    if (fd < 0 || path.find("\\.") != std::string_view::npos) continue;
+    rest.clear();
+    for (char c : path.substr(3)) rest.push_back(c == '\\' ? '/' : c);
     struct stat st;
     ++counts.label_stats;
-    if (stat(host.c_str(), &st) != 0) continue;
+    if (fstatat(fd, rest.c_str(), &st, 0) != 0) continue;
     ++counts.labels_kept;
-    kept.append(records, index * kRecordSize, kRecordSize);
+    labels_out.append(records, index * kRecordSize, kRecordSize);
+    const std::string_view text = Field(records.data() + index * kRecordSize, kTextOffset, kTextField);
+    if (S_ISDIR(st.st_mode)) {
+      if (labelled_folders++ < kLabelledFolders) {
+        table.push_back({letter_roots[path[0] - 'A'] + "/" + rest, std::string(path), text});
+      }
+    } else {
+      file_labels.push_back({path, text});
+    }
   }
-  WriteWhole(argv[2], kept);
-  counts.label_bytes_written = kept.size();
+
+  // The folders below the table's own that it does not hold yet.
+  std::vector<std::vector<Entry>> entries_of(table.size());
+  const size_t searched = table.size();
+  std::vector<int> fds;
+  for (size_t i = 0; i < searched; ++i) {
+    const int dir = open(table[i].host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) Fail("cannot open", table[i].host);
+    fds.push_back(dir);
+    entries_of[i] = ReadFolder(dir, table[i].host, counts);
+    for (const Entry& entry : entries_of[i]) {
+      if (!entry.is_directory || table.size() >= kTableFolders) continue;
+      const std::string host = table[i].host + "/" + entry.name;
+      bool listed = false;
+      for (size_t j = 0; j < searched && !listed; ++j) listed = table[j].host == host;
+      if (!listed) table.push_back({host, table[i].yapp + "\\" + entry.name, "Unlabeled directory"});
+    }
+  }
+  entries_of.resize(table.size());
+  std::vector<size_t> listing_order(table.size());
+  std::iota(listing_order.begin(), listing_order.end(), size_t{0});
+  std::sort(listing_order.begin(), listing_order.end(),
+            [&](size_t a, size_t b) { return table[a].yapp < table[b].yapp; });
 
   std::string list;
-  for (const std::string& folder : walked) Walk(folder, counts, list);
+  std::string path;
+  size_t records_now = labels_out.size() / kRecordSize;
+  for (size_t i : listing_order) {
+    const Folder& folder = table[i];
+    int dir = i < fds.size() ? fds[i] : open(folder.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) Fail("cannot open", folder.host);
+    if (i >= searched) entries_of[i] = ReadFolder(dir, folder.host, counts);
+    list += "\r\n" + folder.yapp + " " + std::string(folder.text) + "\r\n\r\n";
+    for (const Entry& entry : entries_of[i]) {
+      if (entry.is_directory) continue;
+      struct stat st;
+      ++counts.file_stats;
+      if (fstatat(dir, entry.name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+      ++counts.files;
+      path = folder.yapp;
+      path += '\\';
+      path += entry.name;
+      ++counts.lookups;
+      const auto found = std::lower_bound(file_labels.begin(), file_labels.end(), path,
+                                          [](const Label& label, const std::string& p) { return label.path < p; });
+      std::string description;
+      if (found != file_labels.end() && found->path == path) {
+        description = found->text;
+      } else {
+        description = kDefaultText;
+        if (NeedsHeader(entry.name)) {
+          const int file = openat(dir, entry.name.c_str(), O_RDONLY | O_CLOEXEC);
+          if (file >= 0) {
+            char header[kHeaderBytes];
+            const ssize_t n = read(file, header, sizeof header);
+            close(file);
+            ++counts.headers_read;
+            const size_t got = n > 0 ? static_cast<size_t>(n) : 0;
+            counts.header_bytes += got;
+            description = HeaderDescription(entry.name, header, got);
+          }
+        }
+        if (records_now < kNewLabelLimit) {
+          char record[kRecordSize] = {};
+          std::memcpy(record, path.data(), std::min(path.size(), kPathField - 1));
+          std::memcpy(record + kTextOffset, description.data(), std::min(description.size(), kTextField - 1));
+          labels_out.append(record, kRecordSize);
+          ++records_now;
+          ++counts.labels_added;
+        }
+      }
+      tm local{};
+      localtime_r(&st.st_mtime, &local);
+      char line[320];
+      const int length = std::snprintf(line, sizeof line, "%-12s %10lld %02d-%02d-%02d %s\r\n", entry.name.c_str(),
+                                       static_cast<long long>(st.st_size), local.tm_mon + 1, local.tm_mday,
+                                       local.tm_year % 100, description.c_str());
+      list.append(line, static_cast<size_t>(std::clamp(length, 0, static_cast<int>(sizeof line) - 1)));
+    }
+    entries_of[i] = {};
+    close(dir);
+  }
+  WriteWhole(argv[2], labels_out);
+  counts.label_bytes_written = labels_out.size();
   WriteWhole(argv[3], list);
   counts.list_bytes_written = list.size();
 
   std::printf(
-      "labels %zu: %zu stats, %zu kept, %zu bytes written; folders %zu: %zu getdents64; files %zu: %zu stats; "
-      "headers %zu: %zu bytes read; list %zu bytes written\n",
-      counts.labels, counts.label_stats, counts.labels_kept, counts.label_bytes_written, counts.folders,
-      counts.getdents_calls, counts.files, counts.file_stats, counts.headers_read, counts.header_bytes,
-      counts.list_bytes_written);
+      "labels %zu: %zu stats, %zu kept, %zu added, %zu bytes written; folders %zu: %zu getdents64; files %zu: %zu "
+      "stats, %zu lookups; headers %zu: %zu bytes read; list %zu bytes written\n",
+      counts.labels, counts.label_stats, counts.labels_kept, counts.labels_added, counts.label_bytes_written,
+      counts.folders, counts.getdents_calls, counts.files, counts.file_stats, counts.lookups, counts.headers_read,
+      counts.header_bytes, counts.list_bytes_written);
   return 0;
 }

@@ -89,11 +89,17 @@ void ShowLastScreen(Run& run, uint8_t run_mode) {
 
 void ShowClosingScreen(Run& run) {
   const uint8_t run_mode = GetVideoMode(run);
-  try {
-    KeyCutsDelays keys(run);
-    PlayShow(run);
-  } catch (const DelayCutByKey&) {
+  // A show that nobody sees and no screenshot keeps costs nothing: it ends
+  // at once where every show ends.
+  if (!run.machine.display().ScreenSeen() && !run.machine.screenshots().enabled()) {
     ShowLastScreen(run, run_mode);
+  } else {
+    try {
+      KeyCutsDelays keys(run);
+      PlayShow(run);
+    } catch (const DelayCutByKey&) {
+      ShowLastScreen(run, run_mode);
+    }
   }
   run.machine.crt().GotoXY(1, 22);
   ShowCursor(run);

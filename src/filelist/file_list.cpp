@@ -142,7 +142,10 @@ struct ListingPass {
   std::string last_unseen_description{};
   int64_t byte_total = 0;
   int64_t file_total = 0;
-  uint8_t drive_number = 0;  // 0: the current drive, until a path names one
+  uint8_t drive_number = 0;   // 0: the current drive, until a path names one
+  int yapp_item_holding = 0;  // the directory's YAPP item, for its files' letters
+  bool own_list_met = false;  // a file line of the list's own name was written
+  std::string list_name = NameOf(run.state.ListPath);
 
   void DirectoryLine(const std::string& real_path);
   void FileLine(const std::string& description);
@@ -187,7 +190,8 @@ void ListingPass::Directory(const DirTableEntry& entry) {
 
   int64_t bytes = 0;
   std::string fbb_path = entry.YappPath;
-  const char letter = MapYappLetter(run, real_path, fbb_path.empty() ? '\0' : fbb_path[0]);
+  yapp_item_holding = MappedYappItem(run, real_path);
+  const char letter = MapYappLetter(run, yapp_item_holding, fbb_path.empty() ? '\0' : fbb_path[0]);
   if (!fbb_path.empty()) fbb_path[0] = letter;
   lists.Directory({real_path, fbb_path, entry.DirLabel});
   if (DosError error = WriteDebugLineUnchecked(run, {"Processing directory: ", real_path}); error != DosError::None) {
@@ -219,7 +223,7 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   // The debug log names the file with the letter its folder's YAPP path has.
   const size_t letters = yapp_name.empty() ? 0 : 1;
   const char path_letter = letters == 0 ? '\0' : yapp_name[0];
-  if (letters != 0) yapp_name[0] = MapYappLetter(run, entry.RealPath, path_letter);
+  if (letters != 0) yapp_name[0] = MapYappLetter(run, yapp_item_holding, path_letter);
   // The Linux FBB's names can make a path longer than a label's Path holds
   // (79 characters and its NUL): such a file is left out of the list, as no
   // label can name it.
@@ -265,6 +269,7 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
   }
   const uint32_t created = labelled ? record.Created : is_new ? new_label_created : 0;
   lists.File({file.name, file.size(), file.time(), description, labelled, is_new, created});
+  if (file.name == list_name) own_list_met = true;
   bytes += file.size();
   ++files;
 }
@@ -331,7 +336,7 @@ void WriteFileList(Run& run) {
   WriteAt(run, 30, 11, 0x78, "Vorlane is ready!");
   CheckIo(labels.Close());
   lists.Finish(ReadListFooter(run.machine.dos(), state.FooterPath));
-  PatchOwnSize(run);
+  PatchOwnSize(run, pass.own_list_met);
   // The main list is complete, its own size written in, before any other
   // list writes a byte: on a disk that fills up, it has had its room.
   extras.WriteAndCommit();

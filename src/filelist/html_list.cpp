@@ -79,25 +79,39 @@ void AppendText(std::string& out, std::string_view cp437) {
 }
 std::string Thousands(int64_t number) { return GroupThousands(std::to_string(number)); }
 
+// The page is written as the pass goes: its head and the directories'
+// index at the start, each section as its rows come, in blocks of about
+// kBlockSize, so that it never holds more than one block of the page.
 class HtmlList final : public ListConsumer {
  public:
   explicit HtmlList(ListSink& sink) : out_(sink) {}
 
   void Start(const ListHeader& header) override {
-    head_ =
+    out_.Write(
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Files of " +
         Text(header.bbs) + "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n<header>\n" +
         "<h1>Files of " + Text(header.bbs) + "</h1>\n<p>" + Text(header.sysop) + " SysOp of " + Text(header.bbs) +
         "</p>\n<p>List created on <time datetime=\"" +
         HtmlEscaped(IsoFromListTexts(header.date_text, header.time_text)) + "\">" + Text(header.date_text) + " " +
-        Text(header.time_text) + "</time></p>\n</header>\n";
+        Text(header.time_text) + "</time></p>\n</header>\n");
+    // The directories' index first, from the directories the page will be
+    // given, so that its sections can be written as they come.
+    if (!header.directories.empty()) {
+      std::string nav = "<nav>\n<h2>Directories</h2>\n<ul>\n";
+      for (size_t k = 0; k < header.directories.size(); ++k) {
+        const std::string id = "dir-" + std::to_string(k + 1);
+        nav += "<li><a href=\"#" + id + "\">" + Text(header.directories[k].fbb_path) + "</a></li>\n";
+      }
+      out_.Write(nav + "</ul>\n</nav>\n");
+    }
+    out_.Write("<main>\n");
+    sections_.reserve(kBlockSize + kBlockSize / 8);
   }
 
   void Directory(const ListedDirectory& directory) override {
     const std::string id = "dir-" + std::to_string(++directories_);
     const std::string path = Text(directory.fbb_path);
-    nav_ += "<li><a href=\"#" + id + "\">" + path + "</a></li>\n";
     sections_ += "<section id=\"" + id + "\">\n<h2><a href=\"#" + id + "\">" + path + "</a></h2>\n";
     if (!directory.label.empty()) sections_ += "<p>" + Text(directory.label) + "</p>\n";
     sections_ +=
@@ -106,7 +120,7 @@ class HtmlList final : public ListConsumer {
   }
 
   void File(const ListedFile& file) override {
-    // Appended piece by piece: the page is built in memory, a row a file.
+    // Appended piece by piece, a row a file.
     sections_ += "<tr><td>";
     AppendText(sections_, file.name);
     sections_ += "</td><td>";
@@ -120,13 +134,14 @@ class HtmlList final : public ListConsumer {
     sections_ += "</td><td>";
     AppendText(sections_, file.description);
     sections_ += "</td></tr>\n";
-    KeepFullBlock();
+    WriteFullBlock();
   }
 
   void DirectoryEnd(const DirectorySum& sum) override {
     sections_ += "</tbody>\n<tfoot><tr><td>" + std::to_string(sum.files) + " file(s)</td><td>" + Thousands(sum.bytes) +
                  "</td><td colspan=\"2\">DiskFree: " + Thousands(sum.free_bytes) +
                  " bytes</td></tr></tfoot>\n</table></div>\n</section>\n";
+    WriteFullBlock();
   }
 
   void ListEnd(const ListTotals& totals) override {
@@ -136,11 +151,8 @@ class HtmlList final : public ListConsumer {
   }
 
   void Finish(const std::vector<std::string>& footer) override {
-    out_.Write(head_);
-    if (!nav_.empty()) out_.Write("<nav>\n<h2>Directories</h2>\n<ul>\n" + nav_ + "</ul>\n</nav>\n");
-    out_.Write("<main>\n");
-    for (const std::string& block : blocks_) out_.Write(block);
     out_.Write(sections_);
+    sections_.clear();
     out_.Write("</main>\n" + totals_ + "<footer>\n");
     for (std::string_view line : kListTrailer) out_.Write("<p>" + Text(line) + "</p>\n");
     std::string copied;
@@ -156,19 +168,14 @@ class HtmlList final : public ListConsumer {
 
  private:
   ExtraText out_;
-  // The sections wait for the directories' index above them. They are kept
-  // in blocks of about kBlockSize: a string that grew to the whole page
-  // would copy it again and again on the way and hold twice its size.
   static constexpr size_t kBlockSize = 64 * 1024;
-  void KeepFullBlock() {
+  void WriteFullBlock() {
     if (sections_.size() < kBlockSize) return;
-    blocks_.push_back(std::move(sections_));
+    out_.Write(sections_);
     sections_.clear();
-    sections_.reserve(kBlockSize + kBlockSize / 8);
   }
 
-  std::string head_, nav_, sections_, totals_;
-  std::vector<std::string> blocks_;
+  std::string sections_, totals_;
   uint32_t directories_ = 0;
 };
 

@@ -31,14 +31,13 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 
 // The first YAPP item (its closing backslash dropped) that occurs in the
 // directory's path: the drive the file lives on, so its label names it.
-void ChooseDriveLetter(Run& run, std::string_view real_path, LabelRecord& record) {
+void ChooseDriveIndex(Run& run, std::string_view real_path) {
   RunState& state = run.state;
   state.YappDriveIndex = 0;
   // On the Linux FBB the item that holds the directory (a name there may
   // hold a colon, which the search below would take for a drive).
   if (state.LinuxFbb) {
     state.YappDriveIndex = static_cast<uint8_t>(YappItemHolding(state.YappDrives, real_path));
-    if (state.YappDriveIndex != 0) record.Path[0] = static_cast<uint8_t>('A' + state.YappDriveIndex - 1);
     return;
   }
   for (int j = 1; j <= kYappItemsSearched; ++j) {
@@ -49,7 +48,12 @@ void ChooseDriveLetter(Run& run, std::string_view real_path, LabelRecord& record
       break;
     }
   }
-  if (state.YappDriveIndex >= 1 && state.YappDriveIndex <= 8) {
+}
+
+void ChooseDriveLetter(Run& run, std::string_view real_path, LabelRecord& record) {
+  ChooseDriveIndex(run, real_path);
+  const RunState& state = run.state;
+  if (state.LinuxFbb ? state.YappDriveIndex != 0 : state.YappDriveIndex >= 1 && state.YappDriveIndex <= 8) {
     record.Path[0] = static_cast<uint8_t>('A' + state.YappDriveIndex - 1);
   }
 }
@@ -79,12 +83,20 @@ void MakeNewLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::
 uint32_t MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std::string_view yapp_name,
                       std::string_view real_path, std::string_view description, const LabelRecord& base) {
   RunState& state = run.state;
-  WriteDebugLine(run, {"Nieuw label voor ", yapp_name, " maken!"});
-  LabelRecord record = base;
-  SetLabelText(record, description);
   // A name that does not fit the field with its NUL cannot be stored: a cut
   // one would label some other file. Such a file gets no label.
   const bool fits = yapp_name.size() < kPathFieldSize;
+  // A label that will not be written, with no debug log to tell of it,
+  // leaves only what the next files see: the drive index and the number
+  // counted. No record is made, no time taken.
+  if (!state.DebugOn && (state.NewLabelsFlag != "Y" || records_in_file >= kNewLabelLimit || !fits)) {
+    ChooseDriveIndex(run, real_path);
+    ++state.LastLabelNumber;
+    return;
+  }
+  WriteDebugLine(run, {"Nieuw label voor ", yapp_name, " maken!"});
+  LabelRecord record = base;
+  SetLabelText(record, description);
   SetFieldText(record.Path, yapp_name);
   WriteDebugLine(run, {"DataBase.FileName voor ", yapp_name, std::string_view("\0", 1), " vullen!"});
   const LocalTime now = run.machine.dos().Now();

@@ -90,9 +90,10 @@ std::string NameOf(std::string_view path) {
   return std::string(backslash == std::string_view::npos ? path : path.substr(backslash + 1));
 }
 
-void PatchOwnSize(Run& run) {
+void PatchOwnSize(Run& run, bool listed) {
   const std::string& list_path = run.state.ListPath;
   const uint32_t size = ListSize(run);
+  if (!listed) return;
   ByteFile list(run.machine.dos());
   CheckIo(list.Open(list_path, FileAccess::ReadWrite));
   CheckIo(WriteSizes(list, {{list_path, size}}));

@@ -21,9 +21,12 @@ struct ListedSize {
   uint32_t size = 0;
 };
 
-// Finds the first line holding the list's name followed by "         0" and
-// writes the final size over it, ending on that 0. I/O checked throughout.
-void PatchOwnSize(Run& run);
+// Takes the list's size (ListBytes) and, when the listing pass wrote a file
+// line of the list's own name (listed), finds the first line holding that
+// name followed by "         0" and writes the final size over it, ending
+// on that 0. A list that lists no file of its name is not read again. I/O
+// checked throughout.
+void PatchOwnSize(Run& run, bool listed);
 // The part of a DOS path after its last backslash: the name its line is
 // found by (all of the path when it has none).
 std::string NameOf(std::string_view path);

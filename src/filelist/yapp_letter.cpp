@@ -12,20 +12,24 @@ constexpr int kYappItemsSearched = 9;
 
 }  // namespace
 
-char MapYappLetter(Run& run, std::string_view real_path, char letter) {
-  RunState& state = run.state;
+int MappedYappItem(const Run& run, std::string_view real_path) {
+  const RunState& state = run.state;
   // On the Linux FBB the item that holds the directory gives its letter.
-  if (state.LinuxFbb) {
-    if (const int j = YappItemHolding(state.YappDrives, real_path); j != 0)
-      state.YappDriveIndex = static_cast<uint8_t>(j);
-    return state.YappDriveIndex >= 1 && state.YappDriveIndex <= 8 ? static_cast<char>('A' + state.YappDriveIndex - 1)
-                                                                  : letter;
-  }
+  if (state.LinuxFbb) return YappItemHolding(state.YappDrives, real_path);
+  int item = 0;
   for (int j = 1; j <= kYappItemsSearched; ++j) {
-    if (YappItemView(state.YappDrives, j).find(real_path) != std::string_view::npos) {
-      state.YappDriveIndex = static_cast<uint8_t>(j);
-    }
+    if (YappItemView(state.YappDrives, j).find(real_path) != std::string_view::npos) item = j;
   }
+  return item;
+}
+
+char MapYappLetter(Run& run, std::string_view real_path, char letter) {
+  return MapYappLetter(run, MappedYappItem(run, real_path), letter);
+}
+
+char MapYappLetter(Run& run, int item, char letter) {
+  RunState& state = run.state;
+  if (item != 0) state.YappDriveIndex = static_cast<uint8_t>(item);
   if (state.YappDriveIndex >= 1 && state.YappDriveIndex <= 8) {
     return static_cast<char>('A' + state.YappDriveIndex - 1);
   }

@@ -12,5 +12,10 @@ struct Run;
 // path sets YappDriveIndex; index 1 to 8 gives "A" to "H", anything else
 // leaves the letter as it is.
 char MapYappLetter(Run& run, std::string_view real_path, char letter);
+// The same in two steps, for a directory whose files ask again and again:
+// the item MapYappLetter takes for the real path (0 for none), and then
+// what MapYappLetter makes of it.
+int MappedYappItem(const Run& run, std::string_view real_path);
+char MapYappLetter(Run& run, int item, char letter);
 
 }  // namespace vorlane

@@ -90,10 +90,10 @@ void AddUnlabeledEntries(Run& run) {
     RemoveDoubleBackslash(pattern);
 
     SearchRec match;
-    for (DosError found = dos.FindFirst(pattern, kAttrDirectory, match); found == DosError::None;
-         found = dos.FindNext(match)) {
-      // The kind comes from the folder's listing: the files this search
-      // hands out too are never looked at.
+    for (DosError found = dos.FindFirst(pattern, kAttrDirectory, match, SearchLook::FoldersOnly);
+         found == DosError::None; found = dos.FindNext(match)) {
+      // The kind comes from the folder's listing, and the search hands out
+      // folders alone: what a folder's listing is kept of serves it.
       if (!match.IsDirectory() || match.name.find("..") != std::string::npos || match.name == ".") {
         continue;
       }
@@ -104,7 +104,8 @@ void AddUnlabeledEntries(Run& run) {
         listed = PathEqual(state.DirTable[static_cast<size_t>(j)].RealPath, child, LabelPathCase(state));
       }
       if (listed) continue;
-      if (!DirExists(run, child) || state.DirCount >= kDirTableCapacity) continue;
+      // A full table takes no more: its folders are not looked into.
+      if (state.DirCount >= kDirTableCapacity || !DirExists(run, child)) continue;
       // The entry names the path just tested, without the doubled backslash
       // of a parent that ended in one (A:\PUB\ gives A:\PUB\UTIL).
       std::string child_yapp = parent_yapp + "\\" + match.name;

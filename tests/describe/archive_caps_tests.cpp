@@ -126,7 +126,11 @@ TEST_F(ArchiveCapsTest, ARealFileOfAMillionEntriesStopsAtTheCap) {
   if (!zoo.WriteTo(temp_.Path("c/HOSTILE.ZOO"))) GTEST_SKIP() << "no room for a 10 MB file here";
   const size_t reads_before = dos().faults().Count(DosOperation::Read);
   EXPECT_EQ(ArchiveDescription(run(), "C:\\HOSTILE.ZOO"), std::nullopt);
-  EXPECT_EQ(dos().faults().Count(DosOperation::Read) - reads_before, kMostHeadersWalked);
+  // The headers lie one behind the other: a read ahead takes hundreds of
+  // them, and the reads end with the cap's header.
+  const size_t reads = dos().faults().Count(DosOperation::Read) - reads_before;
+  EXPECT_GE(reads, 1u);
+  EXPECT_LE(reads, kMostHeadersWalked / 64);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "archive_builders.h"
+#include "describe/archive_file.h"
 #include "describe_test.h"
 
 namespace vorlane::testing {
@@ -162,7 +163,9 @@ TEST_F(ArchiveReaderTest, ReadOnlyFilesAreRead) {
 }
 
 TEST_F(ArchiveReaderTest, DosErrorsOfSeeksAndReadsEndTheWalk) {
-  const std::string path = Put("THREE.ZIP", BuildZip({{"A.TXT", "a"}, {"B.TXT", "b"}, {"C.TXT", "c"}}));
+  // Members larger than a read ahead: each header is a read of its own.
+  const std::string data(ArchiveFile::kReadAhead + 100, 'x');
+  const std::string path = Put("THREE.ZIP", BuildZip({{"A.TXT", data}, {"B.TXT", data}, {"C.TXT", data}}));
   // Reads: the first header's, then the second's.
   dos().faults().Arm(DosOperation::Read, 2, DosError::DeviceReadFault);
   Walk walk = WalkArchive(path);
@@ -179,6 +182,40 @@ TEST_F(ArchiveReaderTest, DosErrorsOfSeeksAndReadsEndTheWalk) {
   EXPECT_EQ(WalkArchive(path).error, 4);
   dos().faults().Disarm();
   EXPECT_EQ(FreeHandles(), Dos::kMaxOpenFiles);
+}
+
+// The file's bytes as the walk reads them, a read ahead at a time: every
+// read gives what the file holds there, whichever read ahead it falls in,
+// straddles or passes, up to the end and past it; a small archive is one
+// read of the disk.
+TEST_F(ArchiveReaderTest, ReadsAheadGiveTheFilesOwnBytes) {
+  std::string bytes(ArchiveFile::kReadAhead * 2 + 300, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  const std::string path = Put("BYTES.BIN", bytes);
+  const std::vector<uint8_t> held(bytes.begin(), bytes.end());
+  ArchiveBytesInMemory memory(held);
+  ArchiveFile file(dos());
+  ASSERT_EQ(file.Open(path), DosError::None);
+  constexpr uint32_t kAhead = ArchiveFile::kReadAhead;
+  const std::pair<uint32_t, size_t> reads[] = {
+      {0, 30},         {10, 100},         {kAhead - 10, 30},      {kAhead + 5, 200},
+      {5, 10},         {2 * kAhead, 400}, {2 * kAhead + 290, 64}, {2 * kAhead + 300, 8},
+      {9 * kAhead, 8}, {0, kAhead + 1},
+  };
+  for (const auto& [position, size] : reads) {
+    std::vector<uint8_t> got(size, 0xEE), want(size, 0xEE);
+    size_t got_size = 0, want_size = 0;
+    ASSERT_EQ(file.ReadAt(position, got, got_size), DosError::None) << position;
+    ASSERT_EQ(memory.ReadAt(position, want, want_size), DosError::None) << position;
+    EXPECT_EQ(got_size, want_size) << position << " " << size;
+    EXPECT_EQ(got, want) << position << " " << size;
+  }
+  file.Close();
+
+  const std::string small = Put("SMALL.ZIP", BuildZip({{"A.TXT", "a"}, {"B.TXT", "b"}, {"C.TXT", "c"}}));
+  const size_t reads_before = dos().faults().Count(DosOperation::Read);
+  EXPECT_EQ(WalkArchive(small).names, (Names{"A.TXT", "B.TXT", "C.TXT"}));
+  EXPECT_EQ(dos().faults().Count(DosOperation::Read) - reads_before, 1u);
 }
 
 TEST_F(ArchiveReaderTest, NextAfterAnErrorChangesNothing) {

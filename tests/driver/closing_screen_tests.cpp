@@ -12,6 +12,7 @@
 #include "console/windows.h"
 #include "platform/exit.h"
 #include "support/screen_checks.h"
+#include "support/temp_dir.h"
 #include "support/test_machine.h"
 
 namespace vorlane {
@@ -23,6 +24,7 @@ using testing::DacEquals;
 using testing::DacIsBlack;
 using testing::GiveDistinctPalette;
 using testing::GraphicsCellsShow;
+using testing::TempDir;
 using testing::TestRun;
 
 // Watches every change of the video model: how many came while mode 12h was
@@ -89,6 +91,13 @@ bool GraphicsBlank(const VideoHardware& vga) {
 
 class ClosingScreenTest : public ::testing::Test {
  protected:
+  // The show plays only where someone can see it: with no display, for the
+  // screenshots of its stages.
+  MachineOptions Watched(MachineOptions options = {}) {
+    options.screenshot_folder = shots.Path("shots");
+    return options;
+  }
+
   void SetUp() override { Prepare(t); }
 
   // As the run leaves it: blinking on, the palette saved, the final window
@@ -143,7 +152,8 @@ class ClosingScreenTest : public ::testing::Test {
     return run.machine.vga().TextByte(static_cast<size_t>(row) * 160 + static_cast<size_t>(column) * 2 + 1);
   }
 
-  TestRun t;
+  TempDir shots;
+  TestRun t{Watched()};
   std::vector<DelaySeen> seen;
   struct {
     std::string text;
@@ -202,7 +212,7 @@ TEST_F(ClosingScreenTest, EndsOnTheLogoInTheModeItStartedWithTheCursorOnRowTwent
   for (const uint8_t start_mode : {uint8_t{3}, uint8_t{7}}) {
     MachineOptions options;
     options.start_mode = start_mode;
-    TestRun test(std::move(options));
+    TestRun test(Watched(std::move(options)));
     Prepare(test);
     seen.clear();
     ASSERT_EQ(Show(test, false), 0) << int(start_mode);
@@ -221,6 +231,33 @@ TEST_F(ClosingScreenTest, EndsOnTheLogoInTheModeItStartedWithTheCursorOnRowTwent
   }
 }
 
+// With no display and no screenshots nobody sees the show: it asks for no
+// delay, draws no picture, and ends on the screen a played show ends on,
+// with code 0.
+TEST_F(ClosingScreenTest, UnseenItEndsAtOnceOnTheScreenAPlayedShowEndsOn) {
+  for (const uint8_t start_mode : {uint8_t{3}, uint8_t{7}}) {
+    MachineOptions options;
+    options.start_mode = start_mode;
+    TestRun played(Watched(options));
+    Prepare(played);
+    ASSERT_EQ(Show(played, false), 0);
+    TestRun unseen(options);
+    Prepare(unseen);
+    seen.clear();
+    ASSERT_EQ(Show(unseen, false), 0) << int(start_mode);
+    EXPECT_TRUE(seen.empty()) << "no delay asked";
+    const VideoHardware& a = played.run.machine.vga();
+    const VideoHardware& b = unseen.run.machine.vga();
+    EXPECT_EQ(b.Mode(), a.Mode());
+    for (size_t i = 0; i < 4000; ++i) ASSERT_EQ(b.TextByte(i), a.TextByte(i)) << i;
+    EXPECT_TRUE(DacEquals(b, played.run.state.SavedPalette));
+    EXPECT_EQ(unseen.run.state.FadeLevel, played.run.state.FadeLevel);
+    EXPECT_EQ(b.CursorRow(), a.CursorRow());
+    EXPECT_EQ(b.CursorColumn(), a.CursorColumn());
+    EXPECT_EQ(b.CursorVisible(), a.CursorVisible());
+  }
+}
+
 // A key cuts any delay of the show short, a fade's steps among them: the
 // show goes at once to its last screen, as a normal end leaves it (the mode
 // it started in, the display's own font, every colour as saved, the logo,
@@ -232,7 +269,7 @@ TEST_F(ClosingScreenTest, AKeyAtAnyDelaySkipsToTheLastScreenAsANormalEndLeavesIt
     for (const uint8_t start_mode : {uint8_t{3}, uint8_t{7}}) {
       MachineOptions options;
       options.start_mode = start_mode;
-      TestRun test(std::move(options));
+      TestRun test(Watched(std::move(options)));
       Prepare(test);
       VideoHardware& vga = test.run.machine.vga();
       const std::array<uint8_t, 16> program_glyph = {0xFF, 0x81, 0x81, 0xFF};

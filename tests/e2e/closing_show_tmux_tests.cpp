@@ -16,7 +16,6 @@
 namespace vorlane {
 namespace {
 
-using testing::Pause;
 using testing::RowHolding;
 using testing::ShellQuoted;
 using testing::TempDir;
@@ -51,8 +50,7 @@ class ClosingShowInTmux : public ::testing::Test {
 
   // How long after now the run's exit code is there; -1 ms when it never comes.
   std::chrono::milliseconds TimeToTheEnd(std::chrono::steady_clock::time_point since) {
-    for (int waited = 0; waited < 6000 && !dir_.Exists("out/code"); ++waited) Pause(5);
-    if (!dir_.Exists("out/code")) return std::chrono::milliseconds(-1);
+    if (!WaitUntil([&] { return dir_.Exists("out/code"); }, testing::kPatience)) return std::chrono::milliseconds(-1);
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since);
   }
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "e2e/terminal_run_test.h"
+#include "support/process_watch.h"
 #include "support/sanitizer_signals.h"
 
 namespace vorlane {
 namespace {
 
-using testing::Pause;
 using testing::Quoted;
 using testing::TmuxPane;
 using testing::WaitUntil;
@@ -53,10 +53,18 @@ TEST_F(TerminalSignalsEndToEnd, WithCtrlSHeldSigtermEndsTheRunAtOnce) {
   WaitForTheKeyPrompt(pane);
   const pid_t program = ProgramIn(pane);
   ASSERT_GT(program, 0);
+  const std::string terminal = pane.Show("#{pane_tty}");
   pane.SendKeys("C-s");
-  Pause(200);
-  pane.Resize(100, 40);  // a redraw that the stopped terminal cannot take
-  Pause(200);
+  ASSERT_TRUE(WaitUntil([&] { return testing::OutputStopped(terminal); })) << "Ctrl-S taken";
+  // A redraw that the stopped terminal cannot take: the new size is the
+  // terminal's, the run has taken its SIGWINCH and tried to write since.
+  const std::string size = testing::TerminalSize(terminal);
+  pane.Resize(100, 40);
+  ASSERT_TRUE(WaitUntil([&] { return testing::TerminalSize(terminal) != size; })) << "resized";
+  ASSERT_TRUE(WaitUntil([&] { return !testing::SignalPending(program, SIGWINCH); }));
+  const auto writes = testing::WritesTried(program);
+  ASSERT_TRUE(writes);
+  ASSERT_TRUE(WaitUntil([&] { return testing::WritesTried(program) > writes; })) << "the redraw tried";
   const auto start = std::chrono::steady_clock::now();
   kill(program, SIGTERM);
   EXPECT_EQ(WaitForExitCode(), 255);
@@ -92,9 +100,22 @@ TEST_F(TerminalSignalsEndToEnd, AnIgnoredHangupStaysIgnored) {
              "exit 0\n");
   TmuxPane pane(Bbs(), "bash -c " + Quoted(PaneCommand(script) + "; true"));
   WaitForTheKeyPrompt(pane);
+  const pid_t program = ProgramIn(pane);
+  ASSERT_GT(program, 0);
+  const pid_t leader = testing::SessionOf(program);
   pane.KillPane();
-  Pause(500);
-  EXPECT_FALSE(dir_.Exists("out/code")) << "the run did not end with the terminal";
+  // The hangup has passed once the terminal is gone from the run and the
+  // session's leader has ended (its end sends the run the SIGHUP). The run
+  // has then looked at it once it has woken twice since: a key wait looks
+  // for a break between its waits. A SIGHUP not ignored would end it there.
+  ASSERT_TRUE(WaitUntil([&] { return !testing::HasControllingTerminal(program) && testing::ProcessEnded(leader); }))
+      << "the hangup";
+  const auto slept = testing::TimesSlept(program);
+  ASSERT_TRUE(slept);
+  ASSERT_TRUE(WaitUntil([&] { return testing::ProcessEnded(program) || testing::TimesSlept(program) >= *slept + 2; }));
+  // Stops here if it ended: the key below would wait for a reader forever.
+  ASSERT_FALSE(testing::ProcessEnded(program)) << "the run did not end with the terminal";
+  EXPECT_FALSE(dir_.Exists("out/code"));
   testing::RunCommand("echo x > " + Quoted(keys));
   EXPECT_EQ(WaitForExitCode(), 1) << "the key ended the run, as with a terminal";
 }

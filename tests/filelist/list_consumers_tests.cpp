@@ -111,7 +111,9 @@ TEST(JsonListTest, AWalkWithoutDirectories) {
 TEST(HtmlListTest, ThePartsOfASmallWalkInTheirOrder) {
   StringSink sink;
   const std::unique_ptr<ListConsumer> html = MakeHtmlList(sink);
-  FeedWalk(*html);
+  ListHeader header = Header();
+  header.directories = kDirectories;  // fed after the walk: its index comes first
+  FeedWalk(*html, header);
   EXPECT_EQ(html->Failure(), DosError::None);
   EXPECT_EQ(sink.closes, 1);
   const std::string& page = sink.text;

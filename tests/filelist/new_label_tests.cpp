@@ -147,6 +147,22 @@ TEST_F(NewLabelTest, NumbersAdvanceEvenWhenNothingIsWritten) {
   EXPECT_EQ(run().state.LastLabelNumber, 7);
   MakeNewLabel(run(), labels_, "A:\\" + std::string(76, 'N'), "C:\\FBB\\YAPP", "d", Label("", ""));
   EXPECT_EQ(Count(), 5);
+
+  // A label not written leaves the drive index as a written one does: the
+  // next files' letters carry it over.
+  run().state.NewLabelsFlag = "N";
+  run().state.DebugLog = "C:\\VORLANE.LOG";
+  dir_.WriteFile("VORLANE.LOG", "");
+  for (const bool debug : {false, true}) {
+    run().state.DebugOn = debug;
+    run().state.YappDriveIndex = 1;
+    MakeNewLabel(run(), labels_, "A:\\Z", "D:\\GAMES", std::string("d\0", 2), Label("", ""));
+    EXPECT_EQ(run().state.YappDriveIndex, 2) << debug;
+    MakeNewLabel(run(), labels_, "A:\\Z", "E:\\ELSE", std::string("d\0", 2), Label("", ""));
+    EXPECT_EQ(run().state.YappDriveIndex, 0) << debug;
+  }
+  EXPECT_EQ(Count(), 5);
+  EXPECT_EQ(run().state.LastLabelNumber, 12);
 }
 
 TEST_F(NewLabelTest, A14899RecordFileTakesExactlyOne) {

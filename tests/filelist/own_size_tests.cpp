@@ -16,8 +16,9 @@ struct Patched {
   std::string before, after;
 };
 
-// A list file with the given lines (CR LF), patched as ListPath names it.
-Patched PatchList(const std::string& list_path, const std::vector<std::string>& lines) {
+// A list file with the given lines (CR LF), patched as ListPath names it;
+// listed: whether the listing pass wrote a line of the list's name.
+Patched PatchList(const std::string& list_path, const std::vector<std::string>& lines, bool listed = true) {
   TempDir dir;
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -27,7 +28,8 @@ Patched PatchList(const std::string& list_path, const std::vector<std::string>& 
   options.drives.Map('C', dir.path());
   TestRun t(std::move(options));
   t.run.state.ListPath = list_path;
-  PatchOwnSize(t.run);
+  PatchOwnSize(t.run, listed);
+  EXPECT_EQ(t.run.state.ListBytes, text.size());
   const std::string file =
       list_path.find("ALLFILES") != std::string::npos ? "FBB/DOCS/ALLFILES.TXT" : "FBB/DOCS/ALLFILE.TXT";
   return {text, dir.ReadFile(file)};
@@ -72,6 +74,9 @@ TEST(PatchOwnSizeTest, OnlyTheFirstMatchingLineAndOnlyAnExactName) {
   // A list that is not in any listed directory has no own line.
   const Patched none = PatchList("C:\\FBB\\DOCS\\ALLFILES.TXT", {"header", "no file lines"});
   EXPECT_EQ(none.after, none.before);
+  // Nor is one whose listing pass wrote no line of its name looked through.
+  const Patched unlisted = PatchList("C:\\FBB\\DOCS\\ALLFILES.TXT", lines, false);
+  EXPECT_EQ(unlisted.after, unlisted.before);
 }
 
 }  // namespace

@@ -25,6 +25,15 @@ TEST(MapYappLetterTest, TheLastItemHoldingThePathWins) {
       {"D:\\UTIL", 'D', 'C'},
   };
   for (const Case& c : cases) EXPECT_EQ(MapYappLetter(t.run, c.real_path, c.letter_in), c.letter_out) << c.real_path;
+  // In two steps, the item found once for a directory's many files: the
+  // same letters, the same index carried over.
+  state.YappDriveIndex = 0;
+  for (const Case& c : cases) {
+    const int holding = MappedYappItem(t.run, c.real_path);
+    for (int file = 0; file < 2; ++file) {
+      EXPECT_EQ(MapYappLetter(t.run, holding, c.letter_in), c.letter_out) << c.real_path;
+    }
+  }
   state.YappDriveIndex = 0;
   EXPECT_EQ(MapYappLetter(t.run, "E:\\NOWHERE", 'E'), 'E');  // index 0: unchanged
 }

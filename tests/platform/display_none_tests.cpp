@@ -1,12 +1,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <poll.h>
 #include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <atomic>
 #include <optional>
 #include <thread>
 #include <string>
@@ -178,27 +177,40 @@ TEST_F(NoneDisplayTest, OnATerminalAKeyWaitTakesOneWholeKeyWithoutEcho) {
   ASSERT_TRUE(before.c_lflag & ICANON);
   CapturedOutput err;
   NoneDisplay display(vga, pty.fd(), out.fd(), err.fd());
-  // Up, then a letter, typed while the wait is on (keys typed before it
-  // would meet the terminal still in line mode): no Enter is needed, and
-  // nothing of Up is left.
-  std::thread typist([&pty] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(write(pty.master(), "\x1b[Ay", 4), 4);
-  });
-  EXPECT_EQ(display.WaitKey(22), 0x1B);
+  // Keys typed while the wait that follows `waits_done` ones is on: keys
+  // typed before it would meet the terminal still in line mode. The wait is
+  // on once the terminal is in key mode after those waits, and it stays in
+  // key mode until a key comes.
+  std::atomic<int> waits_done{0};
+  const auto type_during_wait = [&](int after, std::string keys) {
+    return std::thread([&pty, &waits_done, after, keys] {
+      EXPECT_TRUE(vorlane::testing::WaitUntil([&] { return waits_done == after && !(pty.Modes().c_lflag & ICANON); },
+                                              vorlane::testing::kPatience));
+      EXPECT_EQ(write(pty.master(), keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    });
+  };
+  const auto wait_key = [&](int row) {
+    const int key = display.WaitKey(row);
+    ++waits_done;
+    return key;
+  };
+  // Up, then a letter: no Enter is needed, and nothing of Up is left.
+  std::thread typist = type_during_wait(0, "\x1b[Ay");
+  EXPECT_EQ(wait_key(22), 0x1B);
   typist.join();
   EXPECT_EQ(err.Text(), "INIT.SRV not found\n[Any key to continue]\n") << "the prompt can be answered here";
-  std::thread second([&pty] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(write(pty.master(), "z", 1), 1);
-  });
-  EXPECT_EQ(display.WaitKey(), 'y') << "one key press at a time";
-  EXPECT_EQ(display.WaitKey(), 'z');
+  std::thread second = type_during_wait(2, "z");
+  EXPECT_EQ(wait_key(-1), 'y') << "one key press at a time";
+  EXPECT_EQ(wait_key(-1), 'z');
   second.join();
   const termios after = pty.Modes();
   EXPECT_EQ(after.c_lflag, before.c_lflag) << "line mode again after the wait";
-  pollfd echo{pty.master(), POLLIN, 0};
-  EXPECT_EQ(poll(&echo, 1, 50), 0) << "no echo of the keys";
+  // What the terminal shows next is what is written to it next: no echo of
+  // the keys before it.
+  ASSERT_EQ(write(pty.fd(), "#", 1), 1);
+  std::string shown;
+  EXPECT_TRUE(vorlane::testing::ReadUntil(pty.master(), shown, "#"));
+  EXPECT_EQ(shown, "#") << "no echo of the keys";
 }
 
 TEST(KeyPressTest, TheBytesOfOneKeyPress) {

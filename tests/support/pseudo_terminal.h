@@ -4,12 +4,33 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "support/wait_until.h"
+
 namespace vorlane::testing {
+
+// Reads from a side of a pseudo terminal onto `seen` until `wanted` is in it
+// (or the patience runs out); whether it came.
+inline bool ReadUntil(int fd, std::string& seen, std::string_view wanted) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (seen.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 50) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) seen.append(buffer, static_cast<size_t>(n));
+  }
+  return seen.find(wanted) != std::string::npos;
+}
 
 class PseudoTerminal {
  public:

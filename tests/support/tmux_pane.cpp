@@ -2,12 +2,10 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace vorlane::testing {
 namespace {
@@ -35,16 +33,6 @@ std::string RunCommand(const std::string& command) {
 }
 
 bool TmuxInstalled() { return !RunCommand("tmux -V 2>/dev/null").empty(); }
-
-bool WaitUntil(const std::function<bool()>& condition, int seconds) {
-  for (int attempt = 0; attempt < seconds * 20; ++attempt) {
-    if (condition()) return true;
-    Pause(50);
-  }
-  return condition();
-}
-
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 std::string ShellQuoted(const std::string& text) {
   std::string quoted = "'";

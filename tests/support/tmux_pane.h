@@ -5,19 +5,16 @@
 
 #include <sys/types.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "support/wait_until.h"
 
 namespace vorlane::testing {
 
 // Whether tmux can be run here.
 bool TmuxInstalled();
-
-// Polls every 50 ms until the condition holds; false when it never does in time.
-bool WaitUntil(const std::function<bool()>& condition, int seconds = 20);
-void Pause(int milliseconds);
 
 // The text quoted for a POSIX shell.
 std::string ShellQuoted(const std::string& text);

@@ -63,6 +63,9 @@ enum class SearchLook {
   // it opened serves as the entry's, so a file read for its contents costs
   // one look, not two. The caller asks Present before it uses the entry.
   ByCaller,
+  // A search for folders alone (with kAttrDirectory): its files are never
+  // handed out, and a folder's listing kept only for its folders serves it.
+  FoldersOnly,
 };
 
 // The result of FindFirst / FindNext, and the state of that search.

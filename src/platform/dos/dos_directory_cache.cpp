@@ -21,6 +21,8 @@ namespace {
 constexpr long long kTimestampStepNs = 50'000'000;
 // What one getdents64 call fills: a folder of a few hundred entries in one.
 constexpr size_t kDirentBufferSize = size_t{32} * 1024;
+// A map node and its key besides a listing itself.
+constexpr size_t kNodeBytes = 96;
 
 long long Nanoseconds(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
 
@@ -124,6 +126,32 @@ size_t DirectoryListing::Find(std::string_view upper_name, std::string_view exac
   return low;
 }
 
+DirectoryListing DirectoryListing::FoldersOnly() const {
+  DirectoryListing folders;
+  folders.device = device;
+  folders.inode = inode;
+  folders.modified = modified;
+  folders.size = size;
+  folders.racy = racy;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!IsDirectoryAt(i)) continue;
+    Entry entry = entries_[i];
+    const std::string_view host = HostNameAt(i), dos = DosNameAt(i);
+    entry.host_at = static_cast<uint32_t>(folders.names_.size());
+    folders.names_ += host;
+    if (entries_[i].dos_at == entries_[i].host_at) {
+      entry.dos_at = entry.host_at;
+    } else {
+      entry.dos_at = static_cast<uint32_t>(folders.names_.size());
+      folders.names_ += dos;
+    }
+    folders.entries_.push_back(entry);
+  }
+  folders.entries_.shrink_to_fit();
+  folders.names_.shrink_to_fit();
+  return folders;
+}
+
 size_t DirectoryListing::FindHostName(std::string_view host_name) const {
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (HostNameAt(i) == host_name) return i;
@@ -220,9 +248,15 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, H
   return DosError::None;
 }
 
-DosError DirectoryCache::Get(const std::string& host_dir, std::shared_ptr<const DirectoryListing>& out) {
+bool DirectoryCache::HoldsWhole(const std::string& host_dir) const {
+  const auto it = listings_.find(host_dir);
+  return it != listings_.end() && !it->second.folders_only;
+}
+
+DosError DirectoryCache::Get(const std::string& host_dir, std::shared_ptr<const DirectoryListing>& out,
+                             ListingNeed need) {
   auto it = listings_.find(host_dir);
-  if (it != listings_.end()) {
+  if (it != listings_.end() && (need == ListingNeed::Folders || !it->second.folders_only)) {
     Slot& slot = it->second;
     bool current = pass_ != 0 && slot.checked_in_pass == pass_;
     if (!current && !slot.listing->racy) {
@@ -256,20 +290,51 @@ DosError DirectoryCache::Get(const std::string& host_dir, std::shared_ptr<const 
 }
 
 size_t DirectoryCache::SlotBytes(const std::string& host_dir, const Slot& slot) {
-  // A map node and its key besides the listing itself.
-  constexpr size_t kNodeBytes = 96;
   return kNodeBytes + host_dir.capacity() + slot.listing->bytes();
 }
 
+namespace {
+
+// Whether folder is host_dir itself or a folder on the way to it.
+bool OnTheWayTo(const std::string& folder, const std::string& host_dir) {
+  if (!host_dir.starts_with(folder)) return false;
+  return folder.size() == host_dir.size() || folder.back() == '/' || host_dir[folder.size()] == '/';
+}
+
+}  // namespace
+
 void DirectoryCache::DropBeyondBudget(const std::string& just_used) {
   while (bytes_ > kBudgetBytes && listings_.size() > 1) {
-    auto oldest = listings_.end();
+    // The most recently used listing goes first, but for the one just used
+    // and the folders on its way. The passes go through the folders in the
+    // same order, one after the other: the listings kept from the start of
+    // one pass are those the next pass meets first, where dropping the
+    // oldest would drop each listing just before the next pass needs it.
+    // A whole listing is cut to its folders first; cut ones go only when
+    // none is left whole.
+    auto newest = listings_.end();
     for (auto it = listings_.begin(); it != listings_.end(); ++it) {
-      if (it->first == just_used) continue;
-      if (oldest == listings_.end() || it->second.last_use < oldest->second.last_use) oldest = it;
+      if (OnTheWayTo(it->first, just_used)) continue;
+      if (newest == listings_.end() || it->second.folders_only < newest->second.folders_only ||
+          (it->second.folders_only == newest->second.folders_only && it->second.last_use > newest->second.last_use)) {
+        newest = it;
+      }
     }
-    if (oldest == listings_.end()) return;
-    Drop(oldest);
+    if (newest == listings_.end()) return;
+    Slot& slot = newest->second;
+    if (!slot.folders_only) {
+      const size_t whole = SlotBytes(newest->first, slot);
+      auto folders = std::make_shared<const DirectoryListing>(slot.listing->FoldersOnly());
+      const size_t cut = kNodeBytes + newest->first.capacity() + folders->bytes();
+      if (cut < whole) {
+        bytes_ -= whole;
+        slot.listing = std::move(folders);
+        slot.folders_only = true;
+        bytes_ += SlotBytes(newest->first, slot);
+        continue;
+      }
+    }
+    Drop(newest);
   }
 }
 

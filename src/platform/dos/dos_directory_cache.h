@@ -42,6 +42,9 @@ class DirectoryListing {
   // The entry of a host name, or kNotFound (a scan: for the rare caller
   // that starts from a host path).
   size_t FindHostName(std::string_view host_name) const;
+  // The same listing with its folders alone, names and status as they are:
+  // what a walk through the folder and a search for its folders need.
+  DirectoryListing FoldersOnly() const;
   // The memory the listing holds.
   size_t bytes() const { return sizeof *this + entries_.capacity() * sizeof(Entry) + names_.capacity(); }
 
@@ -91,12 +94,20 @@ bool IsHiddenHostName(std::string_view host_name);
 // say) is looked at.
 bool VisibleHostEntry(int dir_fd, const char* name, unsigned char type, bool& is_directory);
 
+// What a use of a listing needs of it: every entry, or the folders alone.
+enum class ListingNeed { Whole, Folders };
+
 class DirectoryCache {
  public:
   // The host errors of its reads are noted in host_errors.
   explicit DirectoryCache(HostErrorNote& host_errors) : host_errors_(host_errors) {}
-  // The listing of a host directory (read when not cached or out of date).
-  DosError Get(const std::string& host_dir, std::shared_ptr<const DirectoryListing>& out);
+  // The listing of a host directory (read when not cached or out of date);
+  // with ListingNeed::Folders, what it holds may be its folders alone.
+  DosError Get(const std::string& host_dir, std::shared_ptr<const DirectoryListing>& out,
+               ListingNeed need = ListingNeed::Whole);
+  // Whether the directory's whole listing is cached (whether or not it is
+  // still current).
+  bool HoldsWhole(const std::string& host_dir) const;
   // Drops the directory's listing.
   void Invalidate(const std::string& host_dir);
   // How the listings name their entries from now on (every listing read
@@ -118,10 +129,15 @@ class DirectoryCache {
   // The memory the cached listings hold, at most about kBudgetBytes.
   size_t bytes() const { return bytes_; }
 
-  // A walk goes folder by folder: a few listings at a time are all it uses
-  // again. The drive roots and YAPP roots it goes through on every path are
-  // always among the last used, so they stay. The benchmark's 20,000 files
-  // fit whole; past that the budget is what the cache costs.
+  // A walk goes folder by folder, and each pass of a run walks the folders
+  // in the same order. Past the budget the most recently used listings are
+  // cut to their folders (but for the folders on the way to the one just
+  // used, which every path below them goes through), and only when every
+  // other listing is cut do the cut ones go, most recently used first. What
+  // stays whole is the first folders of the order, which the next pass
+  // meets first, and every folder's folders stay for the walks through it
+  // and the search for unlabelled folders. The benchmark's 20,000 files fit
+  // whole; past that the budget is what the cache costs.
   static constexpr size_t kBudgetBytes = size_t{640} * 1024;
 
  private:
@@ -129,9 +145,10 @@ class DirectoryCache {
     std::shared_ptr<const DirectoryListing> listing;
     uint64_t checked_in_pass = 0;  // 0: not within the current pass
     uint64_t last_use = 0;
+    bool folders_only = false;  // the listing was cut to its folders
   };
-  // The listings beyond the memory budget, least recently used first, go;
-  // the one just used stays.
+  // The listings beyond the memory budget are cut, then go, most recently
+  // used first; the one just used and the folders on its way stay.
   void DropBeyondBudget(const std::string& just_used);
   static size_t SlotBytes(const std::string& host_dir, const Slot& slot);
   std::map<std::string, Slot>::iterator Drop(std::map<std::string, Slot>::iterator slot);

@@ -306,6 +306,8 @@ std::vector<std::string> AssignDosNames(std::span<const std::string_view> host_n
 }
 
 bool DosWildcardMatch(std::string_view pattern, std::string_view name) {
+  // Every name's layout matches eleven "?", the folder's every entry.
+  if (pattern == "*.*") return true;
   const auto want = LayOut(pattern);
   const auto have = LayOut(name);
   for (size_t i = 0; i < want.size(); ++i) {

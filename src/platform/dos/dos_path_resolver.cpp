@@ -4,11 +4,14 @@
 // without a drive letter, the current drive. Every part is looked up among
 // the DOS names of the directory's visible entries, and ".." never climbs
 // above the drive's root. A path is data (a label, a configuration line), so
-// it never names a host location by itself: host names are not looked up,
-// and every host path built here is a drive's folder followed by names the
-// host listed in it.
+// it never names a host location by itself: every host path built here is a
+// drive's folder followed by names the host listed in it, or, for a last
+// part that is an upper-case 8.3 name of ASCII bytes (a name that can only
+// be its own host entry's DOS name), the name the host has an entry of.
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -47,6 +50,18 @@ std::string LookupKey(std::string_view part) {
   return DosUpper(part);
 }
 
+// A part whose bytes are the DOS name of the host entry of the same bytes,
+// whatever else the folder holds: an upper-case 8.3 name of ASCII bytes.
+// Valid 8.3 names claim their own DOS names first, in byte order of the host
+// names, and every other spelling of the same DOS name (a lower-case letter,
+// a byte of UTF-8) comes later in that order; an alias has no such name.
+bool IsOwnHostName(std::string_view part) {
+  return IsShortName(part) && std::all_of(part.begin(), part.end(), [](char c) {
+           const auto byte = static_cast<uint8_t>(c);
+           return byte < 0x80 && !(byte >= 'a' && byte <= 'z');
+         });
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -65,12 +80,16 @@ void PathResolver::SetNaming(DosNaming naming) { cache_->SetNaming(naming); }
 
 DosNaming PathResolver::naming() const { return cache_->naming(); }
 
-DosError PathResolver::List(const std::string& host_dir, std::vector<DosName>& out) {
+DosError PathResolver::List(const std::string& host_dir, std::vector<DosName>& out, bool folders_only) {
   std::shared_ptr<const DirectoryListing> listing;
-  if (DosError error = cache_->Get(host_dir, listing); error != DosError::None) return error;
+  if (DosError error = cache_->Get(host_dir, listing, folders_only ? ListingNeed::Folders : ListingNeed::Whole);
+      error != DosError::None) {
+    return error;
+  }
   out.clear();
   out.reserve(listing->count());
   for (size_t i = 0; i < listing->count(); ++i) {
+    if (folders_only && !listing->IsDirectoryAt(i)) continue;
     out.push_back({std::string(listing->DosNameAt(i)), std::string(listing->HostNameAt(i)), listing->IsDirectoryAt(i)});
   }
   return DosError::None;
@@ -206,8 +225,30 @@ DosError PathResolver::Walk(int drive, FolderStack& folders, std::string_view re
     }
 
     const std::string& dir = folders.back();
+    // A file's or folder's own name at the end of a path, in a folder whose
+    // listing is not at hand, is asked of the host directly: a label's check
+    // costs one status, not its folder's listing. The listing is read only
+    // where the host has no entry of those bytes (the name may still be
+    // another entry's DOS name). The folders on the way, and a drive's root,
+    // which every path of the drive goes through, are looked up in their
+    // listings.
+    if (last && folders.size() > 1 && IsOwnHostName(part) && !cache_->HoldsWhole(dir)) {
+      std::string host = JoinHostPath(dir, part);
+      struct stat st;
+      if (stat(host.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+        out.host_dir = dir;
+        out.host_path = std::move(host);
+        out.exists = true;
+        out.is_directory = S_ISDIR(st.st_mode);
+        return DosError::None;
+      }
+    }
+    // A folder on the way needs only its folders of the listing.
     std::shared_ptr<const DirectoryListing> listing;
-    if (DosError error = cache_->Get(dir, listing); error != DosError::None) return missing_folder(error);
+    if (DosError error = cache_->Get(dir, listing, last ? ListingNeed::Whole : ListingNeed::Folders);
+        error != DosError::None) {
+      return missing_folder(error);
+    }
     looked = true;
     const bool host_names = cache_->naming() == DosNaming::HostNames;
     size_t entry = host_names ? listing->Find(HostNameKey(part), part) : listing->Find(LookupKey(part));

@@ -170,14 +170,15 @@ DosError Dos::StartSearch(std::string_view pattern, uint8_t attributes, SearchRe
   if (wildcard.empty()) return DosError::NoMoreFiles;
 
   std::vector<DosName> entries;
-  if (DosError error = impl_->resolver.List(dir.host_path, entries); error != DosError::None) {
+  if (DosError error = impl_->resolver.List(dir.host_path, entries, look == SearchLook::FoldersOnly);
+      error != DosError::None) {
     return error == DosError::FileNotFound ? DosError::PathNotFound : error;
   }
   impl_->replacements.Overlay(dir.host_path, entries);
 
   auto state = std::make_shared<SearchState>(impl_->handles, dir.host_path, dir.host_dir);
   state->pattern = pattern;
-  const bool directories = (attributes & kAttrDirectory) != 0;
+  const bool directories = (attributes & kAttrDirectory) != 0 || look == SearchLook::FoldersOnly;
   state->directories = directories;
   state->look = look;
   if (look == SearchLook::ByCaller) impl_->looked_by_caller = state;
@@ -189,6 +190,7 @@ DosError Dos::StartSearch(std::string_view pattern, uint8_t attributes, SearchRe
   const bool host_names = impl_->resolver.naming() == DosNaming::HostNames;
   for (DosName& entry : entries) {
     if (entry.is_directory && !directories) continue;
+    if (!entry.is_directory && look == SearchLook::FoldersOnly) continue;
     if (!(host_names ? HostWildcardMatch(wildcard, entry.dos_name) : DosWildcardMatch(wildcard, entry.dos_name))) {
       continue;
     }

@@ -123,7 +123,9 @@ class PathResolver {
   // The visible entries of a host directory, in ascending byte order of their
   // DOS names. Regular files and directories only (links followed); names
   // starting with "." are left out.
-  DosError List(const std::string& host_dir, std::vector<DosName>& out);
+  // folders_only: the folders alone are wanted (a listing kept only for its
+  // folders serves).
+  DosError List(const std::string& host_dir, std::vector<DosName>& out, bool folders_only = false);
 
   // How the drives' names are shown and found from now on (DosNaming).
   void SetNaming(DosNaming naming);

@@ -14,11 +14,16 @@
 // 20000 files), killed at 200 moments spread evenly over the DOS operations
 // of its run; and the sample installation with its debug log, killed before
 // every one of its operations. These runs take a minute or two: the tests
-// carry the label kill_sweep (ctest -L kill_sweep runs them alone).
+// carry the label kill_sweep (ctest -L kill_sweep runs them alone). Under a
+// sanitizer, where every run is several times slower, the large one is
+// killed at 25 moments for each core this test may use (50 on two cores,
+// the 200 from eight cores on); the sample's every operation either way.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +50,26 @@ using testing::BinaryRun;
 constexpr int kMoments = 200;
 constexpr int kLargeFiles = 20000;
 constexpr unsigned kWorkers = 8;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The moments of the large installation's sweep.
+int LargeMoments() {
+  if (!kSanitized) return kMoments;
+  cpu_set_t cores;
+  const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+  return std::clamp(25 * usable, 50, kMoments);
+}
 
 using LabelTexts = std::multiset<std::pair<std::string, std::string>>;
 
@@ -183,7 +208,7 @@ void Report(const char* what, const Reference& reference, const Sweep& sweep) {
   EXPECT_EQ(sweep.losses.size(), 0u);
 }
 
-TEST(KillSweep, TheBenchmarkInstallationKilledAtTwoHundredMoments) {
+TEST(KillSweep, TheBenchmarkInstallationKilledAtMomentsSpreadOverItsRun) {
   std::vector<std::unique_ptr<testing::TempDir>> dirs;
   std::vector<std::unique_ptr<testing::LargeInstallation>> installations(kWorkers);
   for (unsigned w = 0; w < kWorkers; ++w) dirs.push_back(std::make_unique<testing::TempDir>());
@@ -206,13 +231,14 @@ TEST(KillSweep, TheBenchmarkInstallationKilledAtTwoHundredMoments) {
                       bbs.Host("c/FBB/SYSTEM"), bbs.Host("c/YAPP/ALLFILES.TXT")});
   }
   const Reference reference = ReferenceRun(places[0], dirs[0]->Path("counts"));
-  ASSERT_GT(reference.operations, static_cast<size_t>(kMoments));
+  const int count = LargeMoments();
+  ASSERT_GT(reference.operations, static_cast<size_t>(count));
   ASSERT_EQ(reference.original.size(), testing::LargeInstallation::kLabels * 160u);
 
   // From the first operation to the last, evenly.
   std::vector<size_t> moments;
-  for (int i = 0; i < kMoments; ++i) {
-    moments.push_back(1 + static_cast<size_t>(i) * (reference.operations - 1) / (kMoments - 1));
+  for (int i = 0; i < count; ++i) {
+    moments.push_back(1 + static_cast<size_t>(i) * (reference.operations - 1) / (count - 1));
   }
   std::vector<Place*> workers;
   for (Place& place : places) workers.push_back(&place);

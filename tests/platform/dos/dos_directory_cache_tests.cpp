@@ -43,10 +43,12 @@ class DirectoryCacheTest : public DosOnTempDrive {
     return dos_->GetAttributes(path, attributes, AttributeDetail::KindOnly) == DosError::None;
   }
 
-  // A folder on C: with files F0.TXT ... that the cache may keep.
+  // A folder on C: with files F0.TXT ... that the cache may keep. Their
+  // host names are in lower case (f0.txt), so DOS finds them through the
+  // folder's listing alone: an upper-case 8.3 name it asks the host for.
   void AgedFolder(const std::string& folder, int files) {
     temp_.MakeDir("c/" + folder);
-    for (int i = 0; i < files; ++i) Write(folder + "/F" + std::to_string(i) + ".TXT", "x");
+    for (int i = 0; i < files; ++i) Write(folder + "/f" + std::to_string(i) + ".txt", "x");
     AgeDirectory(Host(folder));
     AgeDirectory(Host(""));
   }
@@ -162,7 +164,7 @@ TEST_F(DirectoryCacheTest, APassWithinAPassIsPartOfIt) {
   {
     const DosPass outer(*dos_);
     ASSERT_TRUE(Exists("C:\\AREA\\F0.TXT"));
-    Write("AREA/LATE.TXT", "");
+    Write("AREA/late.txt", "");
     {
       const DosPass inner(*dos_);
       EXPECT_FALSE(Exists("C:\\AREA\\LATE.TXT"));
@@ -182,11 +184,11 @@ TEST_F(DirectoryCacheTest, AFolderThatKeepsChangingIsReadOncePerPass) {
     const DosPass pass(*dos_);
     ASSERT_TRUE(Exists("C:\\BUSY\\F0.TXT"));
     for (int i = 0; i < 100; ++i) {
-      Write("BUSY/NEW" + std::to_string(i) + ".TXT", "");
-      std::filesystem::remove(Host("BUSY/F" + std::to_string(i % 10) + ".TXT"));
+      Write("BUSY/new" + std::to_string(i) + ".txt", "");
+      std::filesystem::remove(Host("BUSY/f" + std::to_string(i % 10) + ".txt"));
       EXPECT_TRUE(Exists("C:\\BUSY\\F" + std::to_string(i % 10) + ".TXT")) << "as it was when the pass looked";
       EXPECT_FALSE(Exists("C:\\BUSY\\NEW" + std::to_string(i) + ".TXT"));
-      Write("BUSY/F" + std::to_string(i % 10) + ".TXT", "");
+      Write("BUSY/f" + std::to_string(i % 10) + ".txt", "");
     }
     EXPECT_EQ(resolver().listings_read(), read + 2) << "the root and BUSY";
   }
@@ -208,7 +210,7 @@ TEST_F(DirectoryCacheTest, FoldersMadeRemovedOrRenamedBetweenPassesAreSeen) {
     for (const char* path : {"C:\\GOES\\F0.TXT", "C:\\OLDNAME\\F0.TXT", "C:\\KEEP\\F0.TXT"}) EXPECT_TRUE(Exists(path));
   }
   temp_.MakeDir("c/MADE");
-  Write("MADE/F0.TXT", "");
+  Write("MADE/f0.txt", "");
   std::filesystem::remove_all(Host("GOES"));
   std::filesystem::rename(Host("OLDNAME"), Host("NEWNAME"));
 
@@ -251,8 +253,10 @@ TEST_F(DirectoryCacheTest, TheProgramsOwnChangesAreSeenWithinAPass) {
   EXPECT_EQ(SearchNames(*dos_, "C:\\PUB\\SUB\\*.*", 0), std::vector<std::string>{});
 }
 
-// Listings of a large tree are dropped as the walk moves on, the latest
-// kept: the memory stays the same whatever the number of files.
+// Listings of a large tree are dropped as the walk moves on: the memory
+// stays the same whatever the number of files. Walks that go through the
+// folders in the same order again find the first folders' listings kept,
+// where dropping the oldest would leave none of them when they come back.
 TEST_F(DirectoryCacheTest, TheCachedListingsStayWithinTheirBudget) {
   constexpr int kFolders = 40, kFiles = 500;
   // Long names, each with its alias besides: some 60 KB of listing a folder.
@@ -268,17 +272,83 @@ TEST_F(DirectoryCacheTest, TheCachedListingsStayWithinTheirBudget) {
     return SearchNames(*dos_, "C:\\AREA" + std::to_string(folder) + "\\NONE*.*", 0).empty();
   };
   const DosPass pass(*dos_);
-  for (int round = 0; round < 2; ++round) {
+  std::vector<size_t> read_in_round;
+  for (int round = 0; round < 3; ++round) {
+    const size_t before = resolver().listings_read();
     for (int f = 0; f < kFolders; ++f) {
       ASSERT_TRUE(look_into(f));
       ASSERT_LE(resolver().cached_bytes(), DirectoryCache::kBudgetBytes);
     }
+    read_in_round.push_back(resolver().listings_read() - before);
   }
   EXPECT_GT(resolver().cached_bytes(), DirectoryCache::kBudgetBytes / 2);
+  EXPECT_GE(read_in_round[0], size_t{kFolders}) << "every folder";
+  EXPECT_LT(read_in_round[1], size_t{kFolders}) << "the first folders are still there";
+  EXPECT_EQ(read_in_round[2], read_in_round[1]) << "and stay, round after round";
   // The folder in use and the root stay: looking again reads nothing more.
   const size_t read = resolver().listings_read();
-  for (int i = 0; i < 100; ++i) ASSERT_TRUE(look_into(0));
-  EXPECT_EQ(resolver().listings_read(), read + 1) << "AREA0, dropped since";
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(look_into(kFolders - 1));
+  EXPECT_EQ(resolver().listings_read(), read);
+  // Every folder's folders are kept of the listings cut: a search for the
+  // folders of each, and a walk through each, read nothing.
+  for (int f = 0; f < kFolders; ++f) {
+    SearchRec rec;
+    const std::string folder = "C:\\AREA" + std::to_string(f);
+    std::vector<std::string> found;
+    for (DosError e = dos_->FindFirst(folder + "\\*.*", kAttrDirectory, rec, SearchLook::FoldersOnly);
+         e == DosError::None; e = dos_->FindNext(rec)) {
+      found.push_back(rec.name);
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{".", ".."})) << folder;
+    EXPECT_FALSE(Exists(folder + "\\NONE\\X.TXT"));
+  }
+  EXPECT_EQ(resolver().listings_read(), read);
+}
+
+// A path's last part that is an upper-case 8.3 name is asked of the host
+// as it is, one status, when its folder's listing is not at hand; where the
+// host has no entry of those bytes, the listing answers (the name may be
+// another entry's DOS name), and a folder's listing once read answers
+// every later lookup in it.
+TEST_F(DirectoryCacheTest, AnOwnHostNameIsLookedAtWithoutItsFolder) {
+  temp_.MakeDir("c/AREA");
+  Write("AREA/PLAIN.TXT", "p");
+  Write("AREA/lower.txt", "l");
+  Write("AREA/Long File Name.txt", "n");
+  temp_.MakeDir("c/AREA/SUB");
+  ASSERT_EQ(mkfifo(Host("AREA/FIFO").c_str(), 0644), 0);
+  AgeDirectory(Host("AREA"));
+  AgeDirectory(Host(""));
+  struct Case {
+    const char* path;
+    bool exists;
+    bool is_directory;
+    size_t listings_read;  // of AREA, by this lookup
+  };
+  const Case cases[] = {
+      {"C:\\AREA\\PLAIN.TXT", true, false, 0},    {"C:\\AREA\\SUB", true, true, 0},
+      {"C:\\AREA\\plain.txt", true, false, 1},  // not an upper-case name: the listing
+      {"C:\\AREA\\LOWER.TXT", true, false, 1},  // no host entry of those bytes
+      {"C:\\AREA\\LON~04ZC.TXT", true, false, 1}, {"C:\\AREA\\NONE.TXT", false, false, 1},
+      {"C:\\AREA\\FIFO", false, false, 1},  // no file or folder: DOS never sees it
+  };
+  ASSERT_FALSE(SearchNames(*dos_, "C:\\*.*", kAttrDirectory).empty());  // the root's listing, kept
+  for (const Case& c : cases) {
+    dos_->resolver().Invalidate(Host("AREA"));
+    const DosPass pass(*dos_);
+    const size_t read = resolver().listings_read();
+    uint8_t attributes = 0;
+    const DosError error = dos_->GetAttributes(c.path, attributes, AttributeDetail::KindOnly);
+    EXPECT_EQ(error == DosError::None, c.exists) << c.path;
+    EXPECT_EQ((attributes & kAttrDirectory) != 0, c.is_directory) << c.path;
+    EXPECT_EQ(resolver().listings_read() - read, c.listings_read) << c.path;
+    // Once read, the listing answers: no other look at the host.
+    if (c.listings_read == 1) {
+      const size_t checks = resolver().status_checks();
+      EXPECT_TRUE(Exists("C:\\AREA\\PLAIN.TXT"));
+      EXPECT_EQ(resolver().status_checks(), checks);
+    }
+  }
 }
 
 }  // namespace

@@ -14,9 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -24,9 +22,11 @@
 #include "platform/exit.h"
 #include "platform/ctrl_break.h"
 #include "platform/terminal/display_terminal.h"
+#include "support/process_watch.h"
 #include "support/pseudo_terminal.h"
 #include "support/sanitizer_signals.h"
 #include "support/vterm_screen.h"
+#include "support/wait_until.h"
 
 // The crash tests' children are forked from this program and so keep its
 // sanitizer options.
@@ -36,44 +36,18 @@ namespace vorlane {
 namespace {
 
 using testing::PseudoTerminal;
+using testing::ReadUntil;
 using testing::VtermScreen;
 
-// How long a wait for what a child must do may take before the test gives
-// up: generous, so that a loaded machine only makes a passing test slower.
-constexpr auto kPatience = std::chrono::seconds(30);
-
-// Reads what the pseudo terminal shows until `wanted` arrives (or the
-// patience runs out).
-bool ReadUntil(int master, std::string& seen, std::string_view wanted) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (seen.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-    pollfd ready{master, POLLIN, 0};
-    if (poll(&ready, 1, 50) <= 0) continue;
-    char buffer[4096];
-    const ssize_t n = read(master, buffer, sizeof buffer);
-    if (n > 0) seen.append(buffer, static_cast<size_t>(n));
-  }
-  return seen.find(wanted) != std::string::npos;
-}
+using testing::kPatience;
+using testing::WaitUntil;
 
 // Waits for the child to stop (stopped) or to end; its status, or -1.
 int WaitForChild(pid_t pid, bool stopped) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  for (;;) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG | (stopped ? WUNTRACED : 0)) == pid) return status;
-    if (std::chrono::steady_clock::now() >= deadline) return -1;
-    usleep(10 * 1000);
-  }
-}
-
-// The scheduler's state letter of a process: 'S' while it sleeps in a
-// system call, 'R' while it runs or waits for a processor.
-char ProcessState(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const size_t name_end = line.rfind(')');  // the name in parentheses may hold anything
-  return name_end != std::string::npos && name_end + 2 < line.size() ? line[name_end + 2] : '?';
+  int status = -1;
+  const bool came = WaitUntil([&] { return waitpid(pid, &status, WNOHANG | (stopped ? WUNTRACED : 0)) == pid; },
+                              kPatience, std::chrono::milliseconds(10));
+  return came ? status : -1;
 }
 
 // Waits until the child, once its frame has come, sleeps in a system call
@@ -81,12 +55,20 @@ char ProcessState(pid_t pid) {
 // farewell would go among it) and waits for a key. Nothing it does between
 // writing a frame and that note sleeps.
 bool WaitUntilIdle(pid_t pid) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (ProcessState(pid) != 'S') {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    usleep(1000);
-  }
-  return true;
+  return WaitUntil([pid] { return testing::ProcessState(pid) == 'S'; }, kPatience);
+}
+
+// Waits until the child has taken the signal sent to it (its handler has
+// been run).
+bool WaitUntilTaken(pid_t pid, int signal_number) {
+  return WaitUntil([&] { return !testing::SignalPending(pid, signal_number); }, kPatience);
+}
+
+// Waits until the child tries to write again after now: with the output
+// stopped, the write takes nothing and what it had to show stays queued.
+bool WaitForAWriteTried(pid_t pid) {
+  const auto before = testing::WritesTried(pid);
+  return before && WaitUntil([&] { return testing::WritesTried(pid) > before; }, kPatience);
 }
 
 bool SameModes(const termios& a, const termios& b) {
@@ -266,8 +248,11 @@ TEST_F(OnAPseudoTerminal, AKeyOfSeveralBytesIsTakenWhole) {
   ASSERT_EQ(write(pty_.master(), up.data(), up.size()), 3);
   const int ended = End();
   EXPECT_TRUE(ended != -1 && WIFEXITED(ended) && WEXITSTATUS(ended) == 1);
-  pollfd ready{pty_.fd(), POLLIN, 0};
-  EXPECT_EQ(poll(&ready, 1, 100), 0) << "nothing of the key is left for the shell";
+  // The shell reads next what is typed next, nothing of the key before it.
+  ASSERT_EQ(write(pty_.master(), "m\n", 2), 2);
+  std::string line;
+  EXPECT_TRUE(ReadUntil(pty_.fd(), line, "\n"));
+  EXPECT_EQ(line, "m\n") << "nothing of the key is left for the shell";
 }
 
 TEST_F(OnAPseudoTerminal, ACrashRestoresTheTerminalAndEndsAsTheSignalWould) {
@@ -307,9 +292,10 @@ TEST_F(OnAPseudoTerminal, AFaultTerminateAndAbortRestoreTheTerminal) {
 TEST_F(OnAPseudoTerminal, WithTheOutputStoppedASignalStillEndsTheRunAtOnce) {
   Start();
   ASSERT_EQ(write(pty_.master(), "\x13", 1), 1);  // Ctrl-S: the terminal stops the output
-  usleep(100 * 1000);
+  ASSERT_TRUE(WaitUntil([&] { return testing::OutputStopped(pty_.fd()); }, kPatience)) << "Ctrl-S taken";
   kill(pid_, SIGWINCH);  // a redraw the terminal cannot take
-  usleep(100 * 1000);
+  ASSERT_TRUE(WaitUntilTaken(pid_, SIGWINCH));
+  ASSERT_TRUE(WaitForAWriteTried(pid_)) << "the redraw tried, and queued";
   const auto start = std::chrono::steady_clock::now();
   kill(pid_, SIGTERM);
   const int status = End();
@@ -328,9 +314,10 @@ TEST_F(OnAPseudoTerminal, ASecondSignalEndsARunThatDoesNotLookEvenWithTheOutputS
     for (uint8_t letter = 0;; ++letter) vga.SetTextByte(2, letter);
   });
   ASSERT_EQ(write(pty_.master(), "\x13", 1), 1);
-  usleep(100 * 1000);
+  ASSERT_TRUE(WaitUntil([&] { return testing::OutputStopped(pty_.fd()); }, kPatience)) << "Ctrl-S taken";
   kill(pid_, SIGTERM);
-  usleep(100 * 1000);
+  // A second signal sent before the first is taken would be one signal.
+  ASSERT_TRUE(WaitUntilTaken(pid_, SIGTERM));
   kill(pid_, SIGTERM);
   const int status = End();
   ASSERT_NE(status, -1);
