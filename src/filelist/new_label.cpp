@@ -92,7 +92,7 @@ uint32_t MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std
   if (!state.DebugOn && (state.NewLabelsFlag != "Y" || records_in_file >= kNewLabelLimit || !fits)) {
     ChooseDriveIndex(run, real_path);
     ++state.LastLabelNumber;
-    return;
+    return 0;  // no label made
   }
   WriteDebugLine(run, {"Nieuw label voor ", yapp_name, " maken!"});
   LabelRecord record = base;
