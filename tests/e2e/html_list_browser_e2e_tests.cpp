@@ -59,23 +59,29 @@ std::string Output(const std::string& command) {
   return out;
 }
 
-TEST(HtmlListInABrowser, EveryFileInItsTableAndNothingRuns) {
-  if (std::system("command -v chromium > /dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "chromium is not installed (tools/install-deps.sh test)";
-  }
-  SamplePlace place;
+bool ChromiumInstalled() { return std::system("command -v chromium > /dev/null 2>&1") == 0; }
+
+// The sample with the web page asked for, and one more label appended to its
+// label file (for a file of the UTIL folder).
+void AskForThePage(const SamplePlace& place, const char* path, const char* text) {
   place.FreshCopy();
   std::ofstream(place.Host("c/FBB/VORLANE.CFG"), std::ios::app | std::ios::binary)
       << "HtmlList = C:\\FBB\\ALLFILES.HTM\r\n";
-  // A name that would be markup, and a label whose text is.
-  std::ofstream(place.Host("c/YAPP/UTIL/<script>x.zip")) << "x";
-  std::ofstream(place.Host("c/YAPP/UTIL/EVIL.ZIP")) << "x";
   LabelRecord label;
-  SetFieldText(label.Path, "A:\\UTIL\\EVIL.ZIP");
-  SetFieldText(label.LabelText, "<script>x.zip</script><img src=x>&amp;");
+  SetFieldText(label.Path, path);
+  SetFieldText(label.LabelText, text);
   const auto raw = label.Bytes();
   std::ofstream(place.Host("c/FBB/SYSTEM/YAPPLBL.DAT"), std::ios::app | std::ios::binary)
       .write(reinterpret_cast<const char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
+}
+
+TEST(HtmlListInABrowser, EveryFileInItsTableAndNothingRuns) {
+  if (!ChromiumInstalled()) GTEST_SKIP() << "chromium is not installed (tools/install-deps.sh test)";
+  SamplePlace place;
+  // A name that would be markup, and a label whose text is.
+  AskForThePage(place, "A:\\UTIL\\EVIL.ZIP", "<script>x.zip</script><img src=x>&amp;");
+  std::ofstream(place.Host("c/YAPP/UTIL/<script>x.zip")) << "x";
+  std::ofstream(place.Host("c/YAPP/UTIL/EVIL.ZIP")) << "x";
 
   const auto result = place.Run();
   ASSERT_EQ(result.exit_code, 0) << result.err;
@@ -152,21 +158,11 @@ TEST(HtmlListInABrowser, EveryFileInItsTableAndNothingRuns) {
 // phone's width, by a page of the test's beside it (the page itself runs no
 // script), which writes the frame's widths into its own title.
 TEST(HtmlListInABrowser, APhonesWidthNeedsNoSidewaysScrolling) {
-  if (std::system("command -v chromium > /dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "chromium is not installed (tools/install-deps.sh test)";
-  }
+  if (!ChromiumInstalled()) GTEST_SKIP() << "chromium is not installed (tools/install-deps.sh test)";
   SamplePlace place;
-  place.FreshCopy();
-  std::ofstream(place.Host("c/FBB/VORLANE.CFG"), std::ios::app | std::ios::binary)
-      << "HtmlList = C:\\FBB\\ALLFILES.HTM\r\n";
   // A long name with no blank, and a long description: the hardest to fit.
+  AskForThePage(place, "A:\\UTIL\\LONGWORD.ZIP", "Averyveryverylongwordwithoutanyblankinit");
   std::ofstream(place.Host("c/YAPP/UTIL/LONGWORD.ZIP")) << "x";
-  LabelRecord label;
-  SetFieldText(label.Path, "A:\\UTIL\\LONGWORD.ZIP");
-  SetFieldText(label.LabelText, "Averyveryverylongwordwithoutanyblankinit");
-  const auto raw = label.Bytes();
-  std::ofstream(place.Host("c/FBB/SYSTEM/YAPPLBL.DAT"), std::ios::app | std::ios::binary)
-      .write(reinterpret_cast<const char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
   ASSERT_EQ(place.Run().exit_code, 0);
   for (const int width : {400, 360}) {
     SCOPED_TRACE(width);

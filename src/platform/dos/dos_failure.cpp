@@ -14,9 +14,9 @@ namespace vorlane {
 namespace {
 
 // What each operation was doing, in the order of DosOperation.
-constexpr std::string_view kDoing[] = {
-    "opening",   "creating", "reading",  "writing",  "seeking in", "closing", "renaming", "deleting", "looking up",
-    "searching", "flushing", "checking", "locking",  "keeping a copy of"};
+constexpr std::string_view kDoing[] = {"opening",  "creating", "reading",  "writing",          "seeking in",
+                                       "closing",  "renaming", "deleting", "looking up",       "searching",
+                                       "flushing", "checking", "locking",  "keeping a copy of"};
 static_assert(std::size(kDoing) == kDosOperationKinds, "a text for every operation");
 
 // The host error that says best what a DOS error means, for an error DOS's
