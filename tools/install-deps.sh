@@ -27,7 +27,7 @@ packages_for() {
   case "$1" in
     build) echo "cmake make g++ zlib1g-dev libarchive-dev" ;;
     window) echo "libsdl2-dev" ;;
-    test) echo "pkg-config fbb libgtest-dev libgmock-dev libvterm-dev tmux libpng-dev libx11-dev libsdl2-dev xvfb xdotool zip p7zip-full xz-utils bzip2 chromium python3-jsonschema" ;;
+    test) echo "pkg-config fbb libgtest-dev libgmock-dev libvterm-dev tmux libpng-dev libx11-dev libsdl2-dev xvfb xdotool zip p7zip-full xz-utils bzip2 chromium python3-jsonschema python3-feedparser" ;;
     bench) echo "libbenchmark-dev libarchive-dev p7zip-full" ;;
     clang) echo "clang" ;;
     sanitize) echo "clang libclang-rt-14-dev" ;;

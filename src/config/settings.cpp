@@ -32,6 +32,21 @@ bool IsDosPath(std::string_view text) {
   return true;
 }
 
+// TO@ROUTE as FBB's S line takes them: a callsign or group of at most six
+// letters and digits, "@", a route of at most 31 of them and dots.
+bool IsAddress(std::string_view text) {
+  const size_t at = text.find('@');
+  if (at == std::string_view::npos || at == 0 || at > 6 || at + 1 == text.size() || text.size() - at - 1 > 31) {
+    return false;
+  }
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (i == at) continue;
+    if (!IsNameCharacter(static_cast<char>(c)) && !(i > at && (c == '.' || c == '-'))) return false;
+  }
+  return true;
+}
+
 // What a value of the row must be, for a warning.
 std::string Expected(const SettingRow& row) {
   switch (row.kind) {
@@ -41,6 +56,8 @@ std::string Expected(const SettingRow& row) {
       return "a number from " + std::to_string(row.minimum) + " to " + std::to_string(row.maximum);
     case SettingKind::DosPath:
       return row.empty_is_none ? "a DOS path or nothing" : "a DOS path";
+    case SettingKind::Address:
+      return "TO@ROUTE (such as ALL@WW) or nothing";
   }
   return {};
 }
@@ -59,6 +76,8 @@ std::string_view SettingKindName(SettingKind kind) {
       return "number";
     case SettingKind::DosPath:
       return "DOS path";
+    case SettingKind::Address:
+      return "TO@ROUTE";
   }
   return {};
 }
@@ -76,6 +95,9 @@ std::optional<SettingValue> ParseSettingValue(const SettingRow& row, std::string
       return std::nullopt;
     case SettingKind::DosPath:
       if (IsDosPath(text) || (text.empty() && row.empty_is_none)) return SettingValue(std::string(text));
+      return std::nullopt;
+    case SettingKind::Address:
+      if (text.empty() || IsAddress(text)) return SettingValue(AsciiUpper(text));
       return std::nullopt;
   }
   return std::nullopt;

@@ -30,6 +30,7 @@ enum class SettingKind {
   YesNo,    // Y, N, Yes or No in any case
   Number,   // a whole number in decimal, within the row's range
   DosPath,  // a DOS path, such as C:\YAPP\NEWFILES.TXT
+  Address,  // a bulletin's TO@ROUTE, such as ALL@WW (FBB's fields: 6 and 31 characters)
 };
 
 // The kind's name as the README and a warning give it.
@@ -61,6 +62,13 @@ constexpr SettingRow NumberSetting(std::string_view name, int32_t* (*field)(Sett
 constexpr SettingRow DosPathSetting(std::string_view name, std::string* (*field)(Settings&),
                                     std::string_view default_value, std::string_view meaning) {
   return {name, SettingKind::DosPath, default_value, meaning, nullptr, nullptr, field};
+}
+// A bulletin's address, empty (its default) for none; kept where a DOS
+// path is.
+constexpr SettingRow AddressSetting(std::string_view name, std::string* (*field)(Settings&), std::string_view meaning) {
+  SettingRow row{name, SettingKind::Address, "", meaning, nullptr, nullptr, field};
+  row.empty_is_none = true;
+  return row;
 }
 // A DOS path whose empty value (its default) names no file: nothing is written.
 constexpr SettingRow OptionalDosPathSetting(std::string_view name, std::string* (*field)(Settings&),

@@ -56,7 +56,15 @@ const std::array kSettingRows = {
         "file (MailIn, or import of fbb.conf)"),
     OptionalDosPathSetting(
         "MailIn", [](Settings& s) { return &s.MailIn; },
-        "FBB's import file for SysopReport, such as C:\\FBB\\MAIL.IN (on the Linux FBB: import of fbb.conf)"),
+        "FBB's import file for SysopReport and NewFilesBulletin, such as C:\\FBB\\MAIL.IN (on the Linux FBB: "
+        "import of fbb.conf)"),
+    AddressSetting(
+        "NewFilesBulletin", [](Settings& s) { return &s.NewFilesBulletin; },
+        "posts the files new since the last such bulletin (within NewFilesDays) as one bulletin to TO@ROUTE, "
+        "such as ALL@WW, through FBB's import file"),
+    OptionalDosPathSetting(
+        "NewFilesFeed", [](Settings& s) { return &s.NewFilesFeed; },
+        "the files whose label is at most NewFilesDays days old as an Atom 1.0 feed"),
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "console/windows.h"
 #include "driver/check_labels.h"
 #include "driver/check_lines.h"
+#include "driver/new_files_post.h"
 #include "driver/sysop_report.h"
 #include "driver/driver.h"
 #include "driver/installation_lock.h"
@@ -235,6 +236,7 @@ void RunCheck(Run& run, const LinuxFbbMode* linux_fbb) {
   if (kept) SayNewLabels(run, *kept);
   CheckFooter(run);
   CheckSysopReport(run, [&run](const std::string& line) { SayLine(run, line); });
+  CheckNewFilesBulletin(run, [&run](const std::string& line) { SayLine(run, line); });
   const bool run_log_written = CheckRunLog(run, [&run](const std::string& line) { SayLine(run, line); });
   SayDebugLogPlace(run);
   SayNewWarnings(run, warnings_shown);

@@ -1,5 +1,7 @@
 #include "driver/command_line.h"
 
+#include "config/settings.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -273,6 +275,17 @@ std::string HelpText() {
       "call, the sysop, the label folder (data), the drives A to H (fbbdos), the YAPP\n"
       "folder (yapp); VORLANE.CFG lies beside it; FBB, INIT.SRV and VORLANE_DRIVE_\n"
       "are not read. See vorlane(1), ON THE LINUX FBB.\n"
+      "\n"
+      "Settings, as lines \"Name = value\" after the four values of VORLANE.CFG\n"
+      "(see vorlane(1)):\n";
+  for (const SettingRow& row : SettingRows()) {
+    std::string line = "  " + std::string(row.name);
+    line.resize(std::max<size_t>(line.size() + 1, 20), ' ');
+    line += std::string(SettingKindName(row.kind)) + ", default " +
+            (row.default_value.empty() ? std::string("none") : std::string(row.default_value));
+    text += line + "\n";
+  }
+  text +=
       "\n"
       "--check reads VORLANE.CFG, INIT.SRV and YAPPLBL.DAT (for reading only) and\n"
       "prints the settings and where each came from, the YAPP drives, the labels a\n"

@@ -19,6 +19,7 @@
 #include "driver/closing_screen.h"
 #include "driver/command_line.h"
 #include "driver/installation_lock.h"
+#include "driver/new_files_post.h"
 #include "driver/sysop_report.h"
 #include "driver/linux_fbb_mode.h"
 #include "driver/usage.h"
@@ -140,6 +141,7 @@ void RunSteps(Run& run, const LinuxFbbMode* linux_fbb) {
   AddUnlabeledEntries(run);
   run.machine.Screenshot("main-screen");
   WriteFileList(run);
+  PostNewFilesBulletin(run);
   run.state.WorkEndMs = Clock::MonotonicMs();
   run.state.WaitedByWorkEndMs = run.machine.display().waited_ms();
   run.machine.Screenshot("final-window");

@@ -4,11 +4,13 @@
 #include <functional>
 
 #include "config/settings.h"
+#include "filelist/atom_feed.h"
 #include "filelist/html_list.h"
 #include "filelist/json_list.h"
 #include "filelist/kept_files.h"
 #include "filelist/list_output.h"
 #include "filelist/list_sink.h"
+#include "filelist/new_files_bulletin.h"
 #include "filelist/new_files_list.h"
 #include "filelist/new_label.h"
 #include "filelist/own_size.h"
@@ -21,7 +23,7 @@
 
 namespace vorlane {
 
-enum class ExtraKind { NewFiles, Utf8Twin, Html, Json };
+enum class ExtraKind { NewFiles, Utf8Twin, Html, Json, Feed };
 
 struct ExtraLists::Extra {
   ExtraKind kind;
@@ -41,9 +43,10 @@ bool IsTextList(ExtraKind kind) { return kind == ExtraKind::NewFiles || kind == 
 
 }  // namespace
 
-ExtraLists::ExtraLists(Run& run) : run_(run), main_name_(NameOf(run.state.ListPath)) {
+ExtraLists::ExtraLists(Run& run)
+    : run_(run), main_name_(NameOf(run.state.ListPath)), bulletin_(!run.state.Setting.NewFilesBulletin.empty()) {
   const Settings& settings = run.state.Setting;
-  if (!settings.NewFilesList.empty()) {
+  if (!settings.NewFilesList.empty() || !settings.NewFilesFeed.empty() || !settings.NewFilesBulletin.empty()) {
     const LocalTime now = run.machine.dos().Now();
     now_ = ClockSeconds(now.year, now.month, now.day, now.hour, now.minute);
     const uint32_t window = static_cast<uint32_t>(settings.NewFilesDays) * kSecondsADay;
@@ -69,7 +72,8 @@ void JudgeWantedLists(Run& run, const std::function<DosError(const WantedList&, 
   const WantedList wanted[] = {{ExtraKind::NewFiles, settings.NewFilesList},
                                {ExtraKind::Utf8Twin, settings.Utf8List},
                                {ExtraKind::Html, settings.HtmlList},
-                               {ExtraKind::Json, settings.JsonList}};
+                               {ExtraKind::Json, settings.JsonList},
+                               {ExtraKind::Feed, settings.NewFilesFeed}};
   if (std::all_of(std::begin(wanted), std::end(wanted), [](const auto& want) { return want.path.empty(); })) return;
   // Two lists over one file would each replace the other's half-written
   // file, and a list over a file the run reads or keeps would put a list
@@ -118,6 +122,10 @@ void ExtraLists::Create() {
     }
     if (want.kind == ExtraKind::Html) extra->consumer = MakeHtmlList(sink);
     if (want.kind == ExtraKind::Json) extra->consumer = MakeJsonList(sink);
+    if (want.kind == ExtraKind::Feed) {
+      const std::string& page = run_.state.Setting.HtmlList;
+      extra->consumer = MakeAtomFeed(sink, page.empty() ? "" : NameOf(page));
+    }
     extras_.push_back(std::move(extra));
     return DosError::None;
   });
@@ -146,6 +154,12 @@ void ExtraLists::GiveBackRoom(Extra& extra) {
 }
 
 void ExtraLists::WriteAndCommit() {
+  // The new-files bulletin, posted after the run's lists, takes the walk's
+  // new files from here.
+  if (!run_.state.Setting.NewFilesBulletin.empty()) {
+    const auto kept = MakeNewFilesKeeper(run_.state.NewFiles);
+    walked_.Replay(*kept);
+  }
   if (extras_.empty()) return;
   Dos& dos = run_.machine.dos();
   std::vector<Extra*> written;

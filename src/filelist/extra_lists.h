@@ -1,7 +1,8 @@
 #pragma once
 // The lists beside the main one that the settings ask for: the new files
 // (NewFilesList), the UTF-8 twin (Utf8List), the web page (HtmlList) and the
-// JSON document (JsonList), all drawn with AsciiFrames' characters where
+// JSON document (JsonList) and the feed of the new files (NewFilesFeed),
+// all drawn with AsciiFrames' characters where
 // they have frames. Each is created beside the file it replaces before the
 // walk, but written only after the main list is complete, from the walk's
 // values kept meanwhile: the main list is the job, and on a disk that fills
@@ -36,7 +37,8 @@ class ExtraLists {
   // that is the main list's file or another list's is refused.
   void Create();
   // Where the walk's values for these lists go; none when no list was created.
-  ListConsumer* Walked() { return extras_.empty() ? nullptr : &walked_; }
+  // The new-files bulletin needs them too.
+  ListConsumer* Walked() { return extras_.empty() && !bulletin_ ? nullptr : &walked_; }
   // Whether a label made at this time (ClockSeconds) is a new file's.
   bool IsNew(uint32_t created) const { return created >= oldest_new_ && created <= now_; }
 
@@ -56,6 +58,7 @@ class ExtraLists {
   ListRecording walked_;
   std::string main_name_;  // the main list's line's name
   uint32_t now_ = 0, oldest_new_ = 0;
+  bool bulletin_ = false;  // NewFilesBulletin is set
 };
 
 }  // namespace vorlane

@@ -237,6 +237,7 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
 
   std::string description;
   bool is_new = false;
+  uint32_t new_label_created = 0;
   if (labelled) {
     is_new = extras.IsNew(record.Created);
     description = FieldText(record.LabelText, WithoutNul::WholeField);
@@ -253,7 +254,7 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
     description = DescribeFile(run, yapp_name, Joined(entry.RealPath, file.name));
     if (!file.Present()) return;
     const uint32_t added = run.state.LabelsAdded;
-    MakeNewLabel(run, labels, records_in_file, yapp_name, entry.RealPath, description, record);
+    new_label_created = MakeNewLabel(run, labels, records_in_file, yapp_name, entry.RealPath, description, record);
     // A label made now is as new as a label can be; a file left without
     // one (no new labels, or a full label file) has no date to count from.
     is_new = run.state.LabelsAdded != added;
@@ -262,7 +263,8 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
                      "  " + file.name + (run.state.LabelsAdded != added ? ": described, new label" : ": described"));
     }
   }
-  lists.File({file.name, file.size(), file.time(), description, labelled, is_new});
+  const uint32_t created = labelled ? record.Created : is_new ? new_label_created : 0;
+  lists.File({file.name, file.size(), file.time(), description, labelled, is_new, created});
   if (file.name == list_name) own_list_met = true;
   bytes += file.size();
   ++files;

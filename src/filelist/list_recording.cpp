@@ -21,7 +21,8 @@ void ListRecording::Directory(const ListedDirectory& directory) {
 }
 
 void ListRecording::File(const ListedFile& file) {
-  files_.push_back({Keep(file.name), Keep(file.description), file.size, file.date, file.from_label, file.is_new});
+  files_.push_back(
+      {Keep(file.name), Keep(file.description), file.size, file.date, file.from_label, file.is_new, file.created});
 }
 
 void ListRecording::DirectoryEnd(const DirectorySum& sum) { dirs_.back().sum = sum; }
@@ -40,7 +41,8 @@ void ListRecording::Replay(ListConsumer& list) const {
     const size_t end = d + 1 < dirs_.size() ? dirs_[d + 1].first_file : files_.size();
     for (size_t f = dirs_[d].first_file; f < end; ++f) {
       const FileEntry& file = files_[f];
-      list.File({View(file.name), file.size, file.date, View(file.description), file.from_label, file.is_new});
+      list.File(
+          {View(file.name), file.size, file.date, View(file.description), file.from_label, file.is_new, file.created});
     }
     list.DirectoryEnd(dirs_[d].sum);
   }

@@ -45,6 +45,7 @@ class ListRecording final : public ListConsumer {
     uint32_t size = 0;
     DosDateTime date;
     bool from_label = false, is_new = false;
+    uint32_t created = 0;
   };
   Text Keep(std::string_view text);
   std::string_view View(const Text& text) const { return std::string_view(texts_).substr(text.at, text.size); }

@@ -43,6 +43,7 @@ struct ListedFile {
   std::string_view description;  // as the list shows it
   bool from_label = false;       // false: worked out by this run from the file
   bool is_new = false;           // its label was made within the new files' window
+  uint32_t created = 0;          // when its label was made (ClockSeconds); 0: it has none
 };
 
 struct DirectorySum {

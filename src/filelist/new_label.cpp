@@ -80,8 +80,8 @@ void MakeNewLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::
   MakeNewLabel(run, labels, records_in_file, yapp_name, real_path, description, base);
 }
 
-void MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std::string_view yapp_name,
-                  std::string_view real_path, std::string_view description, const LabelRecord& base) {
+uint32_t MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std::string_view yapp_name,
+                      std::string_view real_path, std::string_view description, const LabelRecord& base) {
   RunState& state = run.state;
   // A name that does not fit the field with its NUL cannot be stored: a cut
   // one would label some other file. Such a file gets no label.
@@ -92,7 +92,7 @@ void MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std::st
   if (!state.DebugOn && (state.NewLabelsFlag != "Y" || records_in_file >= kNewLabelLimit || !fits)) {
     ChooseDriveIndex(run, real_path);
     ++state.LastLabelNumber;
-    return;
+    return 0;  // no label made
   }
   WriteDebugLine(run, {"Nieuw label voor ", yapp_name, " maken!"});
   LabelRecord record = base;
@@ -117,15 +117,15 @@ void MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std::st
   // counter never gives (its first is 1).
   record.Number = state.LinuxFbb ? kLinuxFbbOwnLabelNumber : state.LastLabelNumber;
 
-  if (state.NewLabelsFlag != "Y") return;
+  if (state.NewLabelsFlag != "Y") return record.Created;
   // A file only grows, so a count that has reached the limit is the
   // answer; below it, the file itself says how many records it holds now
   // (another program may have appended one since the count was taken).
-  if (records_in_file >= kNewLabelLimit || !fits || !fits_check) return;
+  if (records_in_file >= kNewLabelLimit || !fits || !fits_check) return record.Created;
   int32_t count = 0;
   CheckIo(labels.RecordCount(count));
   records_in_file = count;
-  if (count >= kNewLabelLimit) return;
+  if (count >= kNewLabelLimit) return record.Created;
   records_in_file = count + 1;  // the label written below; a failed write ends the run
   WriteDebugLine(run, {"Writing new label for ", yapp_name, std::string_view("\0", 1)});
   // At the end the file has now, which is not always record count: FBB
@@ -133,6 +133,7 @@ void MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std::st
   // LastLabelNumber's; the record's place is then one further.
   CheckIo(labels.Append(record));
   ++state.LabelsAdded;
+  return record.Created;
 }
 
 }  // namespace vorlane

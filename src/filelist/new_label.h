@@ -26,8 +26,9 @@ void MakeNewLabel(Run& run, LabelFile& labels, std::string_view yapp_name, std::
 // The same for a pass that keeps the label file's record count: what the
 // file held when it was last asked, with the labels appended since (below
 // 0: not known). Once it has reached the limit the file is not asked again.
-void MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std::string_view yapp_name,
-                  std::string_view real_path, std::string_view description, const LabelRecord& base);
+// Gives the new label's Created stamp (0 where none is made).
+uint32_t MakeNewLabel(Run& run, LabelFile& labels, int32_t& records_in_file, std::string_view yapp_name,
+                      std::string_view real_path, std::string_view description, const LabelRecord& base);
 
 // Seconds from 1 January 1970 00:00 to a local date and time (no time zone).
 uint32_t ClockSeconds(int year, int month, int day, int hour, int minute);

@@ -12,6 +12,7 @@
 
 #include "platform/machine.h"
 #include "run/dir_table.h"
+#include "run/new_file.h"
 #include "run/setting_values.h"
 
 namespace vorlane {
@@ -95,6 +96,9 @@ struct RunState {
   uint64_t WaitedByWorkEndMs = 0;        // the display's waits until then
   uint64_t ShowMs = 0;                   // the display's waits and what follows the work, for the run log
   bool LibArchiveMissingLogged = false;  // the debug log said libarchive cannot be loaded
+  // The files of the new files' window, in the list's order, when
+  // NewFilesBulletin asks for them.
+  std::vector<NewFile> NewFiles;
 
   // Screens.
   std::array<uint8_t, 768> SavedPalette{};

@@ -19,12 +19,14 @@ struct Settings {
   // More lists beside the main one; an empty path writes none.
   std::string NewFilesList;  // the files whose label is at most NewFilesDays old
   int32_t NewFilesDays = 7;
-  std::string Utf8List;      // the main list in UTF-8 with LF line ends
-  std::string HtmlList;      // one web page
-  std::string JsonList;      // one JSON document (its schema: docs/file-list.schema.json)
-  bool AsciiFrames = false;  // frames and shades of +, -, |, = and # in every list
-  bool SysopReport = false;  // a message to the sysop through FBB's import file after each run
-  std::string MailIn;        // that import file on a DOS FBB (MAIL.IN); empty: none named
+  std::string Utf8List;          // the main list in UTF-8 with LF line ends
+  std::string HtmlList;          // one web page
+  std::string JsonList;          // one JSON document (its schema: docs/file-list.schema.json)
+  bool AsciiFrames = false;      // frames and shades of +, -, |, = and # in every list
+  bool SysopReport = false;      // a message to the sysop through FBB's import file after each run
+  std::string MailIn;            // that import file on a DOS FBB (MAIL.IN); empty: none named
+  std::string NewFilesBulletin;  // TO@ROUTE of a bulletin of the new files; empty: none posted
+  std::string NewFilesFeed;      // an Atom feed of the new files
 
   bool operator==(const Settings&) const = default;
 };

@@ -30,7 +30,8 @@ TEST(SettingsTableTest, EveryRowIsWhole) {
     EXPECT_EQ(fields, 1) << row.name;
     EXPECT_EQ(row.yes_no != nullptr, row.kind == SettingKind::YesNo) << row.name;
     EXPECT_EQ(row.number != nullptr, row.kind == SettingKind::Number) << row.name;
-    EXPECT_EQ(row.dos_path != nullptr, row.kind == SettingKind::DosPath) << row.name;
+    EXPECT_EQ(row.dos_path != nullptr, row.kind == SettingKind::DosPath || row.kind == SettingKind::Address)
+        << row.name;
     for (size_t j = i + 1; j < rows.size(); ++j) {
       std::string a(row.name), b(rows[j].name);
       for (char& c : a) c = static_cast<char>(std::toupper(c));

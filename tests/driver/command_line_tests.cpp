@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
+
 #include <string>
 #include <vector>
 
@@ -221,6 +223,11 @@ TEST(CommandLineTest, TheHelpListsEveryOptionWithinTheWidthOfATerminal) {
                              "--fbb-conf FILE", "FBBCONF", "XDG_STATE_HOME", "/var/log/vorlane", "VORLANE.RUN"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
+  // The settings' table is the settings' own.
+  for (const SettingRow& row : SettingRows()) {
+    EXPECT_NE(help.find("\n  " + std::string(row.name) + " "), std::string::npos) << row.name;
+  }
+  EXPECT_NE(help.find("\n  NewFilesBulletin  TO@ROUTE, default none\n"), std::string::npos) << help;
   size_t start = 0;
   for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
     EXPECT_LE(end - start, 79u) << help.substr(start, end - start);

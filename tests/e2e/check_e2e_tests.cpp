@@ -129,6 +129,7 @@ TEST_F(CheckEndToEnd, TheSampleSaysWhatARunWouldDoAndAgreesWithTheRun) {
             "  AsciiFrames = N (default)\n"
             "  SysopReport = N (default)\n"
             "  MailIn = (none) (default)\n"
+            "  NewFilesBulletin = (none) (default)\n  NewFilesFeed = (none) (default)\n"
             "INIT.SRV: C:\\FBB\\INIT.SRV (<bbs>/c/FBB/INIT.SRV)\n"
             "  BBS: PI8ZEB\n"
             "  sysop: PA3SYS\n"
@@ -444,13 +445,14 @@ TEST_F(CheckEndToEnd, EverySettingWithWhereItsValueCameFrom) {
   const std::string lists =
       "  NewFilesList = (none) (default)\n  NewFilesDays = 7 (default)\n  Utf8List = (none) (default)\n"
       "  HtmlList = (none) (default)\n  JsonList = (none) (default)\n  AsciiFrames = N (default)\n  SysopReport = N "
-      "(default)\n  MailIn = (none) (default)\n";
+      "(default)\n  MailIn = (none) (default)\n  NewFilesBulletin = (none) (default)\n  NewFilesFeed = (none) "
+      "(default)\n";
   const std::string lists_html_set =
       "  NewFilesList = (none) (default)\n  NewFilesDays = 7 (default)\n"
       "  Utf8List = (none) (default)\n  HtmlList = C:\\FBB\\LIST.HTM (" +
       at +
       ")\n  JsonList = (none) (default)\n  AsciiFrames = N (default)\n  SysopReport = N (default)\n  MailIn = (none) "
-      "(default)\n";
+      "(default)\n  NewFilesBulletin = (none) (default)\n  NewFilesFeed = (none) (default)\n";
   for (const Case& c :
        {Case{"Syslog = yes", "  Syslog = Y (" + at + ")\n" + descriptions + lists},
         Case{"syslog = maybe", "  Syslog = N (default)\n" + descriptions + lists + "  warning: C:\\FBB\\VORLANE.CFG " +
