@@ -28,7 +28,8 @@ std::optional<std::string> ApplyDrive(CommandLine& line, std::string_view value)
   const bool letter =
       value.size() >= 2 && ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
   if (!letter || value[1] != '=' || value.size() == 2) {
-    return "--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not '" + std::string(value) + "')";
+    std::string problem("--drive needs a drive letter and a folder, such as --drive C=/srv/bbs/c (not '");
+    return problem.append(value).append("')");
   }
   line.drives.push_back({value[0], std::string(value.substr(2))});
   return std::nullopt;
@@ -235,15 +236,20 @@ std::string HelpText() {
       "\n"
       "Options (short ones may be written together: -qv):\n";
   for (const OptionRow& row : kOptions) {
-    std::string names = row.short_name.empty() ? "    " : std::string(row.short_name) + ", ";
-    names += row.long_name;
-    if (!row.value_name.empty()) names += " " + std::string(row.value_name);
-    if (!row.other_name.empty()) names += ", " + std::string(row.other_name);
+    // Built piece by piece: g++ 12 in Release sees a false overlap in the
+    // sum of a literal and a temporary string here.
+    std::string names(row.short_name.empty() ? "    " : row.short_name);
+    if (!row.short_name.empty()) names.append(", ");
+    names.append(row.long_name);
+    if (!row.value_name.empty()) names.append(" ").append(row.value_name);
+    if (!row.other_name.empty()) names.append(", ").append(row.other_name);
+    text.append("  ").append(names);
     if (names.size() >= 18) {
-      text += "  " + names + "\n" + std::string(20, ' ') + std::string(row.help) + "\n";
+      text.append("\n").append(20, ' ');
     } else {
-      text += "  " + names + std::string(18 - names.size(), ' ') + std::string(row.help) + "\n";
+      text.append(18 - names.size(), ' ');
     }
+    text.append(row.help).append("\n");
   }
   text +=
       "      --            the end of the options\n"
@@ -279,11 +285,12 @@ std::string HelpText() {
       "Settings, as lines \"Name = value\" after the four values of VORLANE.CFG\n"
       "(see vorlane(1)):\n";
   for (const SettingRow& row : SettingRows()) {
-    std::string line = "  " + std::string(row.name);
+    std::string line("  ");
+    line.append(row.name);
     line.resize(std::max<size_t>(line.size() + 1, 20), ' ');
-    line += std::string(SettingKindName(row.kind)) + ", default " +
-            (row.default_value.empty() ? std::string("none") : std::string(row.default_value));
-    text += line + "\n";
+    line.append(SettingKindName(row.kind)).append(", default ");
+    line.append(row.default_value.empty() ? std::string_view("none") : row.default_value);
+    text.append(line).append("\n");
   }
   text +=
       "\n"

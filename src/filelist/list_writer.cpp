@@ -153,7 +153,8 @@ void WriteFileLine(ListOutput& list, std::string_view name, uint32_t size, const
   // columns of its file line below it as for any other. A name is data, as
   // a label's text is.
   if (name.size() > kFileNameColumns) {
-    Line(list, " " + std::string(name), Holds::Label);
+    std::string whole(" ");  // piece by piece: g++ 12 in Release sees a false overlap in " " + a temporary
+    Line(list, whole.append(name), Holds::Label);
     name = {};
   }
   Line(list, FileLineText(name, size, date, description), Holds::Label);
