@@ -272,7 +272,11 @@ class Dos {
   // name is a plain host name (letters, digits, "-", "_" and "."; not
   // starting with ".").
   // A complete copy of path's file as name, in the hidden place of path's
-  // folder (made when missing); never replaces an existing copy.
+  // folder (made when missing); never replaces an existing copy. The copy
+  // is named only when it is whole, but neither it nor the place is
+  // flushed: it is for a file that stays on the disk as it is until a
+  // flushed step of the caller's own (the label file's rotation) has
+  // another name keep it, so the disk's writeback has time to catch up.
   DosError SaveHiddenCopy(std::string_view path, std::string_view name);
   // The names in the hidden place of a folder, in byte order (none when it
   // does not exist yet).

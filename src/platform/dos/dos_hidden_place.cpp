@@ -77,11 +77,12 @@ DosError Dos::SaveHiddenCopy(std::string_view path, std::string_view name) {
     }
     if (!exists && mkdir(place.c_str(), 0777) != 0) return impl_->host_errors.Translate(errno, HostOperation::Create);
     RemoveLeftoverCopies(place);
+    // Handed to the disk, not waited for: the file copied stays on the disk
+    // under its own name meanwhile (see SaveHiddenCopy in dos.h).
     const std::string copy = JoinHostPath(place, name);
-    if (int error = CopyHostFileWhole(source.host_path, copy); error != 0) {
+    if (int error = CopyHostFileWhole(source.host_path, copy, CopyFlush::WrittenBack); error != 0) {
       return impl_->host_errors.Translate(error, HostOperation::Write);
     }
-    if (int error = SyncHostFolder(place); error != 0) return impl_->host_errors.Translate(error, HostOperation::Write);
     return DosError::None;
   });
 }

@@ -69,7 +69,7 @@ int SyncHostFolder(const std::string& folder) {
   return error;
 }
 
-int CopyHostFileWhole(const std::string& from, const std::string& to) {
+int CopyHostFileWhole(const std::string& from, const std::string& to, CopyFlush flush) {
   // Appended piece by piece: g++ 12 in Release sees a false overlap in "." + name.
   std::string hidden_name(1, '.');
   hidden_name += HostBaseName(to);
@@ -91,7 +91,8 @@ int CopyHostFileWhole(const std::string& from, const std::string& to) {
     return error;
   }
   int error = CopyBytes(in, out);
-  if (error == 0 && fsync(out) != 0) error = errno;
+  if (error == 0 && flush == CopyFlush::Flushed && fsync(out) != 0) error = errno;
+  if (error == 0 && flush == CopyFlush::WrittenBack) sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
   close(in);
   if (close(out) != 0 && error == 0 && errno != EINTR) error = errno;
   if (error == 0) error = RenameNoReplace(part, to);
