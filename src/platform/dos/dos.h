@@ -273,10 +273,10 @@ class Dos {
   // starting with ".").
   // A complete copy of path's file as name, in the hidden place of path's
   // folder (made when missing); never replaces an existing copy. The copy
-  // is named only when it is whole, but neither it nor the place is
-  // flushed: it is for a file that stays on the disk as it is until a
-  // flushed step of the caller's own (the label file's rotation) has
-  // another name keep it, so the disk's writeback has time to catch up.
+  // is named only when it is whole, its bytes handed to the disk but not
+  // waited for, and the place is not flushed: it is for a file that stays
+  // on the disk as it is until a flushed step of the caller's own (the
+  // label file's rotation) gives it another name that keeps it.
   DosError SaveHiddenCopy(std::string_view path, std::string_view name);
   // The names in the hidden place of a folder, in byte order (none when it
   // does not exist yet).

@@ -40,6 +40,16 @@ void VideoHardware::FillText(size_t offset, size_t count, uint8_t value) {
   if (changed) Changed();
 }
 
+void VideoHardware::FillTextCells(uint8_t character, uint8_t attribute) {
+  bool changed = false;
+  for (size_t offset = 0; offset < kTextMemoryBytes; offset += 2) {
+    changed |= text_[offset] != character || text_[offset + 1] != attribute;
+    text_[offset] = character;
+    text_[offset + 1] = attribute;
+  }
+  if (changed) Changed();
+}
+
 VideoHardware::Planes& VideoHardware::WritablePlanes() {
   if (!planes_) planes_ = std::make_unique<Planes>();
   return *planes_;

@@ -48,6 +48,8 @@ class VideoHardware {
   uint8_t TextByte(size_t offset) const { return offset < kTextMemoryBytes ? text_[offset] : 0xFF; }
   void SetTextByte(size_t offset, uint8_t value);
   void FillText(size_t offset, size_t count, uint8_t value);
+  // Every cell of text memory, all its pages: character and attribute.
+  void FillTextCells(uint8_t character, uint8_t attribute);
 
   // Graphics memory: a CPU write goes to every plane enabled in the map mask.
   // Offsets past a plane's 64 KB are lost on writing and read as 0.
