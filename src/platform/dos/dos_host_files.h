@@ -19,6 +19,10 @@ int RenameNoReplace(const std::string& from, const std::string& to);
 // folder (EINVAL) counts as flushed.
 int SyncHostFolder(const std::string& folder);
 
+// A hard link is no second name on every file system (FAT, some network
+// shares): a complete copy takes its place there.
+bool LinksUnsupported(int error);
+
 // Whether a copy waits for its bytes to reach the disk before it is named.
 enum class CopyFlush { Flushed, WrittenBack };
 
