@@ -8,6 +8,10 @@
 namespace vorlane {
 namespace {
 
+// A fade that no display shows and nothing records shows its last level
+// alone: the levels before it would leave nothing behind.
+bool StepsUnseen(Run& run) { return !run.delay_recorder && !run.machine.display().ScreenSeen(); }
+
 void ShowFadeStep(Run& run, uint16_t delay_ms) {
   WaitNextFrame(run);
   SetPaletteLevel(run, run.state.FadeLevel);
@@ -17,7 +21,7 @@ void ShowFadeStep(Run& run, uint16_t delay_ms) {
 }  // namespace
 
 void FadeOut(Run& run, uint16_t delay_ms) {
-  run.state.FadeLevel = kTopFadeLevel;
+  run.state.FadeLevel = StepsUnseen(run) ? 0 : kTopFadeLevel;
   for (;;) {
     ShowFadeStep(run, delay_ms);
     if (run.state.FadeLevel == 0) return;
@@ -26,7 +30,7 @@ void FadeOut(Run& run, uint16_t delay_ms) {
 }
 
 void FadeIn(Run& run, uint16_t delay_ms) {
-  run.state.FadeLevel = 0;
+  run.state.FadeLevel = StepsUnseen(run) ? kTopFadeLevel : 0;
   for (;;) {
     ShowFadeStep(run, delay_ms);
     if (run.state.FadeLevel == kTopFadeLevel) return;

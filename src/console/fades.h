@@ -12,7 +12,8 @@ struct Run;
 // boundary, WaitNextFrame) and followed by the delay: with a display a step
 // lasts the delay and one frame period.
 void FadeOut(Run& run, uint16_t delay_ms);
-// Levels 0 up to 63, likewise.
+// Levels 0 up to 63, likewise. With no display and nothing recording the
+// delays, only the last level is shown (one step).
 void FadeIn(Run& run, uint16_t delay_ms);
 
 }  // namespace vorlane

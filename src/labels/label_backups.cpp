@@ -40,7 +40,7 @@ std::optional<BackupNameParts> ParseLabelBackupName(std::string_view name) {
   return BackupNameParts{std::string(body.substr(0, 15)), (body[16] - '0') * 10 + (body[17] - '0')};
 }
 
-void KeepLabelBackup(Run& run) {
+void KeepLabelBackup(Run& run, std::string_view file_name) {
   Dos& dos = run.machine.dos();
   const std::string& folder = run.state.UserDirPath;
   std::vector<std::string> names;
@@ -63,7 +63,7 @@ void KeepLabelBackup(Run& run) {
   }
   if (sequence > kMostPerSecond) return;  // a hundred backups in one second: the first ones will do
   const std::string name = LabelBackupName(now, sequence);
-  if (DosError error = dos.SaveHiddenCopy(LabelFilePath(folder), name); error != DosError::None) {
+  if (DosError error = dos.SaveHiddenCopy(LabelFilePath(folder, file_name), name); error != DosError::None) {
     WarnAndLog(run, "the backup " + name + " of YAPPLBL.DAT could not be made (error " +
                         std::to_string(ErrorNumber(error)) + "): the previous labels are in YAPPLBL.OLD only");
     return;

@@ -26,9 +26,11 @@ struct BackupNameParts {
 };
 std::optional<BackupNameParts> ParseLabelBackupName(std::string_view name);
 
-// Keeps YAPPLBL.DAT as it is now as the newest backup and removes all but
-// the newest kLabelBackupsKept. A backup that cannot be made is a warning:
-// the run goes on, YAPPLBL.OLD still keeps the previous labels.
-void KeepLabelBackup(Run& run);
+// Keeps the label folder's file file_name (the rotation's YAPPLBL.OLD: the
+// label file it has just replaced) as the newest backup, a second name of
+// it where the file system has links (Dos::SaveHiddenCopy), and removes all
+// but the newest kLabelBackupsKept. A backup that cannot be made is a
+// warning: the run goes on, YAPPLBL.OLD still keeps the previous labels.
+void KeepLabelBackup(Run& run, std::string_view file_name);
 
 }  // namespace vorlane

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "labels/label_backups.h"
 #include "labels/label_file.h"
 #include "labels/label_set.h"
 #include "platform/exit.h"
@@ -61,7 +62,7 @@ void CatchUpLabels(Run& run, const FileStamp& read) {
 
 }  // namespace
 
-void RotateLabelFiles(Run& run, const FileStamp& read) {
+void RotateLabelFiles(Run& run, const FileStamp& read, bool backup) {
   Dos& dos = run.machine.dos();
   const std::string& folder = run.state.UserDirPath;
   const std::string dat_path = LabelFilePath(folder);
@@ -70,6 +71,10 @@ void RotateLabelFiles(Run& run, const FileStamp& read) {
   IgnoreDosError(dos.Delete(old_path));  // usually there; when it stays, KeepAs fails
   CheckIo(dos.KeepAs(dat_path, old_path));
   CheckIo(dos.RenameOver(new_path, dat_path));
+  // After the rename, so that the look before it stays the last step before
+  // it; by the old file's second name, which nothing writes again. The
+  // labels it keeps are on the disk as YAPPLBL.OLD: it is not flushed.
+  if (backup) KeepLabelBackup(run, kOldLabelFileName);
   CheckIo(dos.CommitDirectory(folder));
   CatchUpLabels(run, read);
 }

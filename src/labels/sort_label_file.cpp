@@ -9,7 +9,6 @@
 #include "console/screen.h"
 #include "console/status_panel.h"
 #include "describe/classic_description.h"
-#include "labels/label_backups.h"
 #include "labels/label_file.h"
 #include "labels/label_file_access.h"
 #include "labels/label_file_width.h"
@@ -324,8 +323,7 @@ enum class SortOutcome { Replaced, TooLarge, ChangedMeanwhile };
 
 // Opens, sorts and compacts the label file into YAPPLBL.NEW and, when
 // YAPPLBL.DAT is still the file it read, puts the new file in its place.
-// backed_up: whether an earlier sort of this run kept the backup already.
-SortOutcome SortOnce(Run& run, bool& backed_up) {
+SortOutcome SortOnce(Run& run) {
   RunState& state = run.state;
   Dos& dos = run.machine.dos();
   state.LastLabelNumber = 0;
@@ -397,12 +395,9 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
   ShowCount(run, PanelCount::Directories, state.DirCount, PanelShade::Final);
   ShowCount(run, PanelCount::Deleted, state.DeletedCount, PanelShade::Final);
 
-  // The backup first, so that nothing but the rotation's own steps stands
-  // between the look below and the rename.
-  if (!backed_up && (out.Differs() || read.size != static_cast<uint64_t>(count) * record_size)) {
-    KeepLabelBackup(run);
-    backed_up = true;
-  }
+  // The file the rotation replaces is kept as a backup when the new one
+  // differs from it.
+  const bool backup = out.Differs() || read.size != static_cast<uint64_t>(count) * record_size;
   // FBB appends a label when a user uploads a file: one that came after the
   // read would be lost by the rename, so the file is sorted again instead.
   FileStamp now;
@@ -410,7 +405,7 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
   if (now != read) return SortOutcome::ChangedMeanwhile;
 
   missing.Warn();
-  RotateLabelFiles(run, read);
+  RotateLabelFiles(run, read, backup);
   return SortOutcome::Replaced;
 }
 
@@ -418,11 +413,10 @@ SortOutcome SortOnce(Run& run, bool& backed_up) {
 
 void SortLabelFile(Run& run) {
   const uint8_t drive_index = run.state.YappDriveIndex;
-  bool backed_up = false;  // the file as the run first found it
   for (int attempt = 1;; ++attempt) {
     // Each sort starts where the first did.
     run.state.YappDriveIndex = drive_index;
-    if (SortOnce(run, backed_up) != SortOutcome::ChangedMeanwhile) return;
+    if (SortOnce(run) != SortOutcome::ChangedMeanwhile) return;
     if (attempt == kSortAttempts) LabelFileKeepsChanging(run);
     WriteDebugLine(run, {"YAPPLBL.DAT changed while it was sorted: sorted again"});
   }

@@ -109,8 +109,14 @@ TEST(PacedFadeTest, FramePeriodsCarryTheirRemainder) {
 // loops' retrace never waits with any display.
 TEST(PacedFadeTest, NoDisplayAndTheWorkLoopsNeverWait) {
   ClockedRun headless(DisplayKind::None);
+  GiveDistinctPalette(headless.t.run);
+  // Nobody sees the steps: each fade still ends at its last level.
   FadeOut(headless.t.run, 5);
+  EXPECT_TRUE(DacIsBlack(headless.t.run.machine.vga()));
+  EXPECT_EQ(headless.t.run.state.FadeLevel, 0);
   FadeIn(headless.t.run, 5);
+  EXPECT_TRUE(DacEquals(headless.t.run.machine.vga(), headless.t.run.state.SavedPalette));
+  EXPECT_EQ(headless.t.run.state.FadeLevel, 63);
   EXPECT_TRUE(headless.clock.sleeps.empty());
 
   ClockedRun shown(DisplayKind::Terminal);

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/installation.h"
 #include "support/run_binary.h"
@@ -88,8 +90,9 @@ TEST(FullDiskEndToEnd, AListThatDoesNotFitLeavesYesterdaysListByteForByte) {
 }
 
 // As a sysop's shell starts it: `ulimit -f 2` (2048 bytes), SIGXFSZ at its
-// default. The backup of the label file (2240 bytes) does not fit: a
-// warning. The fourth new label crosses the limit: cut off, exit 101.
+// default. The backup of the label file (2240 bytes) is one more name of
+// it, no byte written: made all the same. The fourth new label crosses the
+// limit: cut off, exit 101.
 TEST(FullDiskEndToEnd, UnderUlimitFTwoInAShellTheRunEndsWithDiskWriteError) {
   SampleCopy bbs;
   const std::string binary = bbs.run.binary;
@@ -99,7 +102,13 @@ TEST(FullDiskEndToEnd, UnderUlimitFTwoInAShellTheRunEndsWithDiskWriteError) {
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.exit_code, 101) << "not 153, a death by SIGXFSZ";
   EXPECT_NE(result.err.find(kReport101), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("vorlane: warning: the backup YAPPLBL-"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("vorlane: warning: the backup YAPPLBL-"), std::string::npos) << result.err;
+  std::vector<std::string> backups;
+  for (const auto& entry : std::filesystem::directory_iterator(bbs.dir.Path("c/FBB/SYSTEM/.vorlane"))) {
+    backups.push_back(bbs.dir.ReadFile("c/FBB/SYSTEM/.vorlane/" + entry.path().filename().string()));
+  }
+  EXPECT_EQ(backups.size(), 1u);
+  EXPECT_EQ(backups.empty() ? 0 : backups[0].size(), 14 * kRecord) << "the sample's labels as they were";
   EXPECT_EQ(bbs.Labels().size(), 12 * kRecord) << "9 sorted and 3 new, whole";
   EXPECT_EQ(bbs.List(), kYesterday);
   bbs.ExpectNoLeftovers();

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "labels/label_area.h"
+#include "labels/label_file.h"
 
 namespace vorlane::testing {
 namespace {
@@ -33,8 +34,8 @@ TEST(LabelBackupsTest, TheNewestSevenAreKeptAndNothingElseIsTouched) {
   }
   area.dir.WriteFile("c/FBB/.vorlane/README.TXT", "the sysop's own note");
   area.WriteDat("the labels of day 9");
-  KeepLabelBackup(area.run);
-  KeepLabelBackup(area.run);  // again within the second: the next number
+  KeepLabelBackup(area.run, kLabelFileName);
+  KeepLabelBackup(area.run, kLabelFileName);  // again within the second: the next number
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(area.dir.Path("c/FBB/.vorlane"))) {
     names.push_back(entry.path().filename().string());
@@ -52,7 +53,7 @@ TEST(LabelBackupsTest, ABackupThatCannotBeMadeIsAWarning) {
   LabelArea area;
   area.WriteDat("labels");
   area.run.machine.dos().faults().Arm(DosOperation::Backup, 1, DosError::DiskWrite);
-  KeepLabelBackup(area.run);
+  KeepLabelBackup(area.run, kLabelFileName);
   EXPECT_NE(area.test.test_machine.ErrorOutput().find("could not be made (error 101): the previous labels are in "
                                                       "YAPPLBL.OLD only\n"),
             std::string::npos);

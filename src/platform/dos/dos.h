@@ -271,8 +271,13 @@ class Dos {
   // no DOS path reaches it and no search lists it (dos_hidden_place.cpp).
   // name is a plain host name (letters, digits, "-", "_" and "."; not
   // starting with ".").
-  // A complete copy of path's file as name, in the hidden place of path's
-  // folder (made when missing); never replaces an existing copy.
+  // Path's file kept as name in the hidden place of path's folder (made
+  // when missing): a second name of it (a hard link), or where the file
+  // system has none a complete copy, named only when it is whole, its bytes
+  // handed to the disk but not waited for. Never replaces an existing one;
+  // the place is not flushed. It is for a file nothing writes again and
+  // that another name keeps on the disk (the label file the rotation has
+  // just renamed away, by its name YAPPLBL.OLD).
   DosError SaveHiddenCopy(std::string_view path, std::string_view name);
   // The names in the hidden place of a folder, in byte order (none when it
   // does not exist yet).

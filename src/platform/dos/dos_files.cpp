@@ -50,6 +50,12 @@ void TextFile::CloseQuietly() {
   handle_ = -1;
 }
 
+void TextFile::MakeBuffer(size_t size) {
+  if (buffer_size_ == size) return;
+  buffer_ = std::make_unique_for_overwrite<uint8_t[]>(size);  // no byte is set
+  buffer_size_ = size;
+}
+
 DosError TextFile::OpenRead(std::string_view path) {
   CloseQuietly();
   int handle;
@@ -58,7 +64,7 @@ DosError TextFile::OpenRead(std::string_view path) {
   }
   handle_ = handle;
   writing_ = false;
-  buffer_.assign(kTextBufferSize, 0);
+  MakeBuffer(kTextBufferSize);
   pos_ = end_ = 0;
   eof_ = false;
   return DosError::None;
@@ -103,7 +109,7 @@ DosError TextFile::StartWriting(DosError opened, int handle, size_t buffer_size)
   if (opened != DosError::None) return opened;
   handle_ = handle;
   writing_ = true;
-  buffer_.assign(buffer_size, 0);
+  MakeBuffer(buffer_size);
   pos_ = end_ = 0;
   eof_ = false;
   return DosError::None;
@@ -138,7 +144,9 @@ DosError TextFile::Fill() {
   pos_ = end_ = 0;
   if (eof_) return DosError::None;
   size_t got = 0;
-  if (DosError error = dos_.Read(handle_, buffer_, got); error != DosError::None) return error;
+  if (DosError error = dos_.Read(handle_, std::span<uint8_t>(buffer_.get(), buffer_size_), got);
+      error != DosError::None)
+    return error;
   end_ = got;
   if (got == 0) eof_ = true;
   return DosError::None;
@@ -192,7 +200,7 @@ DosError TextFile::Flush() {
   const size_t pending = end_;
   // What did not reach the disk is lost either way; the error says so once.
   end_ = 0;
-  return dos_.Write(handle_, std::span<const uint8_t>(buffer_.data(), pending));
+  return dos_.Write(handle_, std::span<const uint8_t>(buffer_.get(), pending));
 }
 
 DosError TextFile::Write(std::string_view text) {
@@ -200,12 +208,12 @@ DosError TextFile::Write(std::string_view text) {
   if (!writing_) return DosError::FileNotOpenForOutput;
   std::span<const uint8_t> rest = Bytes(text);
   while (!rest.empty()) {
-    const size_t room = buffer_.size() - end_;
+    const size_t room = buffer_size_ - end_;
     const size_t take = std::min(room, rest.size());
-    std::copy_n(rest.begin(), take, buffer_.begin() + static_cast<std::ptrdiff_t>(end_));
+    std::copy_n(rest.begin(), take, buffer_.get() + end_);
     end_ += take;
     rest = rest.subspan(take);
-    if (end_ == buffer_.size()) {
+    if (end_ == buffer_size_) {
       if (DosError error = Flush(); error != DosError::None) return error;
     }
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,7 +56,11 @@ class TextFile {
   Dos& dos_;
   int handle_ = -1;
   bool writing_ = false;
-  std::vector<uint8_t> buffer_;
+  // Its bytes are not set before they are read or written into: a list's
+  // 64 KB costs the pages the list fills.
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t buffer_size_ = 0;
+  void MakeBuffer(size_t size);
   size_t pos_ = 0;
   size_t end_ = 0;
   bool eof_ = false;

@@ -77,11 +77,14 @@ DosError Dos::SaveHiddenCopy(std::string_view path, std::string_view name) {
     }
     if (!exists && mkdir(place.c_str(), 0777) != 0) return impl_->host_errors.Translate(errno, HostOperation::Create);
     RemoveLeftoverCopies(place);
+    // A second name where the file system has links: no byte is written and
+    // the name is whole at once. A copy stands in for it elsewhere, handed to
+    // the disk and not waited for: the file stays on the disk under its own
+    // name meanwhile (see SaveHiddenCopy in dos.h).
     const std::string copy = JoinHostPath(place, name);
-    if (int error = CopyHostFileWhole(source.host_path, copy); error != 0) {
-      return impl_->host_errors.Translate(error, HostOperation::Write);
-    }
-    if (int error = SyncHostFolder(place); error != 0) return impl_->host_errors.Translate(error, HostOperation::Write);
+    int error = linkat(AT_FDCWD, source.host_path.c_str(), AT_FDCWD, copy.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    if (LinksUnsupported(error)) error = CopyHostFileWhole(source.host_path, copy, CopyFlush::WrittenBack);
+    if (error != 0) return impl_->host_errors.Translate(error, HostOperation::Write);
     return DosError::None;
   });
 }

@@ -61,6 +61,10 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return 0;
 }
 
+bool LinksUnsupported(int error) {
+  return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK || error == EXDEV;
+}
+
 int SyncHostFolder(const std::string& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -69,7 +73,7 @@ int SyncHostFolder(const std::string& folder) {
   return error;
 }
 
-int CopyHostFileWhole(const std::string& from, const std::string& to) {
+int CopyHostFileWhole(const std::string& from, const std::string& to, CopyFlush flush) {
   // Appended piece by piece: g++ 12 in Release sees a false overlap in "." + name.
   std::string hidden_name(1, '.');
   hidden_name += HostBaseName(to);
@@ -91,7 +95,8 @@ int CopyHostFileWhole(const std::string& from, const std::string& to) {
     return error;
   }
   int error = CopyBytes(in, out);
-  if (error == 0 && fsync(out) != 0) error = errno;
+  if (error == 0 && flush == CopyFlush::Flushed && fsync(out) != 0) error = errno;
+  if (error == 0 && flush == CopyFlush::WrittenBack) sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
   close(in);
   if (close(out) != 0 && error == 0 && errno != EINTR) error = errno;
   if (error == 0) error = RenameNoReplace(part, to);

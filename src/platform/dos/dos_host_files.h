@@ -19,10 +19,20 @@ int RenameNoReplace(const std::string& from, const std::string& to);
 // folder (EINVAL) counts as flushed.
 int SyncHostFolder(const std::string& folder);
 
+// A hard link is no second name on every file system (FAT, some network
+// shares): a complete copy takes its place there.
+bool LinksUnsupported(int error);
+
+// Whether a copy waits for its bytes to reach the disk before it is named.
+enum class CopyFlush { Flushed, WrittenBack };
+
 // Copies the regular file from into to, which must not exist: the bytes go
 // to a hidden file beside to (".NAME.vorlane-copy", one left by a killed
-// copy is replaced), are flushed, and only then take the name to. A link in
+// copy is replaced) and only then take the name to. Flushed waits for them
+// to reach the disk before the name is given; WrittenBack only hands them
+// to the disk (the name is given at once, the disk writes them soon), for
+// a copy whose bytes another name keeps on the disk meanwhile. A link in
 // from's place is followed, as reading always does.
-int CopyHostFileWhole(const std::string& from, const std::string& to);
+int CopyHostFileWhole(const std::string& from, const std::string& to, CopyFlush flush = CopyFlush::Flushed);
 
 }  // namespace vorlane

@@ -29,12 +29,6 @@ DosError RefusedInPlace(const ResolvedPath& target, HostErrorNote& host_errors, 
   return DosError::None;
 }
 
-// A hard link is no second name on every file system (FAT, some network
-// shares): a complete copy takes its place there.
-bool LinksUnsupported(int error) {
-  return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK || error == EXDEV;
-}
-
 // The two ends of a rename: resolved, on one drive, a file to move.
 DosError ResolveBothEnds(PathResolver& resolver, std::string_view from, std::string_view to, ResolvedPath& source,
                          ResolvedPath& target) {

@@ -42,10 +42,7 @@ void VideoBios::SetVideoMode(uint8_t mode) {
     vga_.ClearGraphics();
   } else {
     // Every page of text memory, not only the visible one, is blanked.
-    for (size_t offset = 0; offset < VideoHardware::kTextMemoryBytes; offset += 2) {
-      vga_.SetTextByte(offset, kBlank);
-      vga_.SetTextByte(offset + 1, kDefaultAttribute);
-    }
+    vga_.FillTextCells(kBlank, kDefaultAttribute);
   }
   for (int index = 0; index < 256; ++index) {
     vga_.SetDac(index, index < 64 ? DefaultDacEntry(index) : DacColour{});

@@ -40,12 +40,27 @@ void VideoHardware::FillText(size_t offset, size_t count, uint8_t value) {
   if (changed) Changed();
 }
 
+void VideoHardware::FillTextCells(uint8_t character, uint8_t attribute) {
+  bool changed = false;
+  for (size_t offset = 0; offset < kTextMemoryBytes; offset += 2) {
+    changed |= text_[offset] != character || text_[offset + 1] != attribute;
+    text_[offset] = character;
+    text_[offset + 1] = attribute;
+  }
+  if (changed) Changed();
+}
+
+VideoHardware::Planes& VideoHardware::WritablePlanes() {
+  if (!planes_) planes_ = std::make_unique<Planes>();
+  return *planes_;
+}
+
 void VideoHardware::WriteGraphics(size_t offset, uint8_t value) {
-  if (offset >= kPlaneBytes) return;
+  if (offset >= kPlaneBytes || (value == 0 && !planes_)) return;
   bool changed = false;
   for (int plane = 0; plane < 4; ++plane) {
     if ((map_mask_ & (1 << plane)) == 0) continue;
-    uint8_t& byte = planes_[plane][offset];
+    uint8_t& byte = WritablePlanes()[plane][offset];
     if (byte != value) {
       byte = value;
       changed = true;
@@ -55,16 +70,17 @@ void VideoHardware::WriteGraphics(size_t offset, uint8_t value) {
 }
 
 void VideoHardware::SetPlaneByte(int plane, size_t offset, uint8_t value) {
-  if (offset >= kPlaneBytes) return;
-  uint8_t& byte = planes_[plane & 3][offset];
+  if (offset >= kPlaneBytes || (value == 0 && !planes_)) return;
+  uint8_t& byte = WritablePlanes()[plane & 3][offset];
   if (byte == value) return;
   byte = value;
   Changed();
 }
 
 void VideoHardware::ClearGraphics() {
+  if (!planes_) return;
   bool changed = false;
-  for (auto& plane : planes_) {
+  for (auto& plane : *planes_) {
     if (std::any_of(plane.begin(), plane.end(), [](uint8_t b) { return b != 0; })) {
       plane.fill(0);
       changed = true;

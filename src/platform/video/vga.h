@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace vorlane {
@@ -47,11 +48,15 @@ class VideoHardware {
   uint8_t TextByte(size_t offset) const { return offset < kTextMemoryBytes ? text_[offset] : 0xFF; }
   void SetTextByte(size_t offset, uint8_t value);
   void FillText(size_t offset, size_t count, uint8_t value);
+  // Every cell of text memory, all its pages: character and attribute.
+  void FillTextCells(uint8_t character, uint8_t attribute);
 
   // Graphics memory: a CPU write goes to every plane enabled in the map mask.
   // Offsets past a plane's 64 KB are lost on writing and read as 0.
   void WriteGraphics(size_t offset, uint8_t value);
-  uint8_t PlaneByte(int plane, size_t offset) const { return offset < kPlaneBytes ? planes_[plane & 3][offset] : 0; }
+  uint8_t PlaneByte(int plane, size_t offset) const {
+    return offset < kPlaneBytes && planes_ ? (*planes_)[plane & 3][offset] : 0;
+  }
   void SetPlaneByte(int plane, size_t offset, uint8_t value);  // for the BIOS
   void ClearGraphics();
   // The colour number (0 to 15) of a pixel of mode 12h.
@@ -108,7 +113,11 @@ class VideoHardware {
   void Changed();
 
   std::array<uint8_t, kTextMemoryBytes> text_{};
-  std::array<std::array<uint8_t, kPlaneBytes>, 4> planes_{};
+  // The four planes, made at the first byte that is not 0: a run that never
+  // draws in mode 12h neither fills nor touches their 256 KB.
+  using Planes = std::array<std::array<uint8_t, kPlaneBytes>, 4>;
+  std::unique_ptr<Planes> planes_;
+  Planes& WritablePlanes();
   std::array<DacColour, 256> dac_{};
   std::array<uint8_t, 16> attribute_palette_{0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
   std::array<uint8_t, size_t{256} * kGlyphBytes> glyphs_{};
