@@ -42,8 +42,10 @@ bool RestoreLabelFile(Run& run) {
   const std::string dat = LabelFilePath(run.state.UserDirPath);
   const std::string source = LabelFilePath(run.state.UserDirPath, found->name);
   // YAPPLBL.NEW is made afresh by the sort: it must not stay a second
-  // name of the label file. YAPPLBL.OLD is only ever deleted.
-  CheckIo(found->name == kNewLabelFileName ? dos.Rename(source, dat) : dos.KeepAs(source, dat));
+  // name of the label file. YAPPLBL.OLD is the same file as the newest
+  // backup, which nothing may write again: the label file put back is a
+  // copy of it.
+  CheckIo(found->name == kNewLabelFileName ? dos.Rename(source, dat) : dos.KeepAs(source, dat, Dos::KeepKind::Copy));
   WarnAndLog(run, "YAPPLBL.DAT was missing: put back from " + std::string(found->name) + " (" +
                       std::to_string(found->records) + " labels)");
   return true;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -137,6 +139,36 @@ TEST(LabelsEndToEnd, AMissingLabelFileIsPutBackFromOldOrNew) {
     EXPECT_TRUE(bbs.File("YAPPLBL.DAT") == sorted);
     EXPECT_EQ(bbs.File("YAPPLBL.NEW"), std::nullopt);
   }
+}
+
+// The contents of the label folder's hidden place, by name.
+std::map<std::string, std::string> HiddenFiles(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path("c/FBB/SYSTEM/.vorlane"))) {
+    files[entry.path().filename().string()] = dir.ReadFile("c/FBB/SYSTEM/.vorlane/" + entry.path().filename().string());
+  }
+  return files;
+}
+
+// The newest backup is the file YAPPLBL.OLD names. A label file put back
+// from YAPPLBL.OLD is a file of its own: what FBB then appends to it, while
+// a run that stopped before its rotation left it in place, stays out of the
+// backup and out of YAPPLBL.OLD.
+TEST(LabelsEndToEnd, ALabelFilePutBackFromOldLeavesTheBackupsAsTheyWere) {
+  Installation bbs;
+  ASSERT_EQ(RunVorlaneBinary(bbs.run).exit_code, 0);
+  const std::map<std::string, std::string> backups = HiddenFiles(bbs.dir);
+  ASSERT_FALSE(backups.empty());
+  std::filesystem::remove(bbs.dir.Path("c/FBB/SYSTEM/YAPPLBL.DAT"));
+  bbs.run.binary = testing::CopyBuiltProgram(VORLANE_FAULTY_BINARY, bbs.dir.path(), "vorlane_faulty");
+  bbs.run.env["VORLANE_FAULT"] = "create:1:5";  // YAPPLBL.NEW, right after the label file is put back
+  const auto failed = RunVorlaneBinary(bbs.run);
+  ASSERT_EQ(failed.exit_code, 5) << failed.err;
+  ASSERT_TRUE(bbs.File("YAPPLBL.DAT") == bbs.original);
+  std::ofstream(bbs.dir.Path("c/FBB/SYSTEM/YAPPLBL.DAT"), std::ios::binary | std::ios::app)
+      << Label("A:\\NEW.ZIP", 6);  // FBB's append
+  EXPECT_TRUE(bbs.File("YAPPLBL.OLD") == bbs.original);
+  EXPECT_EQ(HiddenFiles(bbs.dir), backups);
 }
 
 // Every entry below the label folder, hidden ones and their contents'

@@ -247,9 +247,11 @@ class Dos {
   // Files replaced whole, so that a failed or killed run leaves the previous
   // file as it was (dos_replace.cpp).
   // second becomes another name of path's file (a hard link), or a complete
-  // copy of it where the file system has no links; like Rename, it never
-  // replaces an existing file.
-  DosError KeepAs(std::string_view path, std::string_view second);
+  // copy of it where the file system has no links or when asked for one
+  // (KeepKind::Copy: a file of its own, flushed before it is named); like
+  // Rename, it never replaces an existing file.
+  enum class KeepKind { SecondName, Copy };
+  DosError KeepAs(std::string_view path, std::string_view second, KeepKind kind = KeepKind::SecondName);
   // A rename that takes the place of an existing file in one step, so that
   // the name is never missing. A read-only file, a directory or a link in
   // to's place is refused (AccessDenied), as a delete would refuse it.

@@ -42,7 +42,7 @@ DosError ResolveBothEnds(PathResolver& resolver, std::string_view from, std::str
 
 }  // namespace
 
-DosError Dos::KeepAs(std::string_view path, std::string_view second) {
+DosError Dos::KeepAs(std::string_view path, std::string_view second, KeepKind kind) {
   const std::string subject = std::string(path) + " -> " + std::string(second);
   return Enter({.operation = DosOperation::Rename, .path = path, .subject = subject, .target = second}, [&] {
     ResolvedPath source, target;
@@ -51,8 +51,11 @@ DosError Dos::KeepAs(std::string_view path, std::string_view second) {
     }
     if (target.exists) return DosError::AccessDenied;  // as Rename: never replaced
     if (!target.can_create) return DosError::PathNotFound;
-    int error = link(source.host_path.c_str(), target.host_path.c_str()) == 0 ? 0 : errno;
-    if (LinksUnsupported(error)) error = CopyHostFileWhole(source.host_path, target.host_path);
+    int error = 0;
+    if (kind == KeepKind::SecondName && link(source.host_path.c_str(), target.host_path.c_str()) != 0) error = errno;
+    if (kind == KeepKind::Copy || LinksUnsupported(error)) {
+      error = CopyHostFileWhole(source.host_path, target.host_path);
+    }
     impl_->resolver.Invalidate(target.host_dir);
     if (error != 0) return impl_->host_errors.Translate(error, HostOperation::Rename);
     return DosError::None;

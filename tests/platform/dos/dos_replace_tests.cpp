@@ -192,9 +192,16 @@ TEST_F(SecondNameTest, KeepAsGivesTheFileASecondNameAndNeverReplaces) {
   ASSERT_EQ(stat(Host("FBB/YAPPLBL.DAT").c_str(), &dat), 0);
   ASSERT_EQ(stat(Host("FBB/YAPPLBL.OLD").c_str(), &old), 0);
   EXPECT_EQ(dat.st_ino, old.st_ino);
+  // Asked for a copy: the same bytes in a file of its own.
+  ASSERT_EQ(dos_->KeepAs("C:\\FBB\\YAPPLBL.DAT", "C:\\FBB\\YAPPLBL.CPY", Dos::KeepKind::Copy), DosError::None);
+  struct stat copy;
+  ASSERT_EQ(stat(Host("FBB/YAPPLBL.CPY").c_str(), &copy), 0);
+  EXPECT_NE(copy.st_ino, dat.st_ino);
+  EXPECT_EQ(Read("FBB/YAPPLBL.CPY"), "labels");
   EXPECT_EQ(dos_->KeepAs("C:\\FBB\\YAPPLBL.DAT", "C:\\FBB\\YAPPLBL.OLD"), DosError::AccessDenied);
   EXPECT_EQ(dos_->KeepAs("C:\\FBB\\NONE.DAT", "C:\\FBB\\NONE.OLD"), DosError::FileNotFound);
-  EXPECT_EQ(SearchNames(*dos_, "C:\\FBB\\*.*", kAttrArchive), (std::vector<std::string>{"YAPPLBL.DAT", "YAPPLBL.OLD"}));
+  EXPECT_EQ(SearchNames(*dos_, "C:\\FBB\\*.*", kAttrArchive),
+            (std::vector<std::string>{"YAPPLBL.CPY", "YAPPLBL.DAT", "YAPPLBL.OLD"}));
 }
 
 TEST_F(SecondNameTest, RenameOverTakesThePlaceInOneStepButNotOfWhatDosWouldNotDelete) {
