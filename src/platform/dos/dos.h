@@ -266,7 +266,8 @@ class Dos {
   // left by a killed run is removed by the next replacement of that file.
   DosError CreateReplacement(std::string_view path, int& handle);
   // Flushes the replacement to the disk and renames it over path in one
-  // step, then flushes path's directory.
+  // step. The directory is not flushed: a power cut before it reaches the
+  // disk leaves the previous file, whole, under path.
   DosError CommitReplacement(std::string_view path);
 
   // The program's hidden place in a folder (".vorlane" in its host folder):

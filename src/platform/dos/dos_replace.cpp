@@ -166,9 +166,6 @@ DosError Dos::CommitReplacement(std::string_view path) {
     }
     impl_->replacements.Remove(target.host_path);
     impl_->resolver.Invalidate(target.host_dir);
-    if (int error = SyncHostFolder(target.host_dir); error != 0) {
-      return impl_->host_errors.Translate(error, HostOperation::Write);
-    }
     return DosError::None;
   });
 }
