@@ -22,12 +22,13 @@ void WarnIfUnreadable(Run& run, std::string_view dos_path) {
                 "): described without its contents");
 }
 
-std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path) {
+std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path, const SearchRec* found) {
   if (std::optional<std::string> better = BetterDescription(run, dos_path)) return std::move(*better);
   std::string description = ClassicDescription(run, yapp_name, dos_path);
   // Nothing described it: where that is because it could not be read, the
   // sysop is told which file it is.
-  if (std::string_view(description).substr(0, description.find('\0')) == run.state.DefaultDescription) {
+  if (std::string_view(description).substr(0, description.find('\0')) == run.state.DefaultDescription &&
+      (found == nullptr || !found->OpenedForReading())) {
     WarnIfUnreadable(run, dos_path);
   }
   return description;

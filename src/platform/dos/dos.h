@@ -88,6 +88,9 @@ struct SearchRec {
   // replaced by a directory. A search that looks at hand-out passes those
   // over itself.
   bool Present() const;
+  // Whether the program opened the entry for reading since it was handed out
+  // (a search whose caller looks, SearchLook::ByCaller): it could be read.
+  bool OpenedForReading() const;
   std::shared_ptr<SearchState> state;
 
  private:

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <iterator>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_host_paths.h"
@@ -118,6 +120,8 @@ bool SearchRec::Present() const {
   return present_;
 }
 
+bool SearchRec::OpenedForReading() const { return state != nullptr && state->opened; }
+
 void SearchRec::TakeDetails() const {
   if (details_known_) return;
   const DosName* current = state == nullptr ? nullptr : state->Current();
@@ -169,8 +173,12 @@ DosError Dos::StartSearch(std::string_view pattern, uint8_t attributes, SearchRe
   if (!dir.exists || !dir.is_directory) return DosError::PathNotFound;
   if (wildcard.empty()) return DosError::NoMoreFiles;
 
+  // The listing's copy becomes the matches where it stands: room for the
+  // overlay's entries and a folder's own two, the rest taken out in place.
+  constexpr size_t kOwnEntries = 2;
   std::vector<DosName> entries;
-  if (DosError error = impl_->resolver.List(dir.host_path, entries, look == SearchLook::FoldersOnly);
+  if (DosError error = impl_->resolver.List(dir.host_path, entries, look == SearchLook::FoldersOnly,
+                                            impl_->replacements.size() + kOwnEntries);
       error != DosError::None) {
     return error == DosError::FileNotFound ? DosError::PathNotFound : error;
   }
@@ -182,20 +190,20 @@ DosError Dos::StartSearch(std::string_view pattern, uint8_t attributes, SearchRe
   state->directories = directories;
   state->look = look;
   if (look == SearchLook::ByCaller) impl_->looked_by_caller = state;
+  const bool host_names = impl_->resolver.naming() == DosNaming::HostNames;
+  std::erase_if(entries, [&](const DosName& entry) {
+    if (entry.is_directory && !directories) return true;
+    if (!entry.is_directory && look == SearchLook::FoldersOnly) return true;
+    return !(host_names ? HostWildcardMatch(wildcard, entry.dos_name) : DosWildcardMatch(wildcard, entry.dos_name));
+  });
   // A subdirectory's own two entries come first, as they stand first in it.
   if (directories && !dir.is_root) {
-    if (DosWildcardMatch(wildcard, ".")) state->matches.push_back({".", ".", true});
-    if (DosWildcardMatch(wildcard, "..")) state->matches.push_back({"..", "..", true});
+    std::vector<DosName> own;
+    if (DosWildcardMatch(wildcard, ".")) own.push_back({".", ".", true});
+    if (DosWildcardMatch(wildcard, "..")) own.push_back({"..", "..", true});
+    entries.insert(entries.begin(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
   }
-  const bool host_names = impl_->resolver.naming() == DosNaming::HostNames;
-  for (DosName& entry : entries) {
-    if (entry.is_directory && !directories) continue;
-    if (!entry.is_directory && look == SearchLook::FoldersOnly) continue;
-    if (!(host_names ? HostWildcardMatch(wildcard, entry.dos_name) : DosWildcardMatch(wildcard, entry.dos_name))) {
-      continue;
-    }
-    state->matches.push_back(std::move(entry));
-  }
+  state->matches = std::move(entries);
   rec.state = std::move(state);
   return FindNext(rec);
 }
