@@ -27,8 +27,9 @@ std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view 
                          const SearchRec* found = nullptr);
 
 // A file that is there but cannot be opened for reading: a warning that
-// names it (one gone meanwhile says nothing).
-void WarnIfUnreadable(Run& run, std::string_view dos_path);
+// names it (one gone meanwhile says nothing). found: its entry of the
+// caller's search, where it has one, in whose folder it is opened.
+void WarnIfUnreadable(Run& run, std::string_view dos_path, const SearchRec* found = nullptr);
 // A listed folder whose search failed other than for want of files (a
 // folder that cannot be read): a warning that names it.
 void WarnIfFolderUnread(Run& run, const std::string& real_path, DosError search);

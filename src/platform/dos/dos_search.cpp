@@ -12,8 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -35,6 +37,9 @@ struct SearchState {
   // The host's status of a match: false when it cannot be had (the entry
   // went since the search began).
   bool Status(const DosName& match, struct stat& st);
+  // The searched folder, opened at the first look at an entry: -1 where it
+  // cannot be opened.
+  int DirFd();
   // The entry handed out last, or nullptr before the first.
   const DosName* Current() const { return next > 0 ? &matches[next - 1] : nullptr; }
 
@@ -82,12 +87,45 @@ bool SearchState::Status(const DosName& match, struct stat& st) {
   // ".." is the folder the path came through, which for a folder reached
   // through a link is not the link's target's parent.
   if (match.dos_name == "..") return stat(host_parent.c_str(), &st) == 0;
+  if (DirFd() < 0) return false;
+  return fstatat(dir_fd, match.host_name.c_str(), &st, 0) == 0;
+}
+
+int SearchState::DirFd() {
   if (dir_fd < 0 && !dir_open_failed) {
     dir_fd = open(host_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     dir_open_failed = dir_fd < 0;
   }
-  if (dir_fd < 0) return false;
-  return fstatat(dir_fd, match.host_name.c_str(), &st, 0) == 0;
+  return dir_fd;
+}
+
+DosError Dos::CheckReadable(std::string_view path, const SearchRec& found) {
+  return Enter({.operation = DosOperation::Open, .path = path}, [&] {
+    SearchState* state = found.state.get();
+    const DosName* current = state == nullptr ? nullptr : state->Current();
+    if (current == nullptr || current->is_directory || state->DirFd() < 0) {
+      int handle = -1;
+      const DosError opened = OpenNamed({path}, FileAccess::Read, handle);
+      if (opened == DosError::None) {
+        if (std::optional<OpenFile> file = impl_->handles.Remove(handle)) close(file->fd);
+      }
+      return opened;
+    }
+    // The flags of OpenHostFile's open for reading.
+    const int fd = openat(state->dir_fd, current->host_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return impl_->host_errors.Translate(errno, HostOperation::Open);
+    struct stat st {};
+    const bool looked = fstat(fd, &st) == 0;
+    const int error = errno;
+    close(fd);
+    if (!looked) return impl_->host_errors.Translate(error, HostOperation::Open);
+    if (!S_ISREG(st.st_mode)) return DosError::FileNotFound;
+    if (!state->opened) {
+      state->opened = true;
+      state->opened_status = st;
+    }
+    return DosError::None;
+  });
 }
 
 void OfferOpenedLook(const std::weak_ptr<SearchState>& search, const std::string& host_path, const struct stat& st) {
