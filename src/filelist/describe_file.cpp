@@ -10,25 +10,29 @@ namespace vorlane {
 // A file the description would read that cannot be opened (one gone since
 // the folder was read is passed over by the caller): a warning that names
 // it; it is described as it would be without its bytes.
-void WarnIfUnreadable(Run& run, std::string_view dos_path) {
-  ByteFile file(run.machine.dos());
-  const DosError opened = file.Open(dos_path, FileAccess::Read);
-  if (opened == DosError::None) {
-    IgnoreDosError(file.Close());  // only read from: nothing to lose
-    return;
+void WarnIfUnreadable(Run& run, std::string_view dos_path, const SearchRec* found) {
+  DosError opened = DosError::None;
+  if (found != nullptr) {
+    opened = run.machine.dos().CheckReadable(dos_path, *found);
+  } else {
+    ByteFile file(run.machine.dos());
+    opened = file.Open(dos_path, FileAccess::Read);
+    if (opened == DosError::None) IgnoreDosError(file.Close());  // only read from: nothing to lose
   }
+  if (opened == DosError::None) return;
   if (opened == DosError::FileNotFound || opened == DosError::PathNotFound) return;
   Warn(run, std::string(dos_path) + " cannot be read (DOS error " + std::to_string(ErrorNumber(opened)) +
                 "): described without its contents");
 }
 
-std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path) {
+std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path, const SearchRec* found) {
   if (std::optional<std::string> better = BetterDescription(run, dos_path)) return std::move(*better);
   std::string description = ClassicDescription(run, yapp_name, dos_path);
   // Nothing described it: where that is because it could not be read, the
   // sysop is told which file it is.
-  if (std::string_view(description).substr(0, description.find('\0')) == run.state.DefaultDescription) {
-    WarnIfUnreadable(run, dos_path);
+  if (std::string_view(description).substr(0, description.find('\0')) == run.state.DefaultDescription &&
+      (found == nullptr || !found->OpenedForReading())) {
+    WarnIfUnreadable(run, dos_path, found);
   }
   return description;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/dos.h"
 #include "platform/dos/dos_error.h"
 
 #include "describe/classic_description.h"  // what DescribeFile gives without a better source
@@ -19,12 +20,16 @@ struct Run;
 // name); dos_path is the file they read. The result is a description
 // (describe/description.h): at most 40 characters, no NUL. A file left with
 // the default description that is there but cannot be read is a warning
-// that names it (described all the same).
-std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path);
+// that names it (described all the same). found: the file's entry of the
+// caller's search, where it has one: a file its description opened is not
+// opened once more to tell whether it can be read.
+std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path,
+                         const SearchRec* found = nullptr);
 
 // A file that is there but cannot be opened for reading: a warning that
-// names it (one gone meanwhile says nothing).
-void WarnIfUnreadable(Run& run, std::string_view dos_path);
+// names it (one gone meanwhile says nothing). found: its entry of the
+// caller's search, where it has one, in whose folder it is opened.
+void WarnIfUnreadable(Run& run, std::string_view dos_path, const SearchRec* found = nullptr);
 // A listed folder whose search failed other than for want of files (a
 // folder that cannot be read): a warning that names it.
 void WarnIfFolderUnread(Run& run, const std::string& real_path, DosError search);

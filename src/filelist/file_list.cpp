@@ -251,7 +251,7 @@ void ListingPass::File(const DirTableEntry& entry, const SearchRec& file, int64_
     }
   } else {
     WriteDebugLine(run, {"-----> NOT found!"});
-    description = DescribeFile(run, yapp_name, Joined(entry.RealPath, file.name));
+    description = DescribeFile(run, yapp_name, Joined(entry.RealPath, file.name), &file);
     if (!file.Present()) return;
     const uint32_t added = run.state.LabelsAdded;
     new_label_created = MakeNewLabel(run, labels, records_in_file, yapp_name, entry.RealPath, description, record);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "driver/driver.h"
 #include "filelist/list_writer.h"
 #include "labels/label_record.h"
+#include "platform/dos/dos_faults.h"
 #include "platform/exit.h"
 #include "support/installation.h"
 #include "support/recording_clock.h"
@@ -122,6 +124,29 @@ TEST_F(FileListTest, TotalsPastTwoGigabytesAreGroupedWhole) {
   EXPECT_NE(list.find("    CDROM.ISO 3000000000 "), std::string::npos) << list;
   EXPECT_NE(list.find("  3,000,000,005 Bytes in 2 file(s)!\r\n"), std::string::npos) << list;
   EXPECT_NE(list.find("   Bytes      : 3,000,000,005\r\n"), std::string::npos) << list;
+}
+
+// Each unlabelled file is opened once: an archive that gives no description
+// by the description that read it, a file of no known kind by the check
+// whether it can be read; a labelled file is not opened at all.
+TEST_F(FileListTest, EachDescribedFileIsOpenedOnce) {
+  AddDirectory("C:\\YAPP", "C:\\", "ROOT");
+  dir_.WriteFile("YAPP/PLAIN.ZIP", "PK\x05\x06 no member at all");
+  dir_.WriteFile("YAPP/TUNE.MOD", "a module");
+  dir_.WriteFile("YAPP/A", "labelled");
+  DosFaults& faults = run().machine.dos().faults();
+  faults.Record(true);
+  EXPECT_EQ(Pass(), -1);
+  for (const char* name : {"PLAIN.ZIP", "TUNE.MOD", "A"}) {
+    const std::string path = std::string("C:\\YAPP\\") + name;
+    const auto opens = std::count_if(faults.recorded().begin(), faults.recorded().end(), [&](const auto& operation) {
+      return operation.operation == DosOperation::Open && operation.subject == path;
+    });
+    EXPECT_EQ(opens, std::string_view(name) == "A" ? 0 : 1) << name;
+  }
+  const std::string list = dir_.ReadFile("ALLFILES.TXT");
+  EXPECT_NE(list.find("PLAIN.ZIP"), std::string::npos);
+  EXPECT_NE(list.find("TUNE.MOD"), std::string::npos);
 }
 
 TEST_F(FileListTest, TooFewLabelsIsGuardedAgain) {

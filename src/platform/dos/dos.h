@@ -88,6 +88,9 @@ struct SearchRec {
   // replaced by a directory. A search that looks at hand-out passes those
   // over itself.
   bool Present() const;
+  // Whether the program opened the entry for reading since it was handed out
+  // (a search whose caller looks, SearchLook::ByCaller): it could be read.
+  bool OpenedForReading() const;
   std::shared_ptr<SearchState> state;
 
  private:
@@ -180,6 +183,11 @@ class Dos {
   // untouched). No open or read ever waits on the host.
   static constexpr int kMaxOpenFiles = 15;
   DosError Open(std::string_view path, FileAccess access, int& handle);
+  // Whether the file at path, the entry a search handed out last in found,
+  // opens for reading: the open of Open (and its errors), made in the
+  // searched folder itself and closed at once, its look serving as the
+  // entry's. An open as any other where found holds no such entry.
+  DosError CheckReadable(std::string_view path, const SearchRec& found);
   DosError Create(std::string_view path, int& handle);  // truncates an existing file
   DosError Open(const OwnFile& file, FileAccess access, int& handle);
   DosError Create(const OwnFile& file, int& handle);

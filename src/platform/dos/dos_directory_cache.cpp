@@ -175,24 +175,20 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, H
   if (host_names.size() > std::numeric_limits<uint32_t>::max()) return DosError::InsufficientMemory;
 
   // The names as views into the buffer, which stays as it is from here on.
-  struct Named {
-    std::string_view name;
-    bool is_directory;
+  const auto name_of = [&host_names](const HostEntry& entry) {
+    return std::string_view(host_names).substr(entry.at, entry.length);
   };
-  std::vector<Named> named;
-  named.reserve(host_entries.size());
-  for (const HostEntry& entry : host_entries) {
-    named.push_back({std::string_view(host_names).substr(entry.at, entry.length), entry.is_directory});
-  }
   // Where two names meet on one alias, the one first in byte order of the
   // host names keeps it, whatever order the file system lists them in.
-  std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.name < b.name; });
+  std::sort(host_entries.begin(), host_entries.end(),
+            [&](const HostEntry& a, const HostEntry& b) { return name_of(a) < name_of(b); });
   // A name removed and made again while the directory was read can come twice.
-  named.erase(std::unique(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.name == b.name; }),
-              named.end());
+  host_entries.erase(std::unique(host_entries.begin(), host_entries.end(),
+                                 [&](const HostEntry& a, const HostEntry& b) { return name_of(a) == name_of(b); }),
+                     host_entries.end());
   std::vector<std::string_view> names;
-  names.reserve(named.size());
-  for (const Named& entry : named) names.push_back(entry.name);
+  names.reserve(host_entries.size());
+  for (const HostEntry& entry : host_entries) names.push_back(name_of(entry));
   std::vector<std::string> dos_names;
   if (naming == DosNaming::HostNames) {
     // Each name its own key; one no DOS path can spell is left out.
@@ -227,7 +223,7 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, H
       out.names_ += dos_names[i];
     }
     entry.dos_length = static_cast<uint8_t>(dos_names[i].size());
-    entry.is_directory = named[i].is_directory ? 1 : 0;
+    entry.is_directory = host_entries[i].is_directory ? 1 : 0;
     out.entries_.push_back(entry);
   }
   // In byte order of the DOS names: where those are the host names (plain

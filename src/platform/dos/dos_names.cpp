@@ -292,14 +292,23 @@ std::vector<std::string> AssignDosNames(std::span<const std::string_view> host_n
   // two names meet on the same alias does the one later in byte order try
   // the next alias of its own sequence; every first alias is claimed before
   // any second one, so a name never loses its alias to another's retry.
-  std::vector<AliasParts> parts(host_names.size());
-  for (size_t i : need_alias) parts[i] = PartsForAlias(host_names[i]);
-  for (unsigned attempt = 0; attempt < kAliasTries && !need_alias.empty(); ++attempt) {
-    std::vector<size_t> still_needed;
-    for (size_t i : need_alias) {
-      if (!claimed.Claim(i, MakeAlias(parts[i], AliasHash(host_names[i], attempt)))) still_needed.push_back(i);
+  // The parts only of the names that need an alias (most names need none).
+  struct Unnamed {
+    size_t i;
+    AliasParts parts;
+  };
+  std::vector<Unnamed> unnamed;
+  unnamed.reserve(need_alias.size());
+  for (size_t i : need_alias) unnamed.push_back({i, PartsForAlias(host_names[i])});
+  for (unsigned attempt = 0; attempt < kAliasTries && !unnamed.empty(); ++attempt) {
+    size_t still_needed = 0;
+    for (size_t k = 0; k < unnamed.size(); ++k) {
+      Unnamed& name = unnamed[k];
+      if (claimed.Claim(name.i, MakeAlias(name.parts, AliasHash(host_names[name.i], attempt)))) continue;
+      if (still_needed != k) unnamed[still_needed] = std::move(name);
+      ++still_needed;
     }
-    need_alias = std::move(still_needed);
+    unnamed.resize(still_needed);
   }
   // What is left stays nameless, and so out of DOS's sight.
   return dos_names;

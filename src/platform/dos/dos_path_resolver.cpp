@@ -80,14 +80,14 @@ void PathResolver::SetNaming(DosNaming naming) { cache_->SetNaming(naming); }
 
 DosNaming PathResolver::naming() const { return cache_->naming(); }
 
-DosError PathResolver::List(const std::string& host_dir, std::vector<DosName>& out, bool folders_only) {
+DosError PathResolver::List(const std::string& host_dir, std::vector<DosName>& out, bool folders_only, size_t room) {
   std::shared_ptr<const DirectoryListing> listing;
   if (DosError error = cache_->Get(host_dir, listing, folders_only ? ListingNeed::Folders : ListingNeed::Whole);
       error != DosError::None) {
     return error;
   }
   out.clear();
-  out.reserve(listing->count());
+  out.reserve(listing->count() + room);
   for (size_t i = 0; i < listing->count(); ++i) {
     if (folders_only && !listing->IsDirectoryAt(i)) continue;
     out.push_back({std::string(listing->DosNameAt(i)), std::string(listing->HostNameAt(i)), listing->IsDirectoryAt(i)});

@@ -36,6 +36,8 @@ class ReplacementTable {
   // its replacement's host file; a target that does not exist yet gets an
   // entry of its own, in its place by DOS name.
   void Overlay(const std::string& host_dir, std::vector<DosName>& entries) const;
+  // How many entries an overlay adds at most.
+  size_t size() const { return replacements_.size(); }
 
   // Removes every replacement that was not committed (the end of the run).
   void DiscardAll();

@@ -12,7 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_host_paths.h"
@@ -33,6 +37,9 @@ struct SearchState {
   // The host's status of a match: false when it cannot be had (the entry
   // went since the search began).
   bool Status(const DosName& match, struct stat& st);
+  // The searched folder, opened at the first look at an entry: -1 where it
+  // cannot be opened.
+  int DirFd();
   // The entry handed out last, or nullptr before the first.
   const DosName* Current() const { return next > 0 ? &matches[next - 1] : nullptr; }
 
@@ -80,12 +87,45 @@ bool SearchState::Status(const DosName& match, struct stat& st) {
   // ".." is the folder the path came through, which for a folder reached
   // through a link is not the link's target's parent.
   if (match.dos_name == "..") return stat(host_parent.c_str(), &st) == 0;
+  if (DirFd() < 0) return false;
+  return fstatat(dir_fd, match.host_name.c_str(), &st, 0) == 0;
+}
+
+int SearchState::DirFd() {
   if (dir_fd < 0 && !dir_open_failed) {
     dir_fd = open(host_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     dir_open_failed = dir_fd < 0;
   }
-  if (dir_fd < 0) return false;
-  return fstatat(dir_fd, match.host_name.c_str(), &st, 0) == 0;
+  return dir_fd;
+}
+
+DosError Dos::CheckReadable(std::string_view path, const SearchRec& found) {
+  return Enter({.operation = DosOperation::Open, .path = path}, [&] {
+    SearchState* state = found.state.get();
+    const DosName* current = state == nullptr ? nullptr : state->Current();
+    if (current == nullptr || current->is_directory || state->DirFd() < 0) {
+      int handle = -1;
+      const DosError opened = OpenNamed({path}, FileAccess::Read, handle);
+      if (opened == DosError::None) {
+        if (std::optional<OpenFile> file = impl_->handles.Remove(handle)) close(file->fd);
+      }
+      return opened;
+    }
+    // The flags of OpenHostFile's open for reading.
+    const int fd = openat(state->dir_fd, current->host_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return impl_->host_errors.Translate(errno, HostOperation::Open);
+    struct stat st {};
+    const bool looked = fstat(fd, &st) == 0;
+    const int error = errno;
+    close(fd);
+    if (!looked) return impl_->host_errors.Translate(error, HostOperation::Open);
+    if (!S_ISREG(st.st_mode)) return DosError::FileNotFound;
+    if (!state->opened) {
+      state->opened = true;
+      state->opened_status = st;
+    }
+    return DosError::None;
+  });
 }
 
 void OfferOpenedLook(const std::weak_ptr<SearchState>& search, const std::string& host_path, const struct stat& st) {
@@ -117,6 +157,8 @@ bool SearchRec::Present() const {
   TakeDetails();
   return present_;
 }
+
+bool SearchRec::OpenedForReading() const { return state != nullptr && state->opened; }
 
 void SearchRec::TakeDetails() const {
   if (details_known_) return;
@@ -169,8 +211,12 @@ DosError Dos::StartSearch(std::string_view pattern, uint8_t attributes, SearchRe
   if (!dir.exists || !dir.is_directory) return DosError::PathNotFound;
   if (wildcard.empty()) return DosError::NoMoreFiles;
 
+  // The listing's copy becomes the matches where it stands: room for the
+  // overlay's entries and a folder's own two, the rest taken out in place.
+  constexpr size_t kOwnEntries = 2;
   std::vector<DosName> entries;
-  if (DosError error = impl_->resolver.List(dir.host_path, entries, look == SearchLook::FoldersOnly);
+  if (DosError error = impl_->resolver.List(dir.host_path, entries, look == SearchLook::FoldersOnly,
+                                            impl_->replacements.size() + kOwnEntries);
       error != DosError::None) {
     return error == DosError::FileNotFound ? DosError::PathNotFound : error;
   }
@@ -182,20 +228,20 @@ DosError Dos::StartSearch(std::string_view pattern, uint8_t attributes, SearchRe
   state->directories = directories;
   state->look = look;
   if (look == SearchLook::ByCaller) impl_->looked_by_caller = state;
+  const bool host_names = impl_->resolver.naming() == DosNaming::HostNames;
+  std::erase_if(entries, [&](const DosName& entry) {
+    if (entry.is_directory && !directories) return true;
+    if (!entry.is_directory && look == SearchLook::FoldersOnly) return true;
+    return !(host_names ? HostWildcardMatch(wildcard, entry.dos_name) : DosWildcardMatch(wildcard, entry.dos_name));
+  });
   // A subdirectory's own two entries come first, as they stand first in it.
   if (directories && !dir.is_root) {
-    if (DosWildcardMatch(wildcard, ".")) state->matches.push_back({".", ".", true});
-    if (DosWildcardMatch(wildcard, "..")) state->matches.push_back({"..", "..", true});
+    std::vector<DosName> own;
+    if (DosWildcardMatch(wildcard, ".")) own.push_back({".", ".", true});
+    if (DosWildcardMatch(wildcard, "..")) own.push_back({"..", "..", true});
+    entries.insert(entries.begin(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
   }
-  const bool host_names = impl_->resolver.naming() == DosNaming::HostNames;
-  for (DosName& entry : entries) {
-    if (entry.is_directory && !directories) continue;
-    if (!entry.is_directory && look == SearchLook::FoldersOnly) continue;
-    if (!(host_names ? HostWildcardMatch(wildcard, entry.dos_name) : DosWildcardMatch(wildcard, entry.dos_name))) {
-      continue;
-    }
-    state->matches.push_back(std::move(entry));
-  }
+  state->matches = std::move(entries);
   rec.state = std::move(state);
   return FindNext(rec);
 }

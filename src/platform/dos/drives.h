@@ -124,8 +124,9 @@ class PathResolver {
   // DOS names. Regular files and directories only (links followed); names
   // starting with "." are left out.
   // folders_only: the folders alone are wanted (a listing kept only for its
-  // folders serves).
-  DosError List(const std::string& host_dir, std::vector<DosName>& out, bool folders_only = false);
+  // folders serves). room: how many entries the caller adds to them, kept
+  // free in out so that no addition moves them all.
+  DosError List(const std::string& host_dir, std::vector<DosName>& out, bool folders_only = false, size_t room = 0);
 
   // How the drives' names are shown and found from now on (DosNaming).
   void SetNaming(DosNaming naming);
