@@ -267,6 +267,7 @@ DosError DirectoryCache::Get(const std::string& host_dir, std::shared_ptr<const 
     if (current) {
       slot.checked_in_pass = pass_;
       slot.last_use = ++uses_;
+      if (need != ListingNeed::Name) slot.name_only = false;
       out = slot.listing;
       return DosError::None;
     }
@@ -283,6 +284,7 @@ DosError DirectoryCache::Get(const std::string& host_dir, std::shared_ptr<const 
     bytes_ -= SlotBytes(it->first, it->second);
   }
   it->second = Slot{listing, pass_, ++uses_};
+  it->second.name_only = need == ListingNeed::Name;
   bytes_ += SlotBytes(it->first, it->second);
   DropBeyondBudget(host_dir);
   out = std::move(listing);
@@ -310,13 +312,14 @@ void DirectoryCache::DropBeyondBudget(const std::string& just_used) {
     // same order, one after the other: the listings kept from the start of
     // one pass are those the next pass meets first, where dropping the
     // oldest would drop each listing just before the next pass needs it.
-    // A whole listing is cut to its folders first; cut ones go only when
-    // none is left whole.
+    // A whole listing is cut to its folders first, one read for a name
+    // alone before the others; cut ones go only when none is left whole.
+    const auto rank = [](const Slot& slot) { return slot.folders_only ? 2 : slot.name_only ? 0 : 1; };
     auto newest = listings_.end();
     for (auto it = listings_.begin(); it != listings_.end(); ++it) {
       if (OnTheWayTo(it->first, just_used)) continue;
-      if (newest == listings_.end() || it->second.folders_only < newest->second.folders_only ||
-          (it->second.folders_only == newest->second.folders_only && it->second.last_use > newest->second.last_use)) {
+      if (newest == listings_.end() || rank(it->second) < rank(newest->second) ||
+          (rank(it->second) == rank(newest->second) && it->second.last_use > newest->second.last_use)) {
         newest = it;
       }
     }
@@ -330,6 +333,7 @@ void DirectoryCache::DropBeyondBudget(const std::string& just_used) {
         bytes_ -= whole;
         slot.listing = std::move(folders);
         slot.folders_only = true;
+        slot.name_only = false;
         bytes_ += SlotBytes(newest->first, slot);
         continue;
       }

@@ -232,7 +232,8 @@ DosError PathResolver::Walk(int drive, FolderStack& folders, std::string_view re
     // another entry's DOS name). The folders on the way, and a drive's root,
     // which every path of the drive goes through, are looked up in their
     // listings.
-    if (last && folders.size() > 1 && IsOwnHostName(part) && !cache_->HoldsWhole(dir)) {
+    const bool own_name = last && folders.size() > 1 && IsOwnHostName(part);
+    if (own_name && !cache_->HoldsWhole(dir)) {
       std::string host = JoinHostPath(dir, part);
       struct stat st;
       if (stat(host.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
@@ -243,10 +244,11 @@ DosError PathResolver::Walk(int drive, FolderStack& folders, std::string_view re
         return DosError::None;
       }
     }
-    // A folder on the way needs only its folders of the listing.
+    // A folder on the way needs only its folders of the listing; a name
+    // that could have been asked of the host needs it for that name alone.
     std::shared_ptr<const DirectoryListing> listing;
-    if (DosError error = cache_->Get(dir, listing, last ? ListingNeed::Whole : ListingNeed::Folders);
-        error != DosError::None) {
+    const ListingNeed need = !last ? ListingNeed::Folders : own_name ? ListingNeed::Name : ListingNeed::Whole;
+    if (DosError error = cache_->Get(dir, listing, need); error != DosError::None) {
       return missing_folder(error);
     }
     looked = true;
