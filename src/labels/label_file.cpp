@@ -25,8 +25,8 @@ DosError LabelFile::Read(LabelSet& set) {
   // file's bytes are never all in memory at once.
   constexpr int32_t kRecordsPerRead = 512;
   std::vector<uint8_t> part;
-  for (int32_t done = 0; done < set.count();) {
-    const int32_t records = std::min(kRecordsPerRead, set.count() - done);
+  for (int32_t done = 0; done < set.room();) {
+    const int32_t records = std::min(kRecordsPerRead, set.room() - done);
     part.resize(static_cast<size_t>(records) * kLabelRecordSize);
     if (DosError error = ReadRecords(part); error != DosError::None) return error;
     set.Append(part);

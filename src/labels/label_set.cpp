@@ -25,12 +25,12 @@ size_t Padded(std::span<const uint8_t> part) {
 }  // namespace
 
 LabelSet::LabelSet(int32_t count, PathCase letters) : count_(count), letters_(letters) {
-  at_.reserve(static_cast<size_t>(std::max<int32_t>(count, 1)));
+  at_.reserve(static_cast<size_t>(room()));
 }
 
 void LabelSet::Append(std::span<const uint8_t> records) {
-  const size_t room = static_cast<size_t>(std::max<int32_t>(count_, 1));
-  for (size_t first = 0; first + kLabelRecordSize <= records.size() && at_.size() < room; first += kLabelRecordSize) {
+  for (size_t first = 0; first + kLabelRecordSize <= records.size() && at_.size() < static_cast<size_t>(room());
+       first += kLabelRecordSize) {
     if (blocks_.empty() || blocks_.back().size() + kMostPackedBytes > kBlockBytes) {
       blocks_.emplace_back().reserve(kBlockBytes);
     }
@@ -63,10 +63,10 @@ std::array<uint8_t, kLabelRecordSize> LabelSet::Record(int32_t index) const {
 }
 
 std::vector<uint8_t> LabelSet::Head(size_t size) const {
-  const size_t room = static_cast<size_t>(std::max<int32_t>(count_, 1));
+  const auto records = static_cast<size_t>(room());
   std::vector<uint8_t> head;
-  head.reserve(std::min(size, room * kLabelRecordSize));
-  for (size_t i = 0; i < room && head.size() < size; ++i) {
+  head.reserve(std::min(size, records * kLabelRecordSize));
+  for (size_t i = 0; i < records && head.size() < size; ++i) {
     const auto record = Record(static_cast<int32_t>(i));
     head.insert(head.end(), record.begin(),
                 record.begin() + static_cast<std::ptrdiff_t>(std::min(kLabelRecordSize, size - head.size())));

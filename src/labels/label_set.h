@@ -37,6 +37,8 @@ class LabelSet {
   explicit LabelSet(int32_t count, PathCase letters = PathCase::Exact);
 
   int32_t count() const { return count_; }
+  // The records it has room for: count(), and one at least.
+  int32_t room() const { return count_ > 1 ? count_ : 1; }
   // How the sort orders the set's paths and the lookup compares them.
   PathCase letters() const { return letters_; }
   // Appends whole records (160 bytes each) after those held, up to the
