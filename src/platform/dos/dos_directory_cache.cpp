@@ -194,7 +194,14 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, H
   names.reserve(named.size());
   for (const Named& entry : named) names.push_back(entry.name);
   std::vector<std::string> dos_names;
-  if (naming == DosNaming::HostNames) {
+  // Where every name is its own DOS name (plain upper-case 8.3 names, the
+  // usual folder), the names need no assigning.
+  const bool own_names =
+      naming == DosNaming::Dos83 &&
+      std::all_of(names.begin(), names.end(), [](std::string_view name) { return IsOwnDosName(name); });
+  if (own_names) {
+    // each name its own DOS name
+  } else if (naming == DosNaming::HostNames) {
     // Each name its own key; one no DOS path can spell is left out.
     dos_names.reserve(names.size());
     for (std::string_view name : names) dos_names.push_back(IsShownHostName(name) ? HostNameKey(name) : std::string());
@@ -204,29 +211,31 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, H
 
   out = DirectoryListing{};
   out.host_names_ = naming == DosNaming::HostNames;
+  const auto dos_name = [&](size_t i) { return own_names ? names[i] : std::string_view(dos_names[i]); };
   size_t kept = 0, name_bytes = 0;
   for (size_t i = 0; i < names.size(); ++i) {
-    if (dos_names[i].empty()) continue;
+    if (dos_name(i).empty()) continue;
     ++kept;
-    name_bytes += names[i].size() + (dos_names[i] == names[i] ? 0 : dos_names[i].size());
+    name_bytes += names[i].size() + (dos_name(i) == names[i] ? 0 : dos_name(i).size());
   }
   out.entries_.reserve(kept);
   out.names_.reserve(name_bytes);
   for (size_t i = 0; i < names.size(); ++i) {
-    if (dos_names[i].empty()) continue;
+    const std::string_view dos = dos_name(i);
+    if (dos.empty()) continue;
     DirectoryListing::Entry entry{};
     entry.host_at = static_cast<uint32_t>(out.names_.size());
     entry.host_length = static_cast<uint16_t>(names[i].size());
     out.names_ += names[i];
     // Most host names are plain upper-case 8.3 names: their DOS name is
     // the same bytes.
-    if (dos_names[i] == names[i]) {
+    if (dos == names[i]) {
       entry.dos_at = entry.host_at;
     } else {
       entry.dos_at = static_cast<uint32_t>(out.names_.size());
-      out.names_ += dos_names[i];
+      out.names_ += dos;
     }
-    entry.dos_length = static_cast<uint8_t>(dos_names[i].size());
+    entry.dos_length = static_cast<uint8_t>(dos.size());
     entry.is_directory = named[i].is_directory ? 1 : 0;
     out.entries_.push_back(entry);
   }
