@@ -12,6 +12,7 @@
 #include "labels/label_recovery.h"
 #include "labels/label_set.h"
 #include "labels/missing_drives.h"
+#include "labels/record_width.h"
 #include "labels/sort_label_file.h"
 #include "platform/exit.h"
 #include "run/host_text.h"
@@ -37,7 +38,7 @@ class CheckedLabels final : public CompactionOutput {
   }
   LabelSet KeptSet() const {
     LabelSet set(kept_);
-    std::copy(kept_bytes_.begin(), kept_bytes_.end(), set.bytes().begin());
+    set.Append(kept_bytes_);
     return set;
   }
   void Drop(std::string_view yapp_path, const std::string& real_path, DropReason reason) override {
@@ -113,7 +114,8 @@ std::optional<LabelSet> CheckLabels(Run& run) {
   IgnoreDosError(labels.Close());  // only read from: nothing to lose
   if (!state.LinuxFbb) {
     FileStamp stamp;
-    if (run.machine.dos().Stamp(path, stamp) == DosError::None && ShowsWideRecords(records.bytes(), stamp.size)) {
+    if (run.machine.dos().Stamp(path, stamp) == DosError::None &&
+        ShowsWideRecords(records.Head(kRecordWidthSample), stamp.size)) {
       EndForWideRecords(run, path);
     }
   }

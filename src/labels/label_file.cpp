@@ -21,7 +21,18 @@ std::string LabelFilePath(std::string_view user_dir, std::string_view name) {
 
 DosError LabelFile::Read(LabelSet& set) {
   if (DosError error = Seek(0); error != DosError::None) return error;
-  return ReadRecords(set.bytes());
+  // A few hundred records at a time: the set holds them packed, and the
+  // file's bytes are never all in memory at once.
+  constexpr int32_t kRecordsPerRead = 512;
+  std::vector<uint8_t> part;
+  for (int32_t done = 0; done < set.room();) {
+    const int32_t records = std::min(kRecordsPerRead, set.room() - done);
+    part.resize(static_cast<size_t>(records) * kLabelRecordSize);
+    if (DosError error = ReadRecords(part); error != DosError::None) return error;
+    set.Append(part);
+    done += records;
+  }
+  return DosError::None;
 }
 
 DosError LabelFile::ReadRecords(std::span<uint8_t> records) {

@@ -38,9 +38,9 @@ void CatchUpLabels(Run& run, const FileStamp& read) {
   if (added == 0) return;
   LabelFile old_file(dos, record_size);
   CheckIo(old_file.Open(old_path));
-  LabelSet appended(added);
+  std::vector<uint8_t> appended(static_cast<size_t>(added) * kLabelRecordSize);
   CheckIo(old_file.Seek(first));
-  CheckIo(old_file.ReadRecords(appended.bytes()));
+  CheckIo(old_file.ReadRecords(appended));
   CheckIo(old_file.Close());
 
   // Each at the new file's end as it is then (FBB may be appending to it
@@ -50,7 +50,8 @@ void CatchUpLabels(Run& run, const FileStamp& read) {
   LabelFile labels(dos, record_size);
   CheckIo(labels.Open(LabelFilePath(run.state.UserDirPath)));
   for (int32_t i = 0; i < added; ++i) {
-    LabelRecord record = LabelRecord::FromBytes(appended.Record(i));
+    LabelRecord record = LabelRecord::FromBytes(std::span<const uint8_t, kLabelRecordSize>(
+        appended.data() + static_cast<size_t>(i) * kLabelRecordSize, kLabelRecordSize));
     if (!run.state.LinuxFbb) record.Number = ++run.state.LastLabelNumber;
     CheckIo(labels.Append(record));
   }

@@ -1,7 +1,7 @@
 #include "labels/sort_label_file.h"
 
 #include <algorithm>
-#include <cstring>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "labels/missing_drives.h"
 #include "labels/own_label.h"
 #include "labels/path_order.h"
+#include "labels/record_width.h"
 #include "labels/yapp_path.h"
 #include "platform/exit.h"
 #include "run/debug_log.h"
@@ -56,35 +57,26 @@ void ShowTooLarge(Run& run, int32_t count) {
 
 }  // namespace
 
-// Binary insertion sort over record indices: SortIndex[k] (k from 1) is the
-// index of the record that comes k-th in Path order. A record goes behind
-// every record with an equal key, so equal paths keep their file order.
+// The records' order by Path: SortIndex[k] (k from 1) is the index of the
+// record that comes k-th in Path order. The sort is stable, so equal paths
+// keep their file order: a record goes behind every record with an equal
+// key.
 std::vector<uint16_t> SortRecords(Run& run, const LabelSet& records) {
   RunState& state = run.state;
   const int32_t count = records.count();
-  std::vector<uint16_t> SortIndex(static_cast<size_t>(count) + 1);
-  SortIndex[1] = 0;
   for (int32_t i = 2; i <= count; ++i) {
     WaitRetrace(run);
     ShowBar(run, PanelBar::Sort, static_cast<uint16_t>(i), static_cast<uint16_t>(count));
     const LabelRecord current = LabelRecord::FromBytes(records.Record(i - 1));
     if (current.Number > state.LastLabelNumber) state.LastLabelNumber = current.Number;
     ShowCountInRetrace(run, PanelCount::Records, i, PanelShade::Counting);
-
-    const std::string_view key = records.PathKey(i - 1, kPathAsSortKey);
-    int32_t lo = 0, hi = i;
-    while (hi - lo > 1) {
-      const int32_t mid = (hi + lo) / 2;
-      if (PathLess(key, records.PathKey(SortIndex[static_cast<size_t>(mid)], kPathAsSortKey), records.letters())) {
-        hi = mid;
-      } else {
-        lo = mid;
-      }
-    }
-    std::memmove(&SortIndex[static_cast<size_t>(hi) + 1], &SortIndex[static_cast<size_t>(hi)],
-                 static_cast<size_t>(i - hi) * sizeof(uint16_t));
-    SortIndex[static_cast<size_t>(hi)] = static_cast<uint16_t>(i - 1);
   }
+  std::vector<std::string_view> keys(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) keys[static_cast<size_t>(i)] = records.PathKey(i, kPathAsSortKey);
+  std::vector<uint16_t> SortIndex(static_cast<size_t>(count) + 1);
+  std::iota(SortIndex.begin() + 1, SortIndex.end(), uint16_t{0});
+  std::stable_sort(SortIndex.begin() + 1, SortIndex.end(),
+                   [&](uint16_t a, uint16_t b) { return PathLess(keys[a], keys[b], records.letters()); });
   ShowCount(run, PanelCount::Records, count, PanelShade::Final);
   return SortIndex;
 }
@@ -373,7 +365,7 @@ SortOutcome SortOnce(Run& run) {
   if (read.size / record_size != static_cast<uint64_t>(count)) return SortOutcome::ChangedMeanwhile;
   LabelSet records(count, LabelPathCase(state));
   CheckIo(labels.Read(records));
-  if (!state.LinuxFbb && ShowsWideRecords(records.bytes(), read.size)) {
+  if (!state.LinuxFbb && ShowsWideRecords(records.Head(kRecordWidthSample), read.size)) {
     IgnoreDosError(labels.Close());  // only read from
     IgnoreDosError(fresh.Close());   // empty: removed below
     IgnoreDosError(dos.Delete(new_path));

@@ -56,7 +56,7 @@ class CompactionOutput {
   virtual void Drop(std::string_view /*yapp_path*/, const std::string& /*real_path*/, DropReason /*reason*/) {}
 };
 
-// The binary insertion sort: entry k (from 1) is the index of the record
+// The stable sort by Path: entry k (from 1) is the index of the record
 // that comes k-th in Path order; equal paths keep their file order. Sets
 // LastLabelNumber to the largest Number met.
 std::vector<uint16_t> SortRecords(Run& run, const LabelSet& records);

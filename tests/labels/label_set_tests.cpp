@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
+#include <vector>
+
 #include "labels/label_area.h"
 #include "labels/label_file.h"
 #include "platform/exit.h"
@@ -86,11 +90,36 @@ TEST(FindLabelTest, AFailedReadOfTheRecordsIsReported) {
   EXPECT_EQ(labels.Read(more), DosError::DiskRead);
 }
 
+// The set holds its records packed without the NULs that end their parts:
+// every byte comes back as it was, whatever follows a NUL or fills a field,
+// and a record not appended reads as NULs.
+TEST(LabelSetTest, RecordsComeBackByteForByte) {
+  std::vector<std::array<uint8_t, kLabelRecordSize>> records(5);
+  for (size_t i = 0; i < kLabelRecordSize; ++i) records[1][i] = static_cast<uint8_t>(i + 1);  // no NUL at all
+  records[2][0] = 'A';
+  records[2][5] = 'x';  // after the Path's NUL
+  records[2][79] = 'y';
+  records[2][159] = 'z';
+  records[3][80] = 'T';  // an empty Path, a text, nothing else
+  std::fill(records[4].begin() + 80, records[4].begin() + 120, uint8_t{0xFF});
+  LabelSet set(6);
+  std::vector<uint8_t> bytes;
+  for (const auto& record : records) bytes.insert(bytes.end(), record.begin(), record.end());
+  set.Append(std::span(bytes).first(2 * kLabelRecordSize));
+  set.Append(std::span(bytes).subspan(2 * kLabelRecordSize));
+  for (int32_t i = 0; i < 5; ++i) EXPECT_TRUE(set.Record(i) == records[static_cast<size_t>(i)]) << "record " << i;
+  EXPECT_TRUE(set.Record(5) == (std::array<uint8_t, kLabelRecordSize>{}));
+  EXPECT_EQ(set.PathKey(2, kPathAsName), "A");
+  EXPECT_EQ(set.PathKey(1, kPathAsName).size(), kPathFieldSize);
+  EXPECT_EQ(set.Head(200), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 200));
+  EXPECT_EQ(set.Head(10000).size(), 6 * kLabelRecordSize);
+}
+
 TEST(LabelSetTest, APathWithoutNulIsEmptyAsASortKeyAndWholeAsAName) {
   LabelSet set(3);
   const std::string whole(80, 'W');
   const std::string records = LabelBytes("A:\\SHORT", "s", 1) + LabelBytes(whole, "w", 2) + LabelBytes("", "e", 3);
-  std::copy(records.begin(), records.end(), set.bytes().begin());
+  set.Append(std::span(reinterpret_cast<const uint8_t*>(records.data()), records.size()));
   EXPECT_EQ(set.PathKey(0, kPathAsSortKey), "A:\\SHORT");
   EXPECT_EQ(set.PathKey(0, kPathAsName), "A:\\SHORT");
   EXPECT_EQ(set.PathKey(1, kPathAsSortKey), "");

@@ -190,7 +190,14 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, H
   names.reserve(host_entries.size());
   for (const HostEntry& entry : host_entries) names.push_back(name_of(entry));
   std::vector<std::string> dos_names;
-  if (naming == DosNaming::HostNames) {
+  // Where every name is its own DOS name (plain upper-case 8.3 names, the
+  // usual folder), the names need no assigning.
+  const bool own_names =
+      naming == DosNaming::Dos83 &&
+      std::all_of(names.begin(), names.end(), [](std::string_view name) { return IsOwnDosName(name); });
+  if (own_names) {
+    // each name its own DOS name
+  } else if (naming == DosNaming::HostNames) {
     // Each name its own key; one no DOS path can spell is left out.
     dos_names.reserve(names.size());
     for (std::string_view name : names) dos_names.push_back(IsShownHostName(name) ? HostNameKey(name) : std::string());
@@ -200,29 +207,31 @@ DosError ReadHostDirectory(const std::string& host_dir, DirectoryListing& out, H
 
   out = DirectoryListing{};
   out.host_names_ = naming == DosNaming::HostNames;
+  const auto dos_name = [&](size_t i) { return own_names ? names[i] : std::string_view(dos_names[i]); };
   size_t kept = 0, name_bytes = 0;
   for (size_t i = 0; i < names.size(); ++i) {
-    if (dos_names[i].empty()) continue;
+    if (dos_name(i).empty()) continue;
     ++kept;
-    name_bytes += names[i].size() + (dos_names[i] == names[i] ? 0 : dos_names[i].size());
+    name_bytes += names[i].size() + (dos_name(i) == names[i] ? 0 : dos_name(i).size());
   }
   out.entries_.reserve(kept);
   out.names_.reserve(name_bytes);
   for (size_t i = 0; i < names.size(); ++i) {
-    if (dos_names[i].empty()) continue;
+    const std::string_view dos = dos_name(i);
+    if (dos.empty()) continue;
     DirectoryListing::Entry entry{};
     entry.host_at = static_cast<uint32_t>(out.names_.size());
     entry.host_length = static_cast<uint16_t>(names[i].size());
     out.names_ += names[i];
     // Most host names are plain upper-case 8.3 names: their DOS name is
     // the same bytes.
-    if (dos_names[i] == names[i]) {
+    if (dos == names[i]) {
       entry.dos_at = entry.host_at;
     } else {
       entry.dos_at = static_cast<uint32_t>(out.names_.size());
-      out.names_ += dos_names[i];
+      out.names_ += dos;
     }
-    entry.dos_length = static_cast<uint8_t>(dos_names[i].size());
+    entry.dos_length = static_cast<uint8_t>(dos.size());
     entry.is_directory = host_entries[i].is_directory ? 1 : 0;
     out.entries_.push_back(entry);
   }
@@ -263,6 +272,7 @@ DosError DirectoryCache::Get(const std::string& host_dir, std::shared_ptr<const 
     if (current) {
       slot.checked_in_pass = pass_;
       slot.last_use = ++uses_;
+      if (need != ListingNeed::Name) slot.name_only = false;
       out = slot.listing;
       return DosError::None;
     }
@@ -279,6 +289,7 @@ DosError DirectoryCache::Get(const std::string& host_dir, std::shared_ptr<const 
     bytes_ -= SlotBytes(it->first, it->second);
   }
   it->second = Slot{listing, pass_, ++uses_};
+  it->second.name_only = need == ListingNeed::Name;
   bytes_ += SlotBytes(it->first, it->second);
   DropBeyondBudget(host_dir);
   out = std::move(listing);
@@ -306,13 +317,14 @@ void DirectoryCache::DropBeyondBudget(const std::string& just_used) {
     // same order, one after the other: the listings kept from the start of
     // one pass are those the next pass meets first, where dropping the
     // oldest would drop each listing just before the next pass needs it.
-    // A whole listing is cut to its folders first; cut ones go only when
-    // none is left whole.
+    // A whole listing is cut to its folders first, one read for a name
+    // alone before the others; cut ones go only when none is left whole.
+    const auto rank = [](const Slot& slot) { return slot.folders_only ? 2 : slot.name_only ? 0 : 1; };
     auto newest = listings_.end();
     for (auto it = listings_.begin(); it != listings_.end(); ++it) {
       if (OnTheWayTo(it->first, just_used)) continue;
-      if (newest == listings_.end() || it->second.folders_only < newest->second.folders_only ||
-          (it->second.folders_only == newest->second.folders_only && it->second.last_use > newest->second.last_use)) {
+      if (newest == listings_.end() || rank(it->second) < rank(newest->second) ||
+          (rank(it->second) == rank(newest->second) && it->second.last_use > newest->second.last_use)) {
         newest = it;
       }
     }
@@ -326,6 +338,7 @@ void DirectoryCache::DropBeyondBudget(const std::string& just_used) {
         bytes_ -= whole;
         slot.listing = std::move(folders);
         slot.folders_only = true;
+        slot.name_only = false;
         bytes_ += SlotBytes(newest->first, slot);
         continue;
       }

@@ -94,8 +94,11 @@ bool IsHiddenHostName(std::string_view host_name);
 // say) is looked at.
 bool VisibleHostEntry(int dir_fd, const char* name, unsigned char type, bool& is_directory);
 
-// What a use of a listing needs of it: every entry, or the folders alone.
-enum class ListingNeed { Whole, Folders };
+// What a use of a listing needs of it: every entry, or the folders alone;
+// or every entry for one name the host has no entry of (a label of a file
+// that is gone): a listing no later pass may need whole, the first to be
+// cut to its folders past the budget.
+enum class ListingNeed { Whole, Folders, Name };
 
 class DirectoryCache {
  public:
@@ -133,7 +136,10 @@ class DirectoryCache {
   // in the same order. Past the budget the most recently used listings are
   // cut to their folders (but for the folders on the way to the one just
   // used, which every path below them goes through), and only when every
-  // other listing is cut do the cut ones go, most recently used first. What
+  // other listing is cut do the cut ones go, most recently used first.
+  // Listings read for a name alone and not used since are cut before any
+  // other: the sort reads the folder of each label whose file is gone, and
+  // most such folders are never listed. What
   // stays whole is the first folders of the order, which the next pass
   // meets first, and every folder's folders stay for the walks through it
   // and the search for unlabelled folders. The benchmark's 20,000 files fit
@@ -146,6 +152,7 @@ class DirectoryCache {
     uint64_t checked_in_pass = 0;  // 0: not within the current pass
     uint64_t last_use = 0;
     bool folders_only = false;  // the listing was cut to its folders
+    bool name_only = false;     // read for ListingNeed::Name and not used since
   };
   // The listings beyond the memory budget are cut, then go, most recently
   // used first; the one just used and the folders on its way stay.

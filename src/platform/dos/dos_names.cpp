@@ -235,6 +235,13 @@ std::string DosUpper(std::string_view cp437) {
   return out;
 }
 
+bool IsOwnDosName(std::string_view host_name) {
+  return IsShortName(host_name) && std::all_of(host_name.begin(), host_name.end(), [](char c) {
+           const auto byte = static_cast<uint8_t>(c);
+           return byte < 0x80 && !(byte >= 'a' && byte <= 'z');
+         });
+}
+
 bool IsShortName(std::string_view cp437) {
   const size_t dot = cp437.find('.');
   const std::string_view base = cp437.substr(0, dot);

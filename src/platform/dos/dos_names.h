@@ -40,6 +40,12 @@ std::optional<std::string> ShortNameForCreate(std::string_view cp437);
 // next alias of its own sequence. A name left without a free alias after a
 // few tries (only in a folder made to collide) gets "": DOS cannot see it.
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names);
+// Whether a host name is its own DOS name whatever else its folder holds:
+// an upper-case 8.3 name of ASCII bytes. Such names claim their own names
+// first, in byte order, and every other spelling of one (a lower-case
+// letter, a byte of UTF-8) comes later in that order; an alias has no
+// such name.
+bool IsOwnDosName(std::string_view host_name);
 std::vector<std::string> AssignDosNames(std::span<const std::string_view> host_names);
 
 // How a DOS shows host names. Dos83: as DOS does (8.3 names, aliases).

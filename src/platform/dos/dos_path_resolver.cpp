@@ -50,18 +50,6 @@ std::string LookupKey(std::string_view part) {
   return DosUpper(part);
 }
 
-// A part whose bytes are the DOS name of the host entry of the same bytes,
-// whatever else the folder holds: an upper-case 8.3 name of ASCII bytes.
-// Valid 8.3 names claim their own DOS names first, in byte order of the host
-// names, and every other spelling of the same DOS name (a lower-case letter,
-// a byte of UTF-8) comes later in that order; an alias has no such name.
-bool IsOwnHostName(std::string_view part) {
-  return IsShortName(part) && std::all_of(part.begin(), part.end(), [](char c) {
-           const auto byte = static_cast<uint8_t>(c);
-           return byte < 0x80 && !(byte >= 'a' && byte <= 'z');
-         });
-}
-
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -232,7 +220,8 @@ DosError PathResolver::Walk(int drive, FolderStack& folders, std::string_view re
     // another entry's DOS name). The folders on the way, and a drive's root,
     // which every path of the drive goes through, are looked up in their
     // listings.
-    if (last && folders.size() > 1 && IsOwnHostName(part) && !cache_->HoldsWhole(dir)) {
+    const bool own_name = last && folders.size() > 1 && IsOwnDosName(part);
+    if (own_name && !cache_->HoldsWhole(dir)) {
       std::string host = JoinHostPath(dir, part);
       struct stat st;
       if (stat(host.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
@@ -243,10 +232,11 @@ DosError PathResolver::Walk(int drive, FolderStack& folders, std::string_view re
         return DosError::None;
       }
     }
-    // A folder on the way needs only its folders of the listing.
+    // A folder on the way needs only its folders of the listing; a name
+    // that could have been asked of the host needs it for that name alone.
     std::shared_ptr<const DirectoryListing> listing;
-    if (DosError error = cache_->Get(dir, listing, last ? ListingNeed::Whole : ListingNeed::Folders);
-        error != DosError::None) {
+    const ListingNeed need = !last ? ListingNeed::Folders : own_name ? ListingNeed::Name : ListingNeed::Whole;
+    if (DosError error = cache_->Get(dir, listing, need); error != DosError::None) {
       return missing_folder(error);
     }
     looked = true;

@@ -305,6 +305,37 @@ TEST_F(DirectoryCacheTest, TheCachedListingsStayWithinTheirBudget) {
   EXPECT_EQ(resolver().listings_read(), read);
 }
 
+// The sort looks into the folder of a label whose file is gone for that one
+// name; past the budget such listings are cut before any other, so that the
+// folders a later pass reads whole stay whole for the pass after it.
+TEST_F(DirectoryCacheTest, ListingsReadForAMissingNameAreCutFirst) {
+  constexpr int kGone = 14, kListed = 4, kFiles = 500;
+  const std::string long_part(90, 'n');
+  const auto make = [&](const std::string& folder) {
+    temp_.MakeDir("c/" + folder);
+    for (int i = 0; i < kFiles; ++i) Write(folder + "/" + long_part + std::to_string(i) + ".zip", "");
+    AgeDirectory(Host(folder));
+  };
+  for (int f = 0; f < kGone; ++f) make("GONE" + std::to_string(f));
+  for (int f = 0; f < kListed; ++f) make("LISTED" + std::to_string(f));
+  AgeDirectory(Host(""));
+  const auto list = [this] {
+    const DosPass pass(*dos_);
+    for (int f = 0; f < kListed; ++f) {
+      ASSERT_EQ(SearchNames(*dos_, "C:\\LISTED" + std::to_string(f) + "\\*.*", 0).size(), size_t{kFiles});
+    }
+  };
+  {
+    const DosPass sort(*dos_);
+    for (int f = 0; f < kGone; ++f) ASSERT_FALSE(Exists("C:\\GONE" + std::to_string(f) + "\\NONE.TXT"));
+  }
+  list();
+  const size_t read = resolver().listings_read();
+  list();
+  EXPECT_EQ(resolver().listings_read(), read) << "every listed folder read once";
+  EXPECT_LE(resolver().cached_bytes(), DirectoryCache::kBudgetBytes);
+}
+
 // A path's last part that is an upper-case 8.3 name is asked of the host
 // as it is, one status, when its folder's listing is not at hand; where the
 // host has no entry of those bytes, the listing answers (the name may be
