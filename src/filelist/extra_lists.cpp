@@ -15,6 +15,7 @@
 #include "filelist/new_label.h"
 #include "filelist/own_size.h"
 #include "filelist/text_list.h"
+#include "filelist/yapp_letter.h"
 #include "labels/label_file.h"
 #include "platform/exit.h"
 #include "platform/dos/dos_files.h"
@@ -31,8 +32,45 @@ struct ExtraLists::Extra {
   std::string path;
   std::string name;  // its line's name in a list
   std::unique_ptr<TextFile> file;
-  std::unique_ptr<FileSink> sink;
+  std::unique_ptr<Sink> sink;
   std::unique_ptr<ListConsumer> consumer;
+  DosError failure = DosError::None;  // given up: it is written no more
+  bool listed = false;                // the walk met it, at size 0
+};
+
+// An extra's file: its first failure gives the list up at once, and every
+// write after it is refused with that failure.
+class ExtraLists::Sink final : public ListSink {
+ public:
+  Sink(ExtraLists& lists, Extra& extra) : lists_(lists), extra_(extra) {}
+  DosError Write(std::string_view bytes) override {
+    return Own([&] { return extra_.file->Write(bytes); });
+  }
+  DosError Close() override {
+    return Own([&] { return extra_.file->Close(); });
+  }
+
+ private:
+  // A write of the list's own: a full disk there gives this list up, not
+  // the others (ExtraLists::MakeRoom).
+  template <typename Step>
+  DosError Own(Step step) {
+    if (extra_.failure != DosError::None) return extra_.failure;
+    lists_.writing_extra_ = true;
+    DosError error = DosError::None;
+    try {
+      error = step();
+    } catch (...) {
+      lists_.writing_extra_ = false;
+      throw;
+    }
+    lists_.writing_extra_ = false;
+    if (error != DosError::None) lists_.GiveUp(extra_, error);
+    return error;
+  }
+
+  ExtraLists& lists_;
+  Extra& extra_;
 };
 
 namespace {
@@ -43,9 +81,11 @@ bool IsTextList(ExtraKind kind) { return kind == ExtraKind::NewFiles || kind == 
 
 }  // namespace
 
-ExtraLists::ExtraLists(Run& run)
-    : run_(run), main_name_(NameOf(run.state.ListPath)), bulletin_(!run.state.Setting.NewFilesBulletin.empty()) {
+ExtraLists::ExtraLists(Run& run) : run_(run), main_name_(NameOf(run.state.ListPath)) {
   const Settings& settings = run.state.Setting;
+  // The new-files bulletin, posted after the run's lists, takes the walk's
+  // new files from here.
+  if (!settings.NewFilesBulletin.empty()) keeper_ = MakeNewFilesKeeper(run.state.NewFiles);
   if (!settings.NewFilesList.empty() || !settings.NewFilesFeed.empty() || !settings.NewFilesBulletin.empty()) {
     const LocalTime now = run.machine.dos().Now();
     now_ = ClockSeconds(now.year, now.month, now.day, now.hour, now.minute);
@@ -54,7 +94,9 @@ ExtraLists::ExtraLists(Run& run)
   }
 }
 
-ExtraLists::~ExtraLists() = default;
+ExtraLists::~ExtraLists() {
+  if (room_giver_set_) run_.machine.dos().SetRoomGiver(nullptr);
+}
 
 namespace {
 
@@ -114,7 +156,7 @@ void ExtraLists::Create() {
     extra->name = NameOf(want.path);
     extra->file = std::make_unique<TextFile>(dos);
     if (DosError error = extra->file->CreateReplacement(want.path); error != DosError::None) return error;
-    extra->sink = std::make_unique<FileSink>(*extra->file);
+    extra->sink = std::make_unique<Sink>(*this, *extra);
     ListSink& sink = *extra->sink;
     if (want.kind == ExtraKind::NewFiles) extra->consumer = MakeNewFilesList(sink);
     if (want.kind == ExtraKind::Utf8Twin) {
@@ -129,6 +171,9 @@ void ExtraLists::Create() {
     extras_.push_back(std::move(extra));
     return DosError::None;
   });
+  if (extras_.empty()) return;
+  dos.SetRoomGiver([this] { return MakeRoom(); });
+  room_giver_set_ = true;
 }
 
 void CheckExtraLists(Run& run) {
@@ -144,49 +189,155 @@ void ExtraLists::WarnLeft(const Extra& extra, std::string_view what, DosError er
 }
 
 // A list that failed (a full disk, most often) is never committed; what it
-// wrote is given back at once, so that the lists after it may still fit: a
-// replacement made anew removes the one before it and starts empty.
-void ExtraLists::GiveBackRoom(Extra& extra) {
+// wrote is given back at once, so that the main list, the labels and the
+// lists beside it may still fit: a replacement made anew removes the one
+// before it and starts empty.
+void ExtraLists::GiveUp(Extra& extra, DosError error) {
+  extra.failure = error;
+  WarnLeft(extra, "could not be written", error);
   // Only room is at stake: where this fails, the part written stays hidden
   // until the run ends, as it would anyway.
+  extra.file->Discard();
   IgnoreDosError(extra.file->CreateReplacement(extra.path));
   IgnoreDosError(extra.file->Close());
 }
 
-void ExtraLists::WriteAndCommit() {
-  // The new-files bulletin, posted after the run's lists, takes the walk's
-  // new files from here.
-  if (!run_.state.Setting.NewFilesBulletin.empty()) {
-    const auto kept = MakeNewFilesKeeper(run_.state.NewFiles);
-    walked_.Replay(*kept);
+bool ExtraLists::MakeRoom() {
+  // A list's own write that finds no room gives up that list alone.
+  if (writing_extra_) return false;
+  bool gave = false;
+  for (auto& extra : extras_) {
+    if (extra->failure != DosError::None) continue;
+    GiveUp(*extra, DosError::DiskWrite);
+    gave = true;
   }
-  if (extras_.empty()) return;
+  return gave;
+}
+
+template <typename Give>
+void ExtraLists::Feed(const Give& give) {
+  if (keeper_) give(*keeper_);
+  for (auto& extra : extras_) {
+    if (extra->failure == DosError::None) give(*extra->consumer);
+  }
+}
+
+void ExtraLists::Start(const ListHeader& header) {
+  const RunState& state = run_.state;
+  const bool page = std::any_of(extras_.begin(), extras_.end(), [](const auto& extra) {
+    return extra->kind == ExtraKind::Html && extra->failure == DosError::None;
+  });
+  // The directories as the walk will head them, for the page's index: the
+  // letters as the walk maps them, from the drive it starts from.
+  std::vector<std::string> fbb_paths;
+  std::vector<ListedDirectory> table;
+  if (page) {
+    const uint8_t drive_index = state.YappDriveIndex;
+    fbb_paths.reserve(static_cast<size_t>(std::max(state.DirCount, 0)));
+    for (int k = 1; k <= state.DirCount; ++k) {
+      const DirTableEntry& entry = state.DirTable[static_cast<size_t>(k)];
+      fbb_paths.push_back(ListedFbbPath(run_, MappedYappItem(run_, entry.RealPath), entry.YappPath));
+    }
+    run_.state.YappDriveIndex = drive_index;
+    for (int k = 1; k <= state.DirCount; ++k) {
+      const DirTableEntry& entry = state.DirTable[static_cast<size_t>(k)];
+      const std::string& fbb_path = fbb_paths[static_cast<size_t>(k - 1)];
+      table.push_back({entry.RealPath, fbb_path, entry.DirLabel});
+      indexed_letters_.push_back(fbb_path.empty() ? '\0' : fbb_path[0]);
+    }
+    index_at_ = static_cast<uint32_t>(HtmlHead(header).size());
+  }
+  ListHeader with_table = header;
+  with_table.directories = table;
+  Feed([&](ListConsumer& list) { list.Start(with_table); });
+}
+
+void ExtraLists::Directory(const ListedDirectory& directory) {
+  if (directories_walked_ < indexed_letters_.size()) {
+    const char letter = directory.fbb_path.empty() ? '\0' : directory.fbb_path[0];
+    if (letter != indexed_letters_[directories_walked_]) {
+      if (walked_letters_.empty()) walked_letters_ = indexed_letters_;
+      walked_letters_[directories_walked_] = letter;
+    }
+  }
+  ++directories_walked_;
+  Feed([&](ListConsumer& list) { list.Directory(directory); });
+}
+
+void ExtraLists::File(const ListedFile& file) {
+  // A list in a listed directory shows 0 until its size is written in:
+  // only then is a list worth reading through again.
+  if (file.size == 0) {
+    if (file.name == main_name_) main_listed_ = true;
+    for (auto& extra : extras_) {
+      if (file.name == extra->name) extra->listed = true;
+    }
+  }
+  Feed([&](ListConsumer& list) { list.File(file); });
+}
+
+void ExtraLists::DirectoryEnd(const DirectorySum& sum) {
+  Feed([&](ListConsumer& list) { list.DirectoryEnd(sum); });
+}
+
+void ExtraLists::ListEnd(const ListTotals& totals) {
+  Feed([&](ListConsumer& list) { list.ListEnd(totals); });
+}
+
+void ExtraLists::Finish(const std::vector<std::string>& footer) {
+  Feed([&](ListConsumer& list) { list.Finish(footer); });
+}
+
+void ExtraLists::CorrectPageIndex(Extra& page) {
+  const RunState& state = run_.state;
+  auto index = [&](const std::vector<char>& letters) {
+    std::vector<std::string> fbb_paths;
+    std::vector<ListedDirectory> table;
+    fbb_paths.reserve(letters.size());
+    for (size_t k = 0; k < letters.size(); ++k) {
+      fbb_paths.push_back(state.DirTable[k + 1].YappPath);
+      if (!fbb_paths.back().empty()) fbb_paths.back()[0] = letters[k];
+    }
+    for (const std::string& fbb_path : fbb_paths) table.push_back({{}, fbb_path, {}});
+    return HtmlIndex(table);
+  };
+  const std::string written = index(indexed_letters_);
+  if (DosError error =
+          SpliceList(run_, page.path, index_at_, static_cast<uint32_t>(written.size()), index(walked_letters_));
+      error != DosError::None) {
+    page.failure = error;
+    WarnLeft(page, "could not be written", error);
+  }
+}
+
+void ExtraLists::Commit() {
   Dos& dos = run_.machine.dos();
+  // From here on nothing of theirs is given up for room.
+  if (room_giver_set_) dos.SetRoomGiver(nullptr);
+  room_giver_set_ = false;
+  if (extras_.empty()) return;
+  for (auto& extra : extras_) {
+    if (extra->kind == ExtraKind::Html && extra->failure == DosError::None && !walked_letters_.empty()) {
+      CorrectPageIndex(*extra);
+    }
+  }
   std::vector<Extra*> written;
   for (auto& extra : extras_) {
-    walked_.Replay(*extra->consumer);
-    if (const DosError error = extra->consumer->Failure(); error == DosError::None) {
-      written.push_back(extra.get());
-    } else {
-      WarnLeft(*extra, "could not be written", error);
-      GiveBackRoom(*extra);
-    }
+    if (extra->failure == DosError::None) written.push_back(extra.get());
   }
   // Every list is closed, so each size is final: the patches below keep
   // every file's length. Only the lists the walk met are looked for.
-  const bool main_listed = walked_.ListedEmpty(main_name_);
   std::vector<ListedSize> sizes;
-  if (main_listed) sizes.push_back({run_.state.ListPath, run_.state.ListBytes});
+  if (main_listed_) sizes.push_back({run_.state.ListPath, run_.state.ListBytes});
   for (const Extra* extra : written) {
     SearchRec entry;
-    if (walked_.ListedEmpty(extra->name) &&
-        dos.FindFirst(extra->path, kAttrArchive | kAttrReadOnly, entry) == DosError::None) {
+    if (extra->listed && dos.FindFirst(extra->path, kAttrArchive | kAttrReadOnly, entry) == DosError::None) {
       sizes.push_back({extra->path, entry.size()});
     }
   }
   // The main list is the run's: a failure there ends it, as its own patch
   // does. A list beside it that cannot take the sizes is left as it was.
-  std::vector<ListedSize> others(sizes.begin() + (main_listed ? 1 : 0), sizes.end());
+  std::vector<ListedSize> others(sizes.begin() + (main_listed_ ? 1 : 0), sizes.end());
   if (!others.empty()) CheckIo(PatchListedSizes(run_, run_.state.ListPath, others));
   if (!sizes.empty()) {
     std::erase_if(written, [&](const Extra* extra) {

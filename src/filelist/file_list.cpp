@@ -191,10 +191,8 @@ void ListingPass::Directory(const DirTableEntry& entry) {
   ++run.state.DirsListed;
 
   int64_t bytes = 0;
-  std::string fbb_path = entry.YappPath;
   yapp_item_holding = MappedYappItem(run, real_path);
-  const char letter = MapYappLetter(run, yapp_item_holding, fbb_path.empty() ? '\0' : fbb_path[0]);
-  if (!fbb_path.empty()) fbb_path[0] = letter;
+  const std::string fbb_path = ListedFbbPath(run, yapp_item_holding, entry.YappPath);
   lists.Directory({real_path, fbb_path, entry.DirLabel});
   if (DosError error = WriteDebugLineUnchecked(run, {"Processing directory: ", real_path}); error != DosError::None) {
     DirectoryLogFailed(run, real_path, error);
@@ -404,9 +402,9 @@ void WriteFileList(Run& run) {
   CheckIo(labels.Close());
   lists.Finish(ReadListFooter(run));
   PatchOwnSize(run, pass.own_list_met);
-  // The main list is complete, its own size written in, before any other
-  // list writes a byte: on a disk that fills up, it has had its room.
-  extras.WriteAndCommit();
+  // The lists beside it were written as the walk went; they take their
+  // places before it.
+  extras.Commit();
   CheckIo(run.machine.dos().CommitReplacement(state.ListPath));
 }
 

@@ -87,24 +87,10 @@ class HtmlList final : public ListConsumer {
   explicit HtmlList(ListSink& sink) : out_(sink) {}
 
   void Start(const ListHeader& header) override {
-    out_.Write(
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Files of " +
-        Text(header.bbs) + "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n<header>\n" +
-        "<h1>Files of " + Text(header.bbs) + "</h1>\n<p>" + Text(header.sysop) + " SysOp of " + Text(header.bbs) +
-        "</p>\n<p>List created on <time datetime=\"" +
-        HtmlEscaped(IsoFromListTexts(header.date_text, header.time_text)) + "\">" + Text(header.date_text) + " " +
-        Text(header.time_text) + "</time></p>\n</header>\n");
+    out_.Write(HtmlHead(header));
     // The directories' index first, from the directories the page will be
     // given, so that its sections can be written as they come.
-    if (!header.directories.empty()) {
-      std::string nav = "<nav>\n<h2>Directories</h2>\n<ul>\n";
-      for (size_t k = 0; k < header.directories.size(); ++k) {
-        const std::string id = "dir-" + std::to_string(k + 1);
-        nav += "<li><a href=\"#" + id + "\">" + Text(header.directories[k].fbb_path) + "</a></li>\n";
-      }
-      out_.Write(nav + "</ul>\n</nav>\n");
-    }
+    out_.Write(HtmlIndex(header.directories));
     out_.Write("<main>\n");
     sections_.reserve(kBlockSize + kBlockSize / 8);
   }
@@ -180,6 +166,29 @@ class HtmlList final : public ListConsumer {
 };
 
 }  // namespace
+
+std::string HtmlHead(const ListHeader& header) {
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Files of " +
+         Text(header.bbs) + "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n<header>\n" +
+         "<h1>Files of " + Text(header.bbs) + "</h1>\n<p>" + Text(header.sysop) + " SysOp of " + Text(header.bbs) +
+         "</p>\n<p>List created on <time datetime=\"" +
+         HtmlEscaped(IsoFromListTexts(header.date_text, header.time_text)) + "\">" + Text(header.date_text) + " " +
+         Text(header.time_text) + "</time></p>\n</header>\n";
+}
+
+std::string HtmlIndex(std::span<const ListedDirectory> directories) {
+  if (directories.empty()) return {};
+  std::string nav = "<nav>\n<h2>Directories</h2>\n<ul>\n";
+  for (size_t k = 0; k < directories.size(); ++k) {
+    nav += "<li><a href=\"#dir-";
+    AppendNumber(nav, static_cast<int64_t>(k + 1));
+    nav += "\">";
+    AppendText(nav, directories[k].fbb_path);
+    nav += "</a></li>\n";
+  }
+  return nav + "</ul>\n</nav>\n";
+}
 
 std::unique_ptr<ListConsumer> MakeHtmlList(ListSink& sink) { return std::make_unique<HtmlList>(sink); }
 

@@ -6,6 +6,7 @@
 // from a name, a label, a description or the footer is escaped.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ namespace vorlane {
 class ListSink;
 
 std::unique_ptr<ListConsumer> MakeHtmlList(ListSink& sink);
+
+// The page's first parts, as its Start writes them: the head, and the index
+// of the directories the header names (nothing without any).
+std::string HtmlHead(const ListHeader& header);
+std::string HtmlIndex(std::span<const ListedDirectory> directories);
 
 // UTF-8 text with &, <, >, " and ' as character references.
 std::string HtmlEscaped(std::string_view utf8);

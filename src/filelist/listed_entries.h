@@ -23,16 +23,16 @@ struct ListedDirectory {
 };
 
 // What a list starts from: who keeps the BBS, when the list was made, how
-// it is drawn, and, for a list fed after the walk, every directory it will
-// be given, in their order (a list can write an index of them first).
+// it is drawn, and, for the lists beside the main one, every directory it
+// will be given, in their order (a list can write an index of them first).
 struct ListHeader {
   std::string_view bbs;
   std::string_view sysop;
   std::string_view date_text;  // "dd-mm-yyyy", as the run stamped it
   std::string_view time_text;  // "hh:mm:ss "
   const ListFrames* frames = &Cp437Frames();
-  // Empty for the list fed as the walk goes (the main list): the walk has
-  // not met them yet.
+  // From the directory table, before the walk has met them; empty for the
+  // main list, which needs none. Valid during Start alone.
   std::span<const ListedDirectory> directories;
 };
 

@@ -107,4 +107,50 @@ DosError PatchListedSizes(Run& run, std::string_view list_path, const std::vecto
   return list.Close();
 }
 
+DosError SpliceList(Run& run, std::string_view list_path, uint32_t at, uint32_t size, std::string_view text) {
+  ByteFile list(run.machine.dos());
+  if (DosError error = list.Open(list_path, FileAccess::ReadWrite); error != DosError::None) return error;
+  uint32_t end = 0;
+  if (DosError error = list.Size(end); error != DosError::None) return error;
+  const uint32_t rest = at + size;  // where what follows begins
+  if (rest > end) return DosError::InvalidFunction;
+  const auto move = [&](uint32_t from, uint32_t to, std::span<uint8_t> block) {
+    size_t got = 0;
+    if (DosError error = list.Seek(from); error != DosError::None) return error;
+    if (DosError error = list.Read(block, got); error != DosError::None) return error;
+    if (got != block.size()) return DosError::DiskRead;
+    if (DosError error = list.Seek(to); error != DosError::None) return error;
+    return list.Write(block);
+  };
+  std::array<uint8_t, kReadBlock> block;
+  const auto longer = static_cast<uint32_t>(text.size() > size ? text.size() - size : 0);
+  const auto shorter = static_cast<uint32_t>(size > text.size() ? size - text.size() : 0);
+  // Moved up from its end, or down from its start, so that no byte is
+  // overwritten before it has moved.
+  for (uint32_t done = 0; longer > 0 && done < end - rest;) {
+    const uint32_t piece = std::min<uint32_t>(kReadBlock, end - rest - done);
+    done += piece;
+    const uint32_t from = end - done;
+    if (DosError error = move(from, from + longer, std::span(block).first(piece)); error != DosError::None) {
+      return error;
+    }
+  }
+  for (uint32_t from = rest; shorter > 0 && from < end;) {
+    const uint32_t piece = std::min<uint32_t>(kReadBlock, end - from);
+    if (DosError error = move(from, from - shorter, std::span(block).first(piece)); error != DosError::None) {
+      return error;
+    }
+    from += piece;
+  }
+  if (shorter > 0) {
+    if (DosError error = list.Truncate(end - shorter); error != DosError::None) return error;
+  }
+  if (DosError error = list.Seek(at); error != DosError::None) return error;
+  if (DosError error = list.Write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+      error != DosError::None) {
+    return error;
+  }
+  return list.Close();
+}
+
 }  // namespace vorlane

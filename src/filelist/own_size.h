@@ -35,5 +35,9 @@ std::string NameOf(std::string_view path);
 // itself did. The first failure ends it and is the result, for the caller
 // to end the run with or to warn of.
 DosError PatchListedSizes(Run& run, std::string_view list_path, const std::vector<ListedSize>& sizes);
+// The size bytes at `at` of the closed list at list_path become text, what
+// follows them moved along: a list that wrote a part before it knew what
+// the part was to say. The first failure ends it and is the result.
+DosError SpliceList(Run& run, std::string_view list_path, uint32_t at, uint32_t size, std::string_view text);
 
 }  // namespace vorlane

@@ -36,4 +36,11 @@ char MapYappLetter(Run& run, int item, char letter) {
   return letter;
 }
 
+std::string ListedFbbPath(Run& run, int item, std::string_view yapp_path) {
+  std::string fbb_path(yapp_path);
+  const char letter = MapYappLetter(run, item, fbb_path.empty() ? '\0' : fbb_path[0]);
+  if (!fbb_path.empty()) fbb_path[0] = letter;
+  return fbb_path;
+}
+
 }  // namespace vorlane

@@ -2,6 +2,7 @@
 // The FBB drive letter of a directory in the list and in its files' YAPP
 // names.
 
+#include <string>
 #include <string_view>
 
 namespace vorlane {
@@ -17,5 +18,8 @@ char MapYappLetter(Run& run, std::string_view real_path, char letter);
 // what MapYappLetter makes of it.
 int MappedYappItem(const Run& run, std::string_view real_path);
 char MapYappLetter(Run& run, int item, char letter);
+// A directory's YAPP path as the lists' heads show it: its first letter
+// what MapYappLetter makes of it with the item.
+std::string ListedFbbPath(Run& run, int item, std::string_view yapp_path);
 
 }  // namespace vorlane

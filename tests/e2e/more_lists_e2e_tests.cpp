@@ -390,5 +390,94 @@ TEST(MoreListsEndToEnd, AFailingStepOfAListLeavesYesterdaysFile) {
   }
 }
 
+// A write of the main list or of the labels that finds the disk full has
+// the lists beside it give way, each with its warning and yesterday's file
+// left, and is tried once more: the run goes on with the main list and the
+// labels whole. A list's own write that finds the disk full gives up that
+// list alone.
+TEST(MoreListsEndToEnd, AWriteThatFindsNoRoomHasTheOtherListsGiveWay) {
+  SamplePlace place;
+  place.FreshCopy();
+  ASSERT_EQ(place.Run().exit_code, 0);
+  const std::string classic = MaskList(place.Read("c/YAPP/ALLFILES.TXT").value_or(""));
+  const std::pair<std::string, std::string> lists[] = {
+      {"NewFilesList", "NEW.TXT"}, {"Utf8List", "LIST.UTF"}, {"HtmlList", "LIST.HTM"}, {"JsonList", "LIST.JSN"}};
+  auto prepare = [&] {
+    place.FreshCopy();
+    AddSettings(place,
+                "NewFilesList = C:\\FBB\\NEW.TXT\r\nUtf8List = C:\\FBB\\LIST.UTF\r\n"
+                "HtmlList = C:\\FBB\\LIST.HTM\r\nJsonList = C:\\FBB\\LIST.JSN\r\n");
+    for (const auto& [setting, name] : lists) std::ofstream(place.Host("c/FBB/" + name)) << "yesterday";
+  };
+  prepare();
+  const std::string trace_path = place.dir().Path("trace");
+  ASSERT_EQ(place.Run("", {{"VORLANE_FAULT_TRACE", trace_path}}).exit_code, 0);
+  const size_t labels = place.Read("c/FBB/SYSTEM/YAPPLBL.DAT").value_or("").size();
+  const std::vector<std::string> trace = SplitLines(testing::ReadHostFile(trace_path).value_or(""), "\n");
+  auto first_write = [&trace](const std::string& subject) -> size_t {
+    size_t nth = 0;
+    for (const std::string& line : trace) {
+      if (line.rfind("write ", 0) != 0) continue;
+      ++nth;
+      if (line.ends_with(" " + subject)) return nth;
+    }
+    return 0;
+  };
+  const struct {
+    std::string file;
+    std::string given_up;  // the one list that gives way; empty: all of them
+  } cases[] = {{"C:\\YAPP\\ALLFILES.TXT", ""}, {"C:\\FBB\\SYSTEM\\YAPPLBL.DAT", ""}, {"C:\\FBB\\LIST.JSN", "LIST.JSN"}};
+  for (const auto& c : cases) {
+    const size_t nth = first_write(c.file);
+    ASSERT_GT(nth, 0u) << c.file;
+    prepare();
+    const auto result = place.Run("write:" + std::to_string(nth) + ":101");
+    ASSERT_EQ(result.exit_code, 0) << c.file << ": " << result.err;
+    EXPECT_EQ(MaskList(place.Read("c/YAPP/ALLFILES.TXT").value_or("")), classic) << c.file;
+    EXPECT_EQ(place.Read("c/FBB/SYSTEM/YAPPLBL.DAT").value_or("").size(), labels) << c.file;
+    for (const auto& [setting, name] : lists) {
+      const bool gives_way = c.given_up.empty() || c.given_up == name;
+      const std::string warning =
+          setting + " C:\\FBB\\" + name + " could not be written (DOS error 101): it is left as it was";
+      EXPECT_EQ(result.err.find(warning) != std::string::npos, gives_way) << c.file << ": " << result.err;
+      EXPECT_EQ(place.Read("c/FBB/" + name) == "yesterday", gives_way) << c.file << ": " << name;
+    }
+  }
+}
+
+// The web page's index is written before the walk, from the directory
+// table; a directory outside every YAPP item of its own takes the drive
+// the walk last chose, which a new label can move (here UTIL's, made under
+// the first item's drive A:, where the table's order gives B:). The index
+// has the heads the walk gave, as the sections and the main list do.
+TEST(MoreListsEndToEnd, TheWebPagesIndexHasTheHeadsTheWalkGave) {
+  Installation bbs;
+  bbs.InitSrv("PI8ZEB", "C:\\FBB\\SYSTEM", "C:\\FBB\\YAPP\\,C:\\FBB\\YAPP\\UTIL\\", "PA3SYS");
+  bbs.dir().WriteFile("c/FBB/VORLANE.CFG",
+                      "C:\\FBB\\ALLFILES.TXT\r\nC:\\FBB\\FOOTER.TXT\r\nNo description\r\nY\r\n"
+                      "HtmlList = C:\\FBB\\ALLFILES.HTM\r\n");
+  bbs.File("c/FBB/FOOTER.TXT", "73 de PA3SYS\r\n");
+  std::vector<LabelSpec> labels;
+  for (const char* name : {"A", "B", "C", "D"}) {
+    labels.push_back({std::string("A:\\") + name + ".TXT", "Label"});
+    bbs.File(std::string("c/FBB/YAPP/") + name + ".TXT", "x");
+  }
+  bbs.Labels("c/FBB/SYSTEM", labels);
+  bbs.File("c/FBB/YAPP/UTIL/NEW.TXT", "new");
+  bbs.File("c/FBB/YAPP/UTIL/SUB/OLD.TXT", "old");
+  const auto result = bbs.Run();
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string list = bbs.dir().ReadFile("c/FBB/ALLFILES.TXT");
+  ASSERT_NE(list.find("A:\\SUB"), std::string::npos) << list;
+  const std::string page = bbs.dir().ReadFile("c/FBB/ALLFILES.HTM");
+  std::vector<std::string> indexed, headed;
+  const std::regex entry("<li><a href=\"#dir-[0-9]+\">([^<]*)</a></li>"),
+      head("<h2><a href=\"#dir-[0-9]+\">([^<]*)</a></h2>");
+  for (std::sregex_iterator it(page.begin(), page.end(), entry), end; it != end; ++it) indexed.push_back((*it)[1]);
+  for (std::sregex_iterator it(page.begin(), page.end(), head), end; it != end; ++it) headed.push_back((*it)[1]);
+  EXPECT_EQ(indexed, (std::vector<std::string>{"B:\\", "B:\\", "A:\\SUB"}));
+  EXPECT_EQ(indexed, headed);
+}
+
 }  // namespace
 }  // namespace vorlane

@@ -1,16 +1,18 @@
 // A disk that fills up, end to end, on a file system of a fixed size (a
 // tmpfs of a few hundred KB): the main list is the job, the other lists are
-// extras. On the smallest disk that takes the main list alone, a run with
-// every other list on still writes the main list, byte for byte as without
-// them, and warns of each list that found no room; on a disk one page
-// smaller the run ends with the main list's disk write error, and the
-// message names the main list.
+// extras, written beside it as the walk goes. On the smallest disk that
+// takes the main list alone, a run with every other list on still writes
+// the main list, byte for byte as without them, and the same labels, and
+// warns of each list that gave way; on a disk one page smaller the run ends
+// with the main list's disk write error, and the message names the main
+// list.
 
 #include <gtest/gtest.h>
 
 #include <sys/statvfs.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "support/run_binary.h"
@@ -31,6 +33,7 @@ struct DiskRun {
   size_t installed_pages = 0;  // what the installation takes before the run
   BinaryResult result;
   std::string list;  // without its creation time; empty when there is none
+  std::string labels;
   bool any_other_list = false;
 };
 
@@ -76,6 +79,7 @@ DiskRun RunOnDisk(size_t pages, bool other_lists) {
     run.result = testing::RunVorlaneBinary(binary);
     if (dir.Exists("disk/c/YAPP/ALLFILES.TXT"))
       run.list = WithoutCreationTime(dir.ReadFile("disk/c/YAPP/ALLFILES.TXT"));
+    run.labels = dir.ReadFile("disk/c/FBB/SYSTEM/YAPPLBL.DAT");
     for (const char* name : {"NEWFILES.TXT", "ALLFILES.UTF", "ALLFILES.HTM", "ALLFILES.JSN"}) {
       run.any_other_list = run.any_other_list || dir.Exists(std::string("disk/c/FBB/") + name);
     }
@@ -107,6 +111,7 @@ TEST(SmallDiskEndToEnd, TheMainListHasItsRoomBeforeTheOtherListsTakeAny) {
   const DiskRun with_others = RunOnDisk(enough, true);
   EXPECT_EQ(with_others.result.exit_code, 0) << with_others.result.err;
   EXPECT_TRUE(with_others.list == alone.list) << "the main list, byte for byte as without the others";
+  EXPECT_TRUE(with_others.labels == alone.labels) << "every new label, as without the others";
   EXPECT_EQ(with_others.result.err.find("vorlane: writing"), std::string::npos) << with_others.result.err;
   for (const char* list : kOtherLists) {
     EXPECT_NE(with_others.result.err.find(std::string("vorlane: warning: ") + list +
@@ -124,8 +129,15 @@ TEST(SmallDiskEndToEnd, TheMainListHasItsRoomBeforeTheOtherListsTakeAny) {
   EXPECT_NE(short_of_room.result.err.find("\nRun-Time Error 101: Disk write error.\n"), std::string::npos);
   EXPECT_NE(short_of_room.result.err.find("vorlane: writing: C:\\YAPP\\ALLFILES.TXT ("), std::string::npos)
       << short_of_room.result.err;
-  for (const char* name : {"NEWFILES.TXT", "ALLFILES.UTF", "ALLFILES.HTM", "ALLFILES.JSN"}) {
-    EXPECT_EQ(short_of_room.result.err.find(name), std::string::npos) << short_of_room.result.err;
+  // The other lists gave way before it: each is named by its warning alone.
+  std::istringstream lines(short_of_room.result.err);
+  for (std::string line; std::getline(lines, line);) {
+    for (const char* list : kOtherLists) {
+      const std::string_view path = std::string_view(list).substr(std::string_view(list).find(' ') + 1);
+      if (line.find(path) == std::string::npos) continue;
+      EXPECT_EQ(line, std::string("vorlane: warning: ") + list +
+                          " could not be written (DOS error 101): it is left as it was");
+    }
   }
   EXPECT_TRUE(short_of_room.list.empty()) << "no list of the run's own: the sample has none before it";
   EXPECT_FALSE(short_of_room.any_other_list);

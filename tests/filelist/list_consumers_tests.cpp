@@ -1,7 +1,6 @@
 // The lists as consumers of the walk's values, each fed alone, without a
-// machine: the web page, the JSON document, the text lists, the fan-out
-// that feeds them and the record that feeds the lists written after the
-// main one.
+// machine: the web page, the JSON document, the text lists and the fan-out
+// that feeds them.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,6 @@
 #include "filelist/html_list.h"
 #include "filelist/json_list.h"
 #include "filelist/list_fan_out.h"
-#include "filelist/list_recording.h"
 #include "filelist/list_writer.h"
 #include "filelist/new_files_list.h"
 #include "filelist/text_list.h"
@@ -112,7 +110,7 @@ TEST(HtmlListTest, ThePartsOfASmallWalkInTheirOrder) {
   StringSink sink;
   const std::unique_ptr<ListConsumer> html = MakeHtmlList(sink);
   ListHeader header = Header();
-  header.directories = kDirectories;  // fed after the walk: its index comes first
+  header.directories = kDirectories;  // known before the walk: its index comes first
   FeedWalk(*html, header);
   EXPECT_EQ(html->Failure(), DosError::None);
   EXPECT_EQ(sink.closes, 1);
@@ -234,33 +232,6 @@ class LoggedList final : public ListConsumer {
   std::string log;
   DosError failure = DosError::None;
 };
-
-// The record gives a list fed after the walk every value the walk gave,
-// in order, and the directory table in its header.
-TEST(ListRecordingTest, AReplayIsTheWalkWithItsDirectoryTable) {
-  LoggedList live, replayed;
-  ListRecording recording;
-  ListFanOut lists;
-  lists.Add(live);
-  lists.Add(recording);
-  FeedWalk(lists);
-  recording.Replay(replayed);
-
-  const std::string walk =
-      "directory C:\\YAPP\\ A:\\ Root & <more>\n"
-      "file A.ZIP 1234 1997 Say \"hi\" \\ caf\x82 label new\n"
-      "file B.TXT 0 1996 Normal ASCII text file. generated\n"
-      "sum 1234 2 5000000\n"
-      "directory C:\\YAPP\\EMPTY\\ A:\\EMPTY\\ \n"
-      "sum 0 0 5000000\n"
-      "totals 2 2 1234\n"
-      "finish 2\n";
-  EXPECT_EQ(live.log, "start PI8ZEB 15-07-1997 0 directories\n" + walk);
-  EXPECT_EQ(replayed.log, "start PI8ZEB 15-07-1997 2 directories\n  table A:\\\n  table A:\\EMPTY\\\n" + walk);
-  EXPECT_TRUE(recording.ListedEmpty("B.TXT"));
-  EXPECT_FALSE(recording.ListedEmpty("A.ZIP"));  // not of size 0
-  EXPECT_FALSE(recording.ListedEmpty("B.TX"));
-}
 
 TEST(ListFanOutTest, TheFirstFailureInTheListsOrder) {
   LoggedList first, second;

@@ -79,5 +79,24 @@ TEST(PatchOwnSizeTest, OnlyTheFirstMatchingLineAndOnlyAnExactName) {
   EXPECT_EQ(unlisted.after, unlisted.before);
 }
 
+// A part written before its text was known becomes that text, what follows
+// it moved up or down whole, across many blocks of the file.
+TEST(SpliceListTest, ThePartBecomesTheTextAndTheRestFollowsIt) {
+  std::string rest;
+  for (int i = 0; rest.size() < 20000; ++i) rest += std::to_string(i) + ",";
+  const struct {
+    std::string part, text;
+  } cases[] = {{"B:\\SUB", "A:\\SUB"}, {"B:\\SUB", "\xC3\xA9:\\SUB"}, {"\xC3\xA9:\\SUB", "B:\\SUB"}, {"long part", ""}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.WriteFile("FBB/LIST.HTM", "head" + c.part + rest);
+    MachineOptions options;
+    options.drives.Map('C', dir.path());
+    TestRun t(std::move(options));
+    EXPECT_EQ(SpliceList(t.run, "C:\\FBB\\LIST.HTM", 4, static_cast<uint32_t>(c.part.size()), c.text), DosError::None);
+    EXPECT_TRUE(dir.ReadFile("FBB/LIST.HTM") == "head" + c.text + rest) << c.part << " -> " << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace vorlane

@@ -334,17 +334,25 @@ DosError Dos::Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read) {
 }
 
 DosError Dos::Write(int handle, std::span<const uint8_t> data) {
+  size_t written = 0;
+  const DosError error = WriteOnce(handle, data, written);
+  if (error != DosError::DiskWrite || !RoomGiven()) return error;
+  return WriteOnce(handle, data, written);
+}
+
+DosError Dos::WriteOnce(int handle, std::span<const uint8_t> data, size_t& written) {
   return EnterOnHandle(DosOperation::Write, handle, Entry::IdleAndFault, [&](OpenFile& file) {
     if (file.access == FileAccess::Read) return DosError::AccessDenied;
     // DOS writes a zero-length block to cut the file at the position;
     // nothing here asks for that, so an empty write writes nothing.
-    if (file.position + data.size() > kLargestDosPosition) return DosError::DiskWrite;
-    size_t written = 0;
+    if (file.position + (data.size() - written) > kLargestDosPosition) return DosError::DiskWrite;
+    const size_t before = written;
     // What was written stays written, as with a seek and a write.
-    const auto advance = [&] { file.position += written; };
+    const auto advance = [&] { file.position += written - before; };
+    const uint64_t start = file.position;
     while (written < data.size()) {
       const ssize_t n =
-          pwrite(file.fd, data.data() + written, data.size() - written, static_cast<off_t>(file.position + written));
+          pwrite(file.fd, data.data() + written, data.size() - written, static_cast<off_t>(start + (written - before)));
       if (n < 0) {
         if (errno == EINTR) continue;
         advance();
@@ -361,6 +369,18 @@ DosError Dos::Write(int handle, std::span<const uint8_t> data) {
     return DosError::None;
   });
 }
+
+bool Dos::RoomGiven() {
+  if (!impl_->room_giver || impl_->giving_room) return false;
+  impl_->giving_room = true;
+  struct Done {
+    bool& giving;
+    ~Done() { giving = false; }
+  } done{impl_->giving_room};
+  return impl_->room_giver();
+}
+
+void Dos::SetRoomGiver(RoomGiver giver) { impl_->room_giver = std::move(giver); }
 
 namespace {
 
@@ -396,6 +416,14 @@ bool EndsAt(int fd, off_t size) {
 }  // namespace
 
 DosError Dos::Append(int handle, std::span<const uint8_t> data, uint32_t& at) {
+  // A failed append is taken back (or left behind what followed it): the
+  // second try is the whole append again, at the end as it is then.
+  const DosError error = AppendOnce(handle, data, at);
+  if (error != DosError::DiskWrite || !RoomGiven()) return error;
+  return AppendOnce(handle, data, at);
+}
+
+DosError Dos::AppendOnce(int handle, std::span<const uint8_t> data, uint32_t& at) {
   at = 0;
   return EnterOnHandle(DosOperation::Write, handle, Entry::IdleAndFault, [&](OpenFile& file) {
     if (file.access == FileAccess::Read) return DosError::AccessDenied;

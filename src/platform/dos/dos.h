@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -213,6 +214,14 @@ class Dos {
   // follows what is left. Works while the run ends (no break check), like
   // Close.
   DosError Truncate(int handle, uint32_t size);
+  // What gives room back when a write or an append fails for want of it
+  // (DiskWrite: a full disk, a quota, a file-size limit): the run's extra
+  // lists, which make way for the main list and the labels. It is called
+  // between DOS calls and may make some of its own; when it says it gave
+  // room back, the write is tried once more from where it stopped, and the
+  // second failure is the one that counts. None is the default (and ends it).
+  using RoomGiver = std::function<bool()>;
+  void SetRoomGiver(RoomGiver giver);
   // The stamp of an open file, and of the file a path names now; neither
   // waits, like Size, and neither is a failure a message names: the label
   // file's recovery looks at files that are not there (dos_stamps.cpp).
@@ -427,6 +436,11 @@ class Dos {
   DosError StartSearch(std::string_view pattern, uint8_t attributes, SearchRec& rec, SearchLook look);
   DosError NextMatch(SearchRec& rec);
   DosError CreateNamed(const FileName& name, int& handle);
+  // One attempt of Write from data[written] on; written grows by what it wrote.
+  DosError WriteOnce(int handle, std::span<const uint8_t> data, size_t& written);
+  DosError AppendOnce(int handle, std::span<const uint8_t> data, uint32_t& at);
+  // Whether the room giver gave room back (never from within itself).
+  bool RoomGiven();
   int64_t HostFreeSpace(uint8_t drive);
   void ReleaseMemory();
 

@@ -233,6 +233,11 @@ DosError TextFile::Close() {
   return flushed != DosError::None ? flushed : closed;
 }
 
+void TextFile::Discard() {
+  end_ = 0;
+  CloseQuietly();
+}
+
 // ---- RecordFile ----
 
 RecordFile::~RecordFile() { CloseUnbuffered(dos_, handle_); }
@@ -386,6 +391,11 @@ DosError ByteFile::Size(uint32_t& size) {
 DosError ByteFile::Write(std::span<const uint8_t> data) {
   if (handle_ < 0) return DosError::FileNotOpen;
   return dos_.Write(handle_, data);
+}
+
+DosError ByteFile::Truncate(uint32_t size) {
+  if (handle_ < 0) return DosError::FileNotOpen;
+  return dos_.Truncate(handle_, size);
 }
 
 DosError ByteFile::Close() {

@@ -45,6 +45,8 @@ class TextFile {
   DosError Write(std::string_view text);
   DosError WriteLine(std::string_view text);  // text, CR, LF
   DosError Close();                           // writes what is buffered
+  // Closes without writing what is buffered: a file given up.
+  void Discard();
 
  private:
   DosError StartWriting(DosError opened, int handle, size_t buffer_size);
@@ -127,6 +129,7 @@ class ByteFile {
   DosError Position(uint32_t& position);
   DosError Size(uint32_t& size);
   DosError Write(std::span<const uint8_t> data);  // in place
+  DosError Truncate(uint32_t size);               // cut at size, the position there
   DosError Close();
 
  private:

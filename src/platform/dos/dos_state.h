@@ -40,6 +40,8 @@ struct Dos::Impl {
   HandleTable handles{kMaxOpenFiles};
   DosFaults faults;
   ReplacementTable replacements;             // files written to take another's place
+  Dos::RoomGiver room_giver;                 // none: a write that finds no room fails
+  bool giving_room = false;                  // the room giver is at work
   std::vector<HostFolderLock> folder_locks;  // held until the Dos ends
 
   std::string program_host_path;

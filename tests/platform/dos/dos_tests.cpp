@@ -178,6 +178,54 @@ TEST_F(DosHandlesTest, WriteBeyondTheDiskReportsDiskWrite) {
   EXPECT_EQ(Read("FULL.DAT").size(), 1000u) << "what fitted reached the disk";
 }
 
+// A write or an append that finds no room asks the room giver once; when it
+// gave room back, the write goes on from where it stopped (an append, taken
+// back, goes again whole), and a second failure is the answer. The file-size
+// limit stands in for the disk, and raising it for the room given back.
+TEST_F(DosHandlesTest, AWriteThatFindsNoRoomIsTriedOnceMoreWhenRoomIsGiven) {
+  const struct {
+    bool append;
+    bool gives;
+    rlim_t room;  // the limit after the giver
+    int error;
+    size_t size;  // of the file after the write
+  } cases[] = {{false, true, 10000, 0, 4000},
+               {true, true, 10000, 0, 4000},
+               {false, false, 10000, 101, 1000},
+               {true, false, 10000, 101, 0},
+               {false, true, 2000, 101, 2000}};
+  std::vector<uint8_t> data(4000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i % 251);
+  for (const auto& c : cases) {
+    std::filesystem::remove(Host("FULL.DAT"));
+    const int code = ExitCodeInChild([&] {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = 1000;
+      setrlimit(RLIMIT_FSIZE, &limit);
+      int calls = 0;
+      dos_->SetRoomGiver([&] {
+        ++calls;
+        limit.rlim_cur = c.room;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return c.gives;
+      });
+      int handle = -1;
+      if (dos_->Create("C:\\FULL.DAT", handle) != DosError::None) return 255;
+      uint32_t at = 0;
+      const DosError error = c.append ? dos_->Append(handle, data, at) : dos_->Write(handle, data);
+      IgnoreDosError(dos_->Close(handle));
+      return calls == 1 ? ErrorNumber(error) : 254;
+    });
+    const std::string which = std::string(c.append ? "append" : "write") + (c.gives ? ", room given" : "");
+    EXPECT_EQ(code, c.error) << which;
+    const std::string file = Read("FULL.DAT");
+    EXPECT_EQ(file.size(), c.size) << which;
+    EXPECT_TRUE(file == std::string(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(file.size()))) << which;
+  }
+}
+
 TEST_F(DosHandlesTest, BreakEndsTheRunAtTheNextFileCall) {
   Write("F.TXT", "x");
   RequestBreak();
