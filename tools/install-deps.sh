@@ -5,7 +5,8 @@
 #
 #   tools/install-deps.sh [GROUP...]    (default: build)
 #
-#   build     the program (make build): zlib and libarchive
+#   build     the program (make build): zlib, and libarchive with the liblzma
+#             and libbz2 it is linked with
 #   window    the window display's SDL2, which the build uses when it is there
 #             and goes without otherwise (make build tries it and carries on)
 #   test      the tests (make test), with the X server and tools the window's
@@ -25,7 +26,7 @@ set -euo pipefail
 
 packages_for() {
   case "$1" in
-    build) echo "cmake make g++ zlib1g-dev libarchive-dev" ;;
+    build) echo "cmake make g++ zlib1g-dev libarchive-dev liblzma-dev libbz2-dev" ;;
     window) echo "libsdl2-dev" ;;
     test) echo "pkg-config fbb libgtest-dev libgmock-dev libvterm-dev tmux libpng-dev libx11-dev libsdl2-dev xvfb xdotool zip p7zip-full xz-utils bzip2 chromium python3-jsonschema python3-feedparser" ;;
     bench) echo "libbenchmark-dev libarchive-dev p7zip-full" ;;

@@ -1,9 +1,12 @@
 #pragma once
-// libarchive, loaded at its first use: only a run whose settings hand an
-// archive to it (MoreArchives, or ArchiveText for an LZH) maps it, with the
-// libxml2, ICU and the compressors it brings along. The classic run starts
-// without any of them. Its headers come from the package CMake finds; its
-// functions are looked up by name.
+// libarchive, for the runs whose settings hand an archive to it
+// (MoreArchives, or ArchiveText for an LZH). Linked into the program with
+// the two decompressors it needs here, liblzma and libbz2
+// (libarchive_linked.cpp, VORLANE_STATIC_LIBARCHIVE): a run then brings
+// none of the libxml2, ICU and shared C++ runtime the shared library pulls
+// in. Otherwise loaded at its first use (libarchive_loaded.cpp), its
+// functions looked up by name, so that the classic run never maps it. Its
+// headers come from the package CMake finds.
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -42,6 +45,14 @@ namespace vorlane {
   X(archive_entry_filetype)
 // clang-format on
 
+// Whether this build links libarchive in (else it loads it at its first
+// use).
+#if defined(VORLANE_LIBARCHIVE_LINKED)
+inline constexpr bool kLibArchiveLinked = true;
+#else
+inline constexpr bool kLibArchiveLinked = false;
+#endif
+
 struct LibArchive {
 // The name stands as a declarator here, where parentheses cannot go.
 #define VORLANE_LIBARCHIVE_POINTER(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
@@ -49,10 +60,10 @@ struct LibArchive {
 #undef VORLANE_LIBARCHIVE_POINTER
 };
 
-// The library, loaded at the first call and kept (libarchive.so.13, the
-// name of every release since 3.0, else the development link
-// libarchive.so); nullptr with the reason in `why` when it cannot be
-// loaded or lacks a function. Tried once per process.
+// The library's functions. Where it is loaded: at the first call, and kept
+// (libarchive.so.13, the name of every release since 3.0, else the
+// development link libarchive.so); nullptr with the reason in `why` when it
+// cannot be loaded or lacks a function. Tried once per process.
 const LibArchive* LoadLibArchive(std::string& why);
 
 }  // namespace vorlane

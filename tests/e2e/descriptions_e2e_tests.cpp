@@ -20,6 +20,7 @@
 #include <regex>
 #include <sstream>
 
+#include "describe/libarchive_library.h"
 #include "filelist/new_label.h"
 #include "labels/label_record.h"
 #include "support/installation.h"
@@ -272,9 +273,10 @@ TEST(DescriptionsEndToEnd, LibArchiveIsLoadedOnlyByARunThatHandsItAnArchive) {
     const std::string libraries = LibrariesOfARun(bbs);
     // The loader spoke: the program's own zlib is in its words.
     EXPECT_NE(libraries.find("file=libz.so.1"), std::string::npos) << c.settings;
-    EXPECT_EQ(libraries.find("libarchive") != std::string::npos, c.loaded) << c.settings;
+    // A build with libarchive linked in never loads the shared library.
+    EXPECT_EQ(libraries.find("libarchive") != std::string::npos, c.loaded && !kLibArchiveLinked) << c.settings;
   }
-  // Nor is the program linked with it.
+  // Nor is the program linked with the shared library.
   FILE* ldd = popen(("ldd '" + std::string(VORLANE_BINARY) + "'").c_str(), "r");
   ASSERT_NE(ldd, nullptr);
   std::string needed;
@@ -308,6 +310,13 @@ TEST(DescriptionsEndToEnd, WithoutLibArchiveItsFilesAreDescribedAsWithoutTheSett
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.err, "");
 
+  if (kLibArchiveLinked) {
+    // A build with libarchive linked in never looks at the shared library.
+    EXPECT_EQ(Masked(bbs.dir().ReadFile("c/FBB/YAPP/ALLFILES.TXT")), Masked(ExpectedList("descriptions")));
+    EXPECT_EQ(bbs.dir().ReadFile("VORLANE.LOG").find("libarchive"), std::string::npos);
+    EXPECT_EQ(bbs.Run({"--check"}, VORLANE_BINARY, without).out.find("libarchive"), std::string::npos);
+    return;
+  }
   // The list with the settings on, but for the files libarchive reads:
   // those as with the settings off (the LZH without its DIZ).
   std::vector<std::string> expected = Lines(ExpectedList("descriptions"));

@@ -70,7 +70,7 @@ TEST(SharedLibrary, LibArchiveIsMappedAtItsFirstLoadOnly) {
   std::string why;
   const LibArchive* library = LoadLibArchive(why);
   ASSERT_NE(library, nullptr) << why;
-  EXPECT_TRUE(Mapped("libarchive"));
+  EXPECT_EQ(Mapped("libarchive"), !kLibArchiveLinked);  // linked in: never mapped
   EXPECT_NE(library->archive_read_new, nullptr);
   EXPECT_EQ(LoadLibArchive(why), library);  // kept: loaded once
 }
