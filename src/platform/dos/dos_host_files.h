@@ -1,7 +1,8 @@
 #pragma once
 // Host file operations the DOS services share: a rename that never replaces,
-// a folder's flush, and a complete copy that appears under its name only
-// when it is whole. Each returns 0 or the host's errno.
+// a folder's flush (alone, or beside a file's), and a complete copy that
+// appears under its name only when it is whole. Each returns 0 or the
+// host's errno.
 
 #include <string>
 #include <string_view>
