@@ -76,7 +76,9 @@ void RotateLabelFiles(Run& run, const FileStamp& read, bool backup) {
   // it; by the old file's second name, which nothing writes again. The
   // labels it keeps are on the disk as YAPPLBL.OLD: it is not flushed.
   if (backup) KeepLabelBackup(run, kOldLabelFileName);
-  CheckIo(dos.CommitDirectory(folder));
+  // Flushed with the list, before the list takes its place: until then a
+  // power cut leaves the previous labels, whole, as YAPPLBL.DAT.
+  CheckIo(dos.CommitDirectoryLater(folder));
   CatchUpLabels(run, read);
 }
 

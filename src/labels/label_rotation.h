@@ -4,8 +4,10 @@
 // a power cut): YAPPLBL.NEW is on the disk already; YAPPLBL.OLD becomes a
 // second name of the current YAPPLBL.DAT (a copy where there are no links);
 // YAPPLBL.NEW is renamed over YAPPLBL.DAT in one step; the old file is kept
-// as a backup (one more name of it: label_backups); the folder is flushed. A stop before the last rename leaves the
-// previous labels in YAPPLBL.DAT, one after it the new ones.
+// as a backup (one more name of it: label_backups); the folder's flush is
+// put off until the list's (Dos::CommitDirectoryLater). A stop before the
+// last rename leaves the previous labels in YAPPLBL.DAT, one after it the
+// new ones.
 
 #include "platform/dos/dos.h"
 

@@ -45,12 +45,10 @@ Machine::Machine(MachineOptions options) {
   for (auto& [name, value] : options.environment) dos_->SetEnvironment(name, value);
   if (!options.own_file_folder) {
     dos_->SetOwnFileFolder({});  // nowhere: every own file is refused
-  } else if (!options.own_file_folder->empty()) {
-    dos_->SetOwnFileFolder(*options.own_file_folder);
-    own_file_folder_ = CanonicalHostPath(*options.own_file_folder).value_or(*options.own_file_folder);
   } else {
-    const std::string beside = HostParent(options.program_host_path);
-    own_file_folder_ = CanonicalHostPath(beside).value_or(beside);
+    // Beside the executable unless chosen: the folder the Dos resolved.
+    if (!options.own_file_folder->empty()) dos_->SetOwnFileFolder(*options.own_file_folder);
+    own_file_folder_ = dos_->OwnFileFolder();
   }
   dos_->SetFreeMemory(options.free_memory);
   import_lock_wait_ms_ = options.import_lock_wait_ms;

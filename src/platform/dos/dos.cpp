@@ -12,6 +12,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
@@ -93,6 +94,8 @@ Dos::~Dos() {
   // Whatever ended the run before a replacement was committed: the file it
   // was to replace stays as it was.
   impl_->replacements.DiscardAll();
+  // What a failed run put off is flushed all the same.
+  CommitPutOffDirectories();
   ReleaseMemory();
 }
 
@@ -115,6 +118,8 @@ void Dos::SetOwnFileFolder(const std::string& host_dir) {
 }
 
 bool Dos::OwnFileFolderChosen() const { return impl_->own_file_folder_chosen; }
+
+const std::string& Dos::OwnFileFolder() const { return impl_->own_file_folder; }
 
 std::string Dos::ProgramPath() const {
   const std::string dir = HostParent(impl_->program_host_path);
@@ -598,6 +603,27 @@ DosError Dos::CommitDirectory(std::string_view path) {
     }
     return DosError::None;
   });
+}
+
+DosError Dos::CommitDirectoryLater(std::string_view path) {
+  return Enter({.operation = DosOperation::Commit, .path = path}, [&] {
+    ResolvedPath resolved;
+    if (DosError error = ResolveName({path}, resolved); error != DosError::None) return error;
+    if (!resolved.exists || !resolved.is_directory) return DosError::PathNotFound;
+    std::vector<std::string>& put_off = impl_->put_off_commits;
+    if (std::find(put_off.begin(), put_off.end(), resolved.host_path) == put_off.end()) {
+      put_off.push_back(resolved.host_path);
+    }
+    return DosError::None;
+  });
+}
+
+int Dos::CommitPutOffDirectories() {
+  for (const std::string& folder : impl_->put_off_commits) {
+    if (int error = SyncHostFolder(folder); error != 0 && impl_->put_off_error == 0) impl_->put_off_error = error;
+  }
+  impl_->put_off_commits.clear();
+  return impl_->put_off_error;
 }
 
 DosError Dos::CheckFolderWritable(std::string_view path) {

@@ -172,6 +172,8 @@ class Dos {
   // files, also when the executable's folder lies on a drive.
   void SetOwnFileFolder(const std::string& host_dir);
   bool OwnFileFolderChosen() const;
+  // The host folder of the program's own files, as resolved (empty: none).
+  const std::string& OwnFileFolder() const;
   int ParamCount() const;
   std::string ParamStr(int index) const;            // 1-based; empty beyond the count
   std::string GetEnv(std::string_view name) const;  // empty when unset
@@ -247,6 +249,13 @@ class Dos {
   DosError Delete(std::string_view path);
   DosError Rename(std::string_view from, std::string_view to);
   DosError CommitDirectory(std::string_view path);  // flush a directory's entries
+  // The same flush, put off: the directory is looked up and the call's
+  // fault asked now, the flush made by the next CommitReplacement between
+  // the replacement's own flush and its rename (on a journalling file
+  // system the replacement's flush has then taken the directory's entries
+  // to the disk already), else when the Dos ends. A put-off flush that
+  // fails fails that commit and every later one.
+  DosError CommitDirectoryLater(std::string_view path);
   // Whether a file could be made, renamed or deleted in a folder, asked of
   // the host without changing anything (what a create there would meet:
   // AccessDenied for a folder the user may not write, WriteProtected on a
@@ -282,8 +291,9 @@ class Dos {
   // not committed is removed when the Dos ends, whatever ends the run; one
   // left by a killed run is removed by the next replacement of that file.
   DosError CreateReplacement(std::string_view path, int& handle);
-  // Flushes the replacement to the disk and renames it over path in one
-  // step. The directory is not flushed: a power cut before it reaches the
+  // Flushes the replacement to the disk, then the directories whose flush
+  // was put off (CommitDirectoryLater), and renames it over path in one
+  // step. Its directory is not flushed: a power cut before it reaches the
   // disk leaves the previous file, whole, under path.
   DosError CommitReplacement(std::string_view path);
 
@@ -436,6 +446,9 @@ class Dos {
   DosError StartSearch(std::string_view pattern, uint8_t attributes, SearchRec& rec, SearchLook look);
   DosError NextMatch(SearchRec& rec);
   DosError CreateNamed(const FileName& name, int& handle);
+  // Makes the directory flushes that were put off: the errno of the first
+  // that failed, then and at every later call.
+  int CommitPutOffDirectories();
   // One attempt of Write from data[written] on; written grows by what it wrote.
   DosError WriteOnce(int handle, std::span<const uint8_t> data, size_t& written);
   DosError AppendOnce(int handle, std::span<const uint8_t> data, uint32_t& at);

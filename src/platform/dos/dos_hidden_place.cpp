@@ -75,8 +75,12 @@ DosError Dos::SaveHiddenCopy(std::string_view path, std::string_view name) {
     if (DosError error = HiddenPlaceOf(source.host_dir, impl_->host_errors, place, exists); error != DosError::None) {
       return error;
     }
-    if (!exists && mkdir(place.c_str(), 0777) != 0) return impl_->host_errors.Translate(errno, HostOperation::Create);
-    RemoveLeftoverCopies(place);
+    // A place made now holds no leftovers to look for.
+    if (exists) {
+      RemoveLeftoverCopies(place);
+    } else if (mkdir(place.c_str(), 0777) != 0) {
+      return impl_->host_errors.Translate(errno, HostOperation::Create);
+    }
     // A second name where the file system has links: no byte is written and
     // the name is whole at once. A copy stands in for it elsewhere, handed to
     // the disk and not waited for: the file stays on the disk under its own

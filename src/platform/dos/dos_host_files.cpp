@@ -1,11 +1,16 @@
 #include "platform/dos/dos_host_files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "platform/dos/dos_host_paths.h"
 
@@ -70,6 +75,34 @@ int SyncHostFolder(const std::string& folder) {
   if (fd < 0) return errno;
   const int error = fsync(fd) != 0 && errno != EINVAL ? errno : 0;
   close(fd);
+  return error;
+}
+
+int SyncHostFileWithFolders(int fd, const std::vector<std::string>& folders, int& folder_error) {
+  const auto sync_folders = [&folders, &folder_error] {
+    for (const std::string& folder : folders) {
+      if (const int error = SyncHostFolder(folder); error != 0 && folder_error == 0) folder_error = error;
+    }
+  };
+  std::optional<std::thread> helper;
+  if (!folders.empty()) {
+    // The helper takes no signal: a break is the main thread's to see.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    try {
+      helper.emplace(sync_folders);
+    } catch (const std::system_error&) {
+      // No thread to be had: one flush after the other.
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+  const int error = fsync(fd) == 0 ? 0 : errno;
+  if (helper) {
+    helper->join();
+  } else {
+    sync_folders();
+  }
   return error;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Host file operations the DOS services share: a rename that never replaces,
-// a folder's flush, and a complete copy that appears under its name only
-// when it is whole. Each returns 0 or the host's errno.
+// a folder's flush (alone, or beside a file's), and a complete copy that
+// appears under its name only when it is whole. Each returns 0 or the
+// host's errno.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlane {
 
@@ -18,6 +20,13 @@ int RenameNoReplace(const std::string& from, const std::string& to);
 // Flushes a folder's entries to the disk; a file system that cannot flush a
 // folder (EINVAL) counts as flushed.
 int SyncHostFolder(const std::string& folder);
+
+// Flushes the open file fd and, at the same time on a second thread, the
+// folders' entries (SyncHostFolder; the first failure in folder_error): on
+// a journalling file system both then wait for one commit of the journal,
+// where one after the other the second would wait for the disk once more.
+// Returns fd's flush's errno.
+int SyncHostFileWithFolders(int fd, const std::vector<std::string>& folders, int& folder_error);
 
 // A hard link is no second name on every file system (FAT, some network
 // shares): a complete copy takes its place there.

@@ -74,6 +74,9 @@ std::optional<std::string> CanonicalHostPath(const std::string& path) {
 }
 
 void MakeFolders(const std::string& folder) {
+  // Usually there already: one look instead of a mkdir per level.
+  struct stat st;
+  if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
   for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     mkdir(folder.substr(0, slash).c_str(), 0700);
     if (slash == std::string::npos) break;

@@ -158,8 +158,11 @@ DosError Dos::CommitReplacement(std::string_view path) {
     if (replacement == nullptr) return DosError::FileNotFound;
     const int fd = open(replacement->temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return impl_->host_errors.Translate(errno, HostOperation::Open);
-    const int flushed = fsync(fd) == 0 ? 0 : errno;
+    // With the folders whose flush was put off, in one wait for the disk.
+    int flushed = SyncHostFileWithFolders(fd, impl_->put_off_commits, impl_->put_off_error);
+    impl_->put_off_commits.clear();
     close(fd);
+    if (flushed == 0) flushed = impl_->put_off_error;
     if (flushed != 0) return impl_->host_errors.Translate(flushed, HostOperation::Write);
     if (rename(replacement->temporary.c_str(), target.host_path.c_str()) != 0) {
       return impl_->host_errors.Translate(errno, HostOperation::Rename);

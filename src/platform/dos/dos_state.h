@@ -40,6 +40,8 @@ struct Dos::Impl {
   HandleTable handles{kMaxOpenFiles};
   DosFaults faults;
   ReplacementTable replacements;             // files written to take another's place
+  std::vector<std::string> put_off_commits;  // host folders whose flush waits (CommitDirectoryLater)
+  int put_off_error = 0;                     // the errno of one that failed: every commit after fails
   Dos::RoomGiver room_giver;                 // none: a write that finds no room fails
   bool giving_room = false;                  // the room giver is at work
   std::vector<HostFolderLock> folder_locks;  // held until the Dos ends

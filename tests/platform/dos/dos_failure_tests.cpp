@@ -188,6 +188,7 @@ TEST_F(DosFailureTest, ARefusalInTheCallsPreambleIsTheCallsFailure) {
       {DosOperation::Delete, file, [&] { return dos_->Delete(file); }},
       {DosOperation::Rename, file, [&] { return dos_->Rename(file, "C:\\YAPP\\NEW.TXT"); }},
       {DosOperation::Commit, "C:\\YAPP", [&] { return dos_->CommitDirectory("C:\\YAPP"); }},
+      {DosOperation::Commit, "C:\\YAPP", [&] { return dos_->CommitDirectoryLater("C:\\YAPP"); }},
   };
   for (const auto& c : calls) {
     const std::string name(DosOperationName(c.operation));

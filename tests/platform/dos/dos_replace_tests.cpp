@@ -84,6 +84,36 @@ TEST_F(ReplacementTest, AFirstListAppearsUnderItsNameInItsPlaceByName) {
   EXPECT_EQ(Read("YAPP/ALLFILES.TXT"), "the list\r\n");
 }
 
+// A folder whose flush was put off is flushed by the next commit, before
+// the rename; one that cannot be flushed (here: gone meanwhile) fails that
+// commit and every later one, and the lists stay as they were.
+TEST_F(ReplacementTest, APutOffFolderFlushGoesWithTheNextCommit) {
+  temp_.MakeDir("c/FBB");
+  temp_.MakeDir("c/GONE");
+  Write("YAPP/ALLFILES.TXT", "yesterday's list");
+  const auto write_list = [&](std::string_view path) {
+    int handle = -1;
+    ASSERT_EQ(dos_->CreateReplacement(path, handle), DosError::None);
+    ASSERT_EQ(dos_->Write(handle, Bytes("today's list")), DosError::None);
+    ASSERT_EQ(dos_->Close(handle), DosError::None);
+  };
+  EXPECT_EQ(dos_->CommitDirectoryLater("C:\\NONE"), DosError::PathNotFound);
+  ASSERT_EQ(dos_->CommitDirectoryLater("C:\\FBB"), DosError::None);
+  write_list("C:\\YAPP\\ALLFILES.TXT");
+  ASSERT_EQ(dos_->CommitReplacement("C:\\YAPP\\ALLFILES.TXT"), DosError::None);
+  EXPECT_EQ(Read("YAPP/ALLFILES.TXT"), "today's list");
+
+  Write("YAPP/ALLFILES.TXT", "yesterday's list");
+  ASSERT_EQ(dos_->CommitDirectoryLater("C:\\GONE"), DosError::None);
+  std::filesystem::remove(temp_.Path("c/GONE"));
+  for (const char* list : {"C:\\YAPP\\ALLFILES.TXT", "C:\\YAPP\\NEWFILES.TXT"}) {
+    write_list(list);
+    EXPECT_NE(dos_->CommitReplacement(list), DosError::None) << list;
+  }
+  EXPECT_EQ(Read("YAPP/ALLFILES.TXT"), "yesterday's list");
+  EXPECT_FALSE(temp_.Exists("c/YAPP/NEWFILES.TXT"));
+}
+
 TEST_F(ReplacementTest, AReplacementNeverCommittedIsGoneWithTheDosAndTheListStays) {
   Write("YAPP/ALLFILES.TXT", "yesterday's list");
   int handle = -1;
