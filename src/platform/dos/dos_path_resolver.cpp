@@ -209,14 +209,36 @@ void PathResolver::RootFolder::Close() {
   fd_ = -1;
 }
 
-bool PathResolver::StatBelowRoot(const std::string& root, const std::string& host_path, struct stat& st) {
+namespace {
+
+// Where host_path goes on below root, or 0 where it is not below it.
+size_t BelowRoot(const std::string& root, const std::string& host_path) {
   const size_t below = root.size() + (root.ends_with('/') ? 0 : 1);
-  if (cache_->in_pass() && host_path.size() > below && host_path.starts_with(root) && host_path[below - 1] == '/') {
+  if (host_path.size() <= below || !host_path.starts_with(root) || host_path[below - 1] != '/') return 0;
+  return below;
+}
+
+}  // namespace
+
+bool PathResolver::StatBelowRoot(const std::string& root, const std::string& host_path, struct stat& st) {
+  if (const size_t below = BelowRoot(root, host_path); below != 0 && cache_->in_pass()) {
     if (const int fd = root_folder_.For(root, cache_->pass()); fd >= 0) {
       return fstatat(fd, host_path.c_str() + below, &st, 0) == 0;
     }
   }
   return stat(host_path.c_str(), &st) == 0;
+}
+
+int PathResolver::OpenResolved(const std::string& host_path, int flags) {
+  if (walk_folders_.size() > 0 && cache_->in_pass()) {
+    const std::string& root = walk_folders_.Front();
+    if (const size_t below = BelowRoot(root, host_path); below != 0) {
+      if (const int fd = root_folder_.For(root, cache_->pass()); fd >= 0) {
+        return openat(fd, host_path.c_str() + below, flags, 0666);
+      }
+    }
+  }
+  return open(host_path.c_str(), flags, 0666);
 }
 
 void PathResolver::FolderStack::Push(std::string_view folder) {

@@ -130,6 +130,11 @@ class PathResolver {
   // free in out so that no addition moves them all.
   DosError List(const std::string& host_dir, std::vector<DosName>& out, bool folders_only = false, size_t room = 0);
 
+  // Opens host_path, a path the last Resolve came to, as open(2) would
+  // with flags: within a pass, relative to the drive's root folder held
+  // open for the pass. -1 and errno as open's.
+  int OpenResolved(const std::string& host_path, int flags);
+
   // How the drives' names are shown and found from now on (DosNaming).
   void SetNaming(DosNaming naming);
   DosNaming naming() const;
