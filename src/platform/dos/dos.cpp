@@ -35,9 +35,11 @@ constexpr uint64_t kLargestDosPosition = 0xFFFFFFFFu;
 // was looked up, or a pseudo-file that calls itself regular, can make neither
 // the open nor a read wait.
 DosError OpenHostFile(const std::string& host_path, int flags, HostOperation operation, DosError not_regular,
-                      HostErrorNote& host_errors, int& fd, struct stat& st) {
+                      HostErrorNote& host_errors, int& fd, struct stat& st, PathResolver* resolved_by = nullptr) {
   const bool writing = (flags & O_ACCMODE) != O_RDONLY;
-  fd = open(host_path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (writing ? O_NOFOLLOW : 0), 0666);
+  const int open_flags = flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (writing ? O_NOFOLLOW : 0);
+  fd = resolved_by != nullptr && !writing ? resolved_by->OpenResolved(host_path, open_flags)
+                                          : open(host_path.c_str(), open_flags, 0666);
   if (fd < 0) {
     const int error = errno;
     struct stat link;
@@ -232,7 +234,7 @@ DosError Dos::OpenNamed(const FileName& name, FileAccess access, int& handle) {
   int fd = -1;
   struct stat st {};
   if (DosError error = OpenHostFile(resolved.host_path, flags, HostOperation::Open, DosError::FileNotFound,
-                                    impl_->host_errors, fd, st);
+                                    impl_->host_errors, fd, st, name.own_file == nullptr ? &impl_->resolver : nullptr);
       error != DosError::None) {
     return error;
   }
@@ -331,7 +333,12 @@ DosError Dos::Read(int handle, std::span<uint8_t> buffer, size_t& bytes_read) {
         return impl_->host_errors.Translate(errno, HostOperation::Read);
       }
       if (n == 0) break;  // the end of the file: a short read is no error
+      const bool short_read = static_cast<size_t>(n) < buffer.size() - bytes_read;
       bytes_read += static_cast<size_t>(n);
+      // A short read that came to the end the file had when it was opened
+      // for reading met the end then: asking again would only meet it once
+      // more (a file that grows is read on by the next read).
+      if (short_read && file.access == FileAccess::Read && file.position + bytes_read >= file.size_at_open) break;
     }
     file.position += bytes_read;
     return DosError::None;

@@ -187,9 +187,10 @@ class Dos {
   static constexpr int kMaxOpenFiles = 15;
   DosError Open(std::string_view path, FileAccess access, int& handle);
   // Whether the file at path, the entry a search handed out last in found,
-  // opens for reading: the open of Open (and its errors), made in the
-  // searched folder itself and closed at once, its look serving as the
-  // entry's. An open as any other where found holds no such entry.
+  // opens for reading: the host's check of an open for reading (and the
+  // errors of Open), made in the searched folder itself, and a look at the
+  // entry that serves as its own. An open as any other where found holds
+  // no such entry.
   DosError CheckReadable(std::string_view path, const SearchRec& found);
   DosError Create(std::string_view path, int& handle);  // truncates an existing file
   DosError Open(const OwnFile& file, FileAccess access, int& handle);

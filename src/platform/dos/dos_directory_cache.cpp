@@ -287,6 +287,7 @@ DosError DirectoryCache::Get(const std::string& host_dir, std::shared_ptr<const 
     it = listings_.emplace(host_dir, Slot{}).first;
   } else {
     bytes_ -= SlotBytes(it->first, it->second);
+    Changed(it->first);
   }
   it->second = Slot{listing, pass_, ++uses_};
   it->second.name_only = need == ListingNeed::Name;
@@ -347,8 +348,13 @@ void DirectoryCache::DropBeyondBudget(const std::string& just_used) {
   }
 }
 
+void DirectoryCache::Changed(const std::string& host_dir) {
+  if (watched_.empty() || OnTheWayTo(host_dir, watched_)) ++generation_;
+}
+
 std::map<std::string, DirectoryCache::Slot>::iterator DirectoryCache::Drop(std::map<std::string, Slot>::iterator slot) {
   bytes_ -= SlotBytes(slot->first, slot->second);
+  Changed(slot->first);
   return listings_.erase(slot);
 }
 
@@ -365,12 +371,19 @@ void DirectoryCache::InvalidateTree(const std::string& host_dir) {
 
 void DirectoryCache::SetNaming(DosNaming naming) {
   naming_ = naming;
+  ++generation_;
   listings_.clear();
   bytes_ = 0;
 }
 
-void DirectoryCache::BeginPass() { pass_ = ++passes_begun_; }
+void DirectoryCache::BeginPass() {
+  pass_ = ++passes_begun_;
+  ++generation_;
+}
 
-void DirectoryCache::EndPass() { pass_ = 0; }
+void DirectoryCache::EndPass() {
+  pass_ = 0;
+  ++generation_;
+}
 
 }  // namespace vorlane

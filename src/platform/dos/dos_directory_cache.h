@@ -126,6 +126,16 @@ class DirectoryCache {
   void BeginPass();
   void EndPass();
 
+  // Whether a pass is on, and a number that changes whenever a listing of
+  // the watched folder or of a folder on its way may have changed (dropped,
+  // read again), and at another naming or pass: within a pass, a walk down
+  // to the watched folder through listings of the cache comes to the same
+  // folders again while it stays the same.
+  bool in_pass() const { return pass_ != 0; }
+  uint64_t pass() const { return pass_; }  // 0: no pass
+  uint64_t generation() const { return generation_; }
+  void Watch(const std::string& host_dir) { watched_.assign(host_dir); }
+
   size_t listings_read() const { return listings_read_; }
   // How many times a cached listing was checked against its directory.
   size_t status_checks() const { return status_checks_; }
@@ -167,6 +177,9 @@ class DirectoryCache {
   uint64_t uses_ = 0;
   uint64_t pass_ = 0;  // 0: no pass
   uint64_t passes_begun_ = 0;
+  uint64_t generation_ = 0;
+  std::string watched_;
+  void Changed(const std::string& host_dir);
   size_t listings_read_ = 0;
   size_t status_checks_ = 0;
 };

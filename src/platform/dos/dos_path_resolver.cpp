@@ -9,7 +9,9 @@
 // part that is an upper-case 8.3 name of ASCII bytes (a name that can only
 // be its own host entry's DOS name), the name the host has an entry of.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -167,6 +169,21 @@ DosError PathResolver::Resolve(std::string_view dos_path, ResolvedPath& out) {
   // The walk's folders live from one path to the next: a path costs no
   // allocation for them once they have grown to its depth.
   FolderStack& folders = walk_folders_;
+  // A path in the folder of the last one (within a pass, nothing taken
+  // since having changed) starts where that walk came to before its last
+  // part.
+  size_t last_part = rest.size();
+  while (last_part > 0 && IsSeparator(rest[last_part - 1])) --last_part;
+  const bool has_parts = last_part > 0;
+  while (last_part > 0 && !IsSeparator(rest[last_part - 1])) --last_part;
+  walk_key_.assign(1, static_cast<char>(drive));
+  walk_key_.append(rest.substr(0, last_part));
+  if (has_parts && last_folder_.valid && cache_->in_pass() && last_folder_.generation == cache_->generation() &&
+      last_folder_.key == walk_key_) {
+    folders.Resume(last_folder_.depth);
+    return Walk(drive, folders, rest.substr(last_part), out, last_folder_.looked);
+  }
+  last_folder_.valid = false;
   folders.Clear();
   const bool from_root = !rest.empty() && IsSeparator(rest.front());
   if (start == nullptr) {
@@ -174,7 +191,54 @@ DosError PathResolver::Resolve(std::string_view dos_path, ResolvedPath& out) {
   } else {
     for (size_t i = 0; i < (from_root ? 1 : start->size()); ++i) folders.Push((*start)[i]);
   }
-  return Walk(drive, folders, rest, out);
+  return Walk(drive, folders, rest, out, false);
+}
+
+int PathResolver::RootFolder::For(const std::string& root, uint64_t pass) {
+  if (pass != pass_ || root != root_) {
+    Close();
+    fd_ = open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    root_.assign(root);
+    pass_ = pass;
+  }
+  return fd_;
+}
+
+void PathResolver::RootFolder::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+namespace {
+
+// Where host_path goes on below root, or 0 where it is not below it.
+size_t BelowRoot(const std::string& root, const std::string& host_path) {
+  const size_t below = root.size() + (root.ends_with('/') ? 0 : 1);
+  if (host_path.size() <= below || !host_path.starts_with(root) || host_path[below - 1] != '/') return 0;
+  return below;
+}
+
+}  // namespace
+
+bool PathResolver::StatBelowRoot(const std::string& root, const std::string& host_path, struct stat& st) {
+  if (const size_t below = BelowRoot(root, host_path); below != 0 && cache_->in_pass()) {
+    if (const int fd = root_folder_.For(root, cache_->pass()); fd >= 0) {
+      return fstatat(fd, host_path.c_str() + below, &st, 0) == 0;
+    }
+  }
+  return stat(host_path.c_str(), &st) == 0;
+}
+
+int PathResolver::OpenResolved(const std::string& host_path, int flags) {
+  if (walk_folders_.size() > 0 && cache_->in_pass()) {
+    const std::string& root = walk_folders_.Front();
+    if (const size_t below = BelowRoot(root, host_path); below != 0) {
+      if (const int fd = root_folder_.For(root, cache_->pass()); fd >= 0) {
+        return openat(fd, host_path.c_str() + below, flags, 0666);
+      }
+    }
+  }
+  return open(host_path.c_str(), flags, 0666);
 }
 
 void PathResolver::FolderStack::Push(std::string_view folder) {
@@ -191,7 +255,7 @@ void PathResolver::FolderStack::PushBelow(std::string_view name) {
   ++depth_;
 }
 
-DosError PathResolver::Walk(int drive, FolderStack& folders, std::string_view rest, ResolvedPath& out) {
+DosError PathResolver::Walk(int drive, FolderStack& folders, std::string_view rest, ResolvedPath& out, bool looked) {
   out.drive = drive;
   // Every listing taken from the cache has just been checked against its
   // folder's status, so the folders on the way need no look of their own;
@@ -200,12 +264,20 @@ DosError PathResolver::Walk(int drive, FolderStack& folders, std::string_view re
     if (drive != 0 && folders.size() == 1) return DosError::InvalidDrive;
     return error == DosError::FileNotFound ? DosError::PathNotFound : error;
   };
-  bool looked = false;
+  const uint64_t generation = cache_->generation();
   std::vector<std::string_view>& parts = walk_parts_;
   SplitParts(rest, parts);
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string_view part = parts[i];
     const bool last = i + 1 == parts.size();
+    if (last && cache_->in_pass() && cache_->generation() == generation) {
+      cache_->Watch(folders.back());
+      last_folder_.key.assign(walk_key_);
+      last_folder_.depth = folders.size();
+      last_folder_.looked = looked;
+      last_folder_.generation = generation;
+      last_folder_.valid = true;
+    }
     if (part == ".") continue;
     if (part == "..") {
       if (folders.size() > 1) folders.Pop();
@@ -224,7 +296,7 @@ DosError PathResolver::Walk(int drive, FolderStack& folders, std::string_view re
     if (own_name && !cache_->HoldsWhole(dir)) {
       std::string host = JoinHostPath(dir, part);
       struct stat st;
-      if (stat(host.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+      if (StatBelowRoot(folders.Front(), host, st) && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
         out.host_dir = dir;
         out.host_path = std::move(host);
         out.exists = true;

@@ -111,14 +111,16 @@ DosError Dos::CheckReadable(std::string_view path, const SearchRec& found) {
       }
       return opened;
     }
-    // The flags of OpenHostFile's open for reading.
-    const int fd = openat(state->dir_fd, current->host_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return impl_->host_errors.Translate(errno, HostOperation::Open);
+    // Whether an open for reading would be let through, as the host judges
+    // an open (the effective ids, links followed), and then the entry's
+    // look: two calls where an open, its look and its close are three.
+    if (faccessat(state->dir_fd, current->host_name.c_str(), R_OK, AT_EACCESS) != 0) {
+      return impl_->host_errors.Translate(errno, HostOperation::Open);
+    }
     struct stat st {};
-    const bool looked = fstat(fd, &st) == 0;
-    const int error = errno;
-    close(fd);
-    if (!looked) return impl_->host_errors.Translate(error, HostOperation::Open);
+    if (fstatat(state->dir_fd, current->host_name.c_str(), &st, 0) != 0) {
+      return impl_->host_errors.Translate(errno, HostOperation::Open);
+    }
     if (!S_ISREG(st.st_mode)) return DosError::FileNotFound;
     if (!state->opened) {
       state->opened = true;

@@ -5,6 +5,8 @@
 // never leaves its drive's root.
 
 #include <cstddef>
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -128,6 +130,11 @@ class PathResolver {
   // free in out so that no addition moves them all.
   DosError List(const std::string& host_dir, std::vector<DosName>& out, bool folders_only = false, size_t room = 0);
 
+  // Opens host_path, a path the last Resolve came to, as open(2) would
+  // with flags: within a pass, relative to the drive's root folder held
+  // open for the pass. -1 and errno as open's.
+  int OpenResolved(const std::string& host_path, int flags);
+
   // How the drives' names are shown and found from now on (DosNaming).
   void SetNaming(DosNaming naming);
   DosNaming naming() const;
@@ -162,7 +169,9 @@ class PathResolver {
     void Push(std::string_view folder);
     void PushBelow(std::string_view name);  // the last folder's entry name
     void Pop() { --depth_; }
+    void Resume(size_t depth) { depth_ = depth; }  // back to the folders a walk left below depth
     size_t size() const { return depth_; }
+    const std::string& Front() const { return folders_[0]; }
     const std::string& back() const { return folders_[depth_ - 1]; }
     const std::string& BelowBack() const { return folders_[depth_ - 2]; }
 
@@ -171,7 +180,11 @@ class PathResolver {
     size_t depth_ = 0;
   };
   const FolderChain* CurrentDrive(int& drive);
-  DosError Walk(int drive, FolderStack& folders, std::string_view rest, ResolvedPath& out);
+  // The status of host_path, a path below the drive's root folder root:
+  // within a pass, asked relative to the root's folder, held open for the
+  // pass (a label's look then costs its path below the drive).
+  bool StatBelowRoot(const std::string& root, const std::string& host_path, struct stat& st);
+  DosError Walk(int drive, FolderStack& folders, std::string_view rest, ResolvedPath& out, bool looked);
 
   const DriveMap& drives_;
   HostErrorNote unheard_errors_;  // where a resolver of its own notes them
@@ -182,6 +195,36 @@ class PathResolver {
   FolderChain current_folders_;  // empty: no current drive
   FolderStack walk_folders_;
   std::vector<std::string_view> walk_parts_;
+  // The folders of the last walk before its last part, kept in
+  // walk_folders_: the next path of the same folder (a sorted label file's
+  // next label, the next file of a listed folder) starts there while the
+  // cache says nothing the walk took has changed within the pass.
+  struct LastFolder {
+    std::string key;  // the drive's number as a byte, the path's text before its last part
+    size_t depth = 0;
+    bool looked = false;
+    uint64_t generation = 0;
+    bool valid = false;
+  };
+  LastFolder last_folder_;
+  std::string walk_key_;
+  // The drive's root folder StatBelowRoot holds open, and for which pass.
+  class RootFolder {
+   public:
+    RootFolder() = default;
+    RootFolder(const RootFolder&) = delete;
+    RootFolder& operator=(const RootFolder&) = delete;
+    ~RootFolder() { Close(); }
+    // The folder open for the pass, or -1.
+    int For(const std::string& root, uint64_t pass);
+
+   private:
+    void Close();
+    std::string root_;
+    uint64_t pass_ = 0;
+    int fd_ = -1;
+  };
+  RootFolder root_folder_;
 };
 
 // DOS 8.3 wildcard match of an upper-cased pattern ("*.*", "FOO?.TXT") against

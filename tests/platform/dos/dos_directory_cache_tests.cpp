@@ -253,6 +253,20 @@ TEST_F(DirectoryCacheTest, TheProgramsOwnChangesAreSeenWithinAPass) {
   EXPECT_EQ(SearchNames(*dos_, "C:\\PUB\\SUB\\*.*", 0), std::vector<std::string>{});
 }
 
+// A path of the folder the last one was in starts where that walk came to;
+// once a folder on its way changes, the same DOS path walks anew: here the
+// name PUB passes from the host's Pub to its pub when Pub is renamed.
+TEST_F(DirectoryCacheTest, APathOfTheLastFolderWalksAnewOnceAFolderOnItsWayChanged) {
+  AgedFolder("Pub", 1);
+  AgedFolder("pub", 2);
+  const DosPass pass(*dos_);
+  ASSERT_TRUE(Exists("C:\\PUB\\F0.TXT"));
+  EXPECT_FALSE(Exists("C:\\PUB\\F1.TXT"));
+  ASSERT_EQ(dos_->Rename("C:\\PUB", "C:\\OTHER"), DosError::None);
+  EXPECT_TRUE(Exists("C:\\PUB\\F1.TXT"));
+  EXPECT_TRUE(Exists("C:\\OTHER\\F0.TXT"));
+}
+
 // Listings of a large tree are dropped as the walk moves on: the memory
 // stays the same whatever the number of files. Walks that go through the
 // folders in the same order again find the first folders' listings kept,
