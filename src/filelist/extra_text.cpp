@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 #include "filelist/list_writer.h"
@@ -50,6 +51,15 @@ std::array<Utf8Of, 256> MakeUtf8Table() {
   return table;
 }
 
+// Whether each of the eight bytes is printable ASCII (20h to 7Eh), its own
+// UTF-8: a byte with its top bit, one below 20h (once no top bit is set,
+// subtracting 20h from each borrows into a top bit only there) or 7Fh (the
+// one that carries into its top bit when 1 is added).
+bool AllPrintableAscii(uint64_t eight) {
+  constexpr uint64_t kOnes = 0x0101010101010101, kTops = 0x8080808080808080;
+  return ((eight | (eight + kOnes) | ((eight - 0x20 * kOnes) & ~eight)) & kTops) == 0;
+}
+
 }  // namespace
 
 void AppendListTextAsUtf8(std::string& out, std::string_view cp437) {
@@ -58,8 +68,22 @@ void AppendListTextAsUtf8(std::string& out, std::string_view cp437) {
   const size_t start = out.size();
   out.resize(start + cp437.size() * kMostUtf8Bytes);
   char* at = out.data() + start;
-  for (char c : cp437) {
-    const Utf8Of& utf8 = kTable[static_cast<uint8_t>(c)];
+  const char* from = cp437.data();
+  const char* const end = from + cp437.size();
+  while (from != end) {
+    // A list's text is printable ASCII nearly all of it: eight bytes copied
+    // at once where they all are.
+    if (end - from >= 8) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, from, sizeof eight);
+      if (AllPrintableAscii(eight)) {
+        std::memcpy(at, from, sizeof eight);
+        at += sizeof eight;
+        from += sizeof eight;
+        continue;
+      }
+    }
+    const Utf8Of& utf8 = kTable[static_cast<uint8_t>(*from++)];
     at[0] = utf8.bytes[0];
     at[1] = utf8.bytes[1];
     at[2] = utf8.bytes[2];
