@@ -41,7 +41,9 @@ class ArchiveFile final : public ArchiveBytes {
   ByteFile file_;
   std::string path_;
   std::optional<uint32_t> size_;
-  std::array<uint8_t, kReadAhead> ahead_{};
+  // Not cleared: only what a read put there is read from it, and a
+  // description makes one of these for every file it looks at.
+  std::array<uint8_t, kReadAhead> ahead_;
   uint32_t ahead_at_ = 0;
   size_t ahead_size_ = 0;         // 0: nothing read ahead
   bool ahead_ends_file_ = false;  // the bytes ahead reach the end of the file
