@@ -1,10 +1,12 @@
 #include "describe/archive_description.h"
 
 #include "describe/archive_bytes.h"
+#include "describe/archive_file.h"
 #include "describe/archive_reader.h"
 #include "describe/archive_walk.h"
 #include "describe/control_bytes.h"
 #include "describe/description.h"
+#include "platform/cp437.h"
 #include "run/run.h"
 
 namespace vorlane {
@@ -54,7 +56,16 @@ std::optional<std::string> NotableMemberDescription(std::string_view name) {
   return AsDescription(std::move(text));
 }
 
-std::optional<std::string> ArchiveDescription(Run& run, std::string_view path) {
+std::optional<std::string> ArchiveDescription(Run& run, std::string_view path, ArchiveFile* opened) {
+  // The reader opens the path in capitals, and completes a path without a
+  // dot: a path that is neither is the same file.
+  if (opened != nullptr && opened->IsOpen() && opened->path() == path && path.find('.') != std::string_view::npos &&
+      AsciiUpper(path) == path) {
+    const ArchiveKind kind = KindFromName(path);
+    if (kind == ArchiveKind::None) return std::nullopt;
+    ArchiveWalk walk(*opened);
+    return MembersDescription(walk, walk.Start(kind, "*.*"));
+  }
   ArchiveReader reader(run.machine.dos());
   int16_t error = 0;
   reader.FindFirstMember(path, "*.*", error);

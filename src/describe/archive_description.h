@@ -14,11 +14,14 @@
 namespace vorlane {
 
 struct Run;
+class ArchiveFile;
 
 // path: the archive's DOS path. The description of its first notable
 // member; nothing for a file that is no readable archive, or one without a
-// notable member (it gets DefaultDescription).
-std::optional<std::string> ArchiveDescription(Run& run, std::string_view path);
+// notable member (it gets DefaultDescription). opened: a file the caller
+// holds open, which is walked as it is where it was opened by this very
+// path (one the reader would open again), and left open.
+std::optional<std::string> ArchiveDescription(Run& run, std::string_view path, ArchiveFile* opened = nullptr);
 
 // The same for the bytes of a whole archive file held in memory, of the kind
 // its name says.

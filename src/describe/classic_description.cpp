@@ -8,7 +8,7 @@
 
 namespace vorlane {
 
-std::string ClassicDescription(Run& run, std::string_view yapp_name, std::string_view dos_path) {
+std::string ClassicDescription(Run& run, std::string_view yapp_name, std::string_view dos_path, ArchiveFile* opened) {
   const std::string& default_description = run.state.DefaultDescription;
   std::string description = default_description;
   // The tests are on the whole YAPP name, directory part included, in their
@@ -19,7 +19,7 @@ std::string ClassicDescription(Run& run, std::string_view yapp_name, std::string
   }
   for (std::string_view ending : {".ARJ", ".ZIP", ".ARC", ".LZH", ".PAK", ".ZOO"}) {
     if (yapp_name.find(ending) != std::string_view::npos) {
-      description = ArchiveDescription(run, dos_path).value_or(default_description);
+      description = ArchiveDescription(run, dos_path, opened).value_or(default_description);
     }
   }
   if (std::optional<std::string> row = ExtensionDescription(dos_path)) description = std::move(*row);

@@ -11,10 +11,14 @@
 namespace vorlane {
 
 struct Run;
+class ArchiveFile;
 
 // yapp_name decides which sources are asked (substring tests on the whole
 // name); dos_path is the file they read. The result is a description
-// (description.h): at most 40 characters, no NUL.
-std::string ClassicDescription(Run& run, std::string_view yapp_name, std::string_view dos_path);
+// (description.h): at most 40 characters, no NUL. opened: the file a
+// better source left open, which the archive's walk reads instead of
+// opening it again (ArchiveDescription).
+std::string ClassicDescription(Run& run, std::string_view yapp_name, std::string_view dos_path,
+                               ArchiveFile* opened = nullptr);
 
 }  // namespace vorlane

@@ -80,7 +80,7 @@ std::string LibArchiveMissingText(std::string_view why) {
          " files are described as with MoreArchives = N, LZH files without their FILE_ID.DIZ";
 }
 
-std::optional<std::string> BetterDescription(Run& run, std::string_view dos_path) {
+std::optional<std::string> BetterDescription(Run& run, std::string_view dos_path, ArchiveFile* keep_open) {
   const Settings& settings = run.state.Setting;
   if (!settings.ArchiveText && !settings.MoreArchives && !settings.SevenPlus) return std::nullopt;
   const std::string_view extension = Extension(FileName(dos_path));
@@ -90,7 +90,8 @@ std::optional<std::string> BetterDescription(Run& run, std::string_view dos_path
   const bool library = settings.MoreArchives && IsLibraryArchiveExtension(extension);
   if (seven_plus == SevenPlusKind::None && !zip && !lzh && !library) return std::nullopt;
 
-  ArchiveFile file(run.machine.dos());
+  ArchiveFile own(run.machine.dos());
+  ArchiveFile& file = keep_open != nullptr ? *keep_open : own;
   if (file.Open(dos_path) != DosError::None) return std::nullopt;
   std::optional<std::string> description;
   if (seven_plus != SevenPlusKind::None) {
@@ -102,7 +103,7 @@ std::optional<std::string> BetterDescription(Run& run, std::string_view dos_path
   } else {
     description = FromLibrary(run, file, settings, library);
   }
-  file.Close();
+  if (keep_open == nullptr) file.Close();
   return description;
 }
 

@@ -13,11 +13,14 @@ namespace vorlane {
 
 struct Run;
 struct Settings;
+class ArchiveFile;
 
 // dos_path: the file (directory, backslash, DOS name); its extension says
 // which source is asked. A description (describe/description.h); nothing
-// when no source that is on describes the file.
-std::optional<std::string> BetterDescription(Run& run, std::string_view dos_path);
+// when no source that is on describes the file. keep_open: where the file
+// is opened instead, and left open, for the classic sources to read
+// (ClassicDescription) without opening it again; the caller closes it.
+std::optional<std::string> BetterDescription(Run& run, std::string_view dos_path, ArchiveFile* keep_open = nullptr);
 
 // Whether a run with these settings may hand files to libarchive (which it
 // loads at the first such file, and never in a run that has none).

@@ -1,5 +1,6 @@
 #include "filelist/describe_file.h"
 
+#include "describe/archive_file.h"
 #include "filelist/better_description.h"
 #include "platform/dos/dos_files.h"
 #include "run/run.h"
@@ -26,8 +27,15 @@ void WarnIfUnreadable(Run& run, std::string_view dos_path, const SearchRec* foun
 }
 
 std::string DescribeFile(Run& run, std::string_view yapp_name, std::string_view dos_path, const SearchRec* found) {
-  if (std::optional<std::string> better = BetterDescription(run, dos_path)) return std::move(*better);
-  std::string description = ClassicDescription(run, yapp_name, dos_path);
+  // An archive the better sources read stays open for the classic ones.
+  ArchiveFile archive(run.machine.dos());
+  std::optional<std::string> better = BetterDescription(run, dos_path, &archive);
+  if (better) {
+    archive.Close();
+    return std::move(*better);
+  }
+  std::string description = ClassicDescription(run, yapp_name, dos_path, &archive);
+  archive.Close();
   // Nothing described it: where that is because it could not be read, the
   // sysop is told which file it is.
   if (std::string_view(description).substr(0, description.find('\0')) == run.state.DefaultDescription &&

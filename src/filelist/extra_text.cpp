@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 #include "filelist/list_writer.h"
@@ -27,10 +28,8 @@ namespace {
 // here byte by byte for every twin.
 struct Utf8Of {
   uint8_t size = 0;
-  char bytes[3] = {};
+  char bytes[3] = {};  // every CP437 character lies below U+10000
 };
-
-constexpr size_t kMostUtf8Bytes = 3;  // every CP437 character lies below U+10000
 
 std::array<Utf8Of, 256> MakeUtf8Table() {
   std::array<Utf8Of, 256> table{};
@@ -50,22 +49,45 @@ std::array<Utf8Of, 256> MakeUtf8Table() {
   return table;
 }
 
+// Whether each of the eight bytes is printable ASCII (20h to 7Eh), its own
+// UTF-8: a byte with its top bit, one below 20h (once no top bit is set,
+// subtracting 20h from each borrows into a top bit only there) or 7Fh (the
+// one that carries into its top bit when 1 is added).
+bool AllPrintableAscii(uint64_t eight) {
+  constexpr uint64_t kOnes = 0x0101010101010101, kTops = 0x8080808080808080;
+  return ((eight | (eight + kOnes) | ((eight - 0x20 * kOnes) & ~eight)) & kTops) == 0;
+}
+
 }  // namespace
 
 void AppendListTextAsUtf8(std::string& out, std::string_view cp437) {
   static const std::array<Utf8Of, 256> kTable = MakeUtf8Table();
-  // Written in place into room for the longest form, then cut to what it took.
-  const size_t start = out.size();
-  out.resize(start + cp437.size() * kMostUtf8Bytes);
-  char* at = out.data() + start;
-  for (char c : cp437) {
-    const Utf8Of& utf8 = kTable[static_cast<uint8_t>(c)];
-    at[0] = utf8.bytes[0];
-    at[1] = utf8.bytes[1];
-    at[2] = utf8.bytes[2];
-    at += utf8.size;
+  // A list's text is printable ASCII nearly all of it, its own UTF-8: each
+  // run of it is appended whole, found eight bytes at a time where it can
+  // be, and every other byte as its character's UTF-8.
+  const char* from = cp437.data();
+  const char* const end = from + cp437.size();
+  const char* run = from;
+  while (from != end) {
+    if (end - from >= 8) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, from, sizeof eight);
+      if (AllPrintableAscii(eight)) {
+        from += sizeof eight;
+        continue;
+      }
+    }
+    const auto byte = static_cast<uint8_t>(*from);
+    if (byte >= 0x20 && byte < 0x7F) {
+      ++from;
+      continue;
+    }
+    out.append(run, from);
+    const Utf8Of& utf8 = kTable[byte];
+    out.append(utf8.bytes, utf8.size);
+    run = ++from;
   }
-  out.resize(static_cast<size_t>(at - out.data()));
+  out.append(run, from);
 }
 
 void AppendNumber(std::string& out, int64_t number) {
@@ -81,10 +103,13 @@ void AppendGroupedNumber(std::string& out, int64_t number) {
   const size_t sign = text.starts_with('-') ? 1 : 0;
   out.append(text.substr(0, sign));
   const std::string_view magnitude = text.substr(sign);
+  char grouped[32];
+  size_t length = 0;
   for (size_t i = 0; i < magnitude.size(); ++i) {
-    if (i > 0 && (magnitude.size() - i) % 3 == 0) out += ',';
-    out += magnitude[i];
+    if (i > 0 && (magnitude.size() - i) % 3 == 0) grouped[length++] = ',';
+    grouped[length++] = magnitude[i];
   }
+  out.append(grouped, length);
 }
 
 std::string ListTextAsUtf8(std::string_view cp437) {

@@ -1,5 +1,6 @@
 #include "filelist/improve_label.h"
 
+#include "describe/archive_file.h"
 #include "filelist/better_description.h"
 #include "filelist/describe_file.h"
 #include "labels/label_file.h"
@@ -15,9 +16,12 @@ void ImproveOwnLabel(Run& run, LabelFile& labels, std::string_view yapp_name, st
   if (!run.state.Setting.ImproveLabels || !IsOwnLabelRecord(record)) return;
   // The better source first: most files have none, and then the classic
   // description need not be worked out again.
-  const std::optional<std::string> better = BetterDescription(run, dos_path);
+  ArchiveFile archive(run.machine.dos());
+  const std::optional<std::string> better = BetterDescription(run, dos_path, &archive);
   if (!better || *better == description) return;
-  if (!IsUntouchedOwnLabel(record, ClassicDescription(run, yapp_name, dos_path))) return;
+  const std::string classic = ClassicDescription(run, yapp_name, dos_path, &archive);
+  archive.Close();
+  if (!IsUntouchedOwnLabel(record, classic)) return;
   LabelRecord improved = record;
   SetLabelText(improved, *better);
   bool rewritten = false;

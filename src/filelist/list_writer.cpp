@@ -1,6 +1,8 @@
 #include "filelist/list_writer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "platform/dos/dos_files.h"
 #include "platform/exit.h"
@@ -52,9 +54,9 @@ std::string OverlayFromTextColumn(std::string line, std::string_view text) {
   return line;
 }
 
-std::string RightAligned(std::string_view text, size_t width) {
-  if (text.size() >= width) return std::string(text);
-  return std::string(width - text.size(), ' ') + std::string(text);
+void AppendRightAligned(std::string& out, std::string_view text, size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out += text;
 }
 
 }  // namespace
@@ -106,12 +108,26 @@ std::string DirLabelLine(std::string_view label, const ListFrames& frames) {
 }
 
 std::string FileLineText(std::string_view name, uint32_t size, const DosDateTime& date, std::string_view description) {
-  std::string line = " ";
-  line += RightAligned(name, kFileNameColumns);
+  // Laid out in one string of its final length: a list writes this line
+  // for every file, in each text list.
+  constexpr size_t kSizeColumns = 9;
+  char digits[16];
+  const auto size_end = std::to_chars(std::begin(digits), std::end(digits), size).ptr;
+  const std::string_view size_text(digits, static_cast<size_t>(size_end - digits));
+  std::string line;
+  line.reserve(1 + std::max(name.size(), kFileNameColumns) + 1 + std::max(size_text.size(), kSizeColumns) + 1 + 10 + 1 +
+               description.size());
   line += ' ';
-  line += RightAligned(std::to_string(size), 9);
+  AppendRightAligned(line, name, kFileNameColumns);
   line += ' ';
-  line += TwoDigits(date.day) + "-" + TwoDigits(date.month) + "-" + std::to_string(date.year);
+  AppendRightAligned(line, size_text, kSizeColumns);
+  line += ' ';
+  AppendTwoDigits(line, date.day);
+  line += '-';
+  AppendTwoDigits(line, date.month);
+  line += '-';
+  const auto year_end = std::to_chars(std::begin(digits), std::end(digits), date.year).ptr;
+  line.append(digits, year_end);
   line += ' ';
   line += description;
   return line;

@@ -4,15 +4,7 @@
 
 namespace vorlane {
 
-void AppendTwoDigits(std::string& out, unsigned number) {
-  number &= 0xFFFF;
-  if (number < 100) {
-    out += static_cast<char>('0' + number / 10);
-    out += static_cast<char>('0' + number % 10);
-    return;
-  }
-  out += std::to_string(number);
-}
+void AppendMoreDigits(std::string& out, unsigned number) { out += std::to_string(number); }
 
 std::string TwoDigits(unsigned number) {
   std::string text;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "archive_builders.h"
+#include "describe/archive_file.h"
 #include "describe/control_bytes.h"
 #include "describe_test.h"
 
@@ -46,6 +47,34 @@ TEST_F(ArchiveDescriptionTest, RealArchives) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Describe(std::string("F:\\") + c.file), c.description) << c.file;
+  }
+  EXPECT_EQ(FreeHandles(), Dos::kMaxOpenFiles);
+}
+
+// An archive a better source read is walked as it is held open: the same
+// description, no second open, and the file left open for its holder. One
+// held by another path (the reader opens the path in capitals) is opened
+// anew.
+TEST_F(ArchiveDescriptionTest, AnArchiveHeldOpenByItsPathIsWalkedWithoutOpeningItAgain) {
+  const std::string big =
+      Put("BIG.ZIP", BuildZip({{"PROG.EXE", std::string(ArchiveFile::kReadAhead * 3, 'x')}, {"README.TXT", ""}}));
+  for (const std::string& path : {"F:\\DIZ.ZIP"s, "F:\\README.ZIP"s, "F:\\LEVEL1.LZH"s, "F:\\MANUAL.ARJ"s,
+                                  "F:\\PIC87A.GIF"s, big, "F:\\readme.zip"s}) {
+    const std::string alone = Describe(path);
+    for (const bool size_asked : {false, true}) {
+      ArchiveFile held(dos());
+      ASSERT_EQ(held.Open(path), DosError::None) << path;
+      uint32_t size = 0;
+      if (size_asked) {
+        ASSERT_EQ(held.Size(size), DosError::None);  // as the ZIP text reader asks it
+      }
+      const size_t opens = dos().faults().Count(DosOperation::Open);
+      EXPECT_EQ(ArchiveDescription(run(), path, &held).value_or(std::string(kDefault)), alone) << path;
+      const bool upper = path != "F:\\readme.zip";
+      EXPECT_EQ(dos().faults().Count(DosOperation::Open) - opens, upper ? 0u : 1u) << path;
+      EXPECT_TRUE(held.IsOpen());
+      held.Close();
+    }
   }
   EXPECT_EQ(FreeHandles(), Dos::kMaxOpenFiles);
 }

@@ -194,28 +194,63 @@ TEST_F(ArchiveReaderTest, ReadsAheadGiveTheFilesOwnBytes) {
   const std::string path = Put("BYTES.BIN", bytes);
   const std::vector<uint8_t> held(bytes.begin(), bytes.end());
   ArchiveBytesInMemory memory(held);
-  ArchiveFile file(dos());
-  ASSERT_EQ(file.Open(path), DosError::None);
   constexpr uint32_t kAhead = ArchiveFile::kReadAhead;
   const std::pair<uint32_t, size_t> reads[] = {
-      {0, 30},         {10, 100},         {kAhead - 10, 30},      {kAhead + 5, 200},
-      {5, 10},         {2 * kAhead, 400}, {2 * kAhead + 290, 64}, {2 * kAhead + 300, 8},
-      {9 * kAhead, 8}, {0, kAhead + 1},
+      {0, 30},
+      {10, 100},
+      {kAhead - 10, 30},
+      {kAhead + 5, 200},
+      {5, 10},
+      {2 * kAhead, 400},
+      {2 * kAhead + 290, 64},
+      {2 * kAhead + 300, 8},
+      {9 * kAhead, 8},
+      {0, kAhead + 1},
+      {2 * kAhead + 200, 50},
+      {kAhead + 300, 100},
+      {kAhead + 250, 4000},
   };
-  for (const auto& [position, size] : reads) {
-    std::vector<uint8_t> got(size, 0xEE), want(size, 0xEE);
-    size_t got_size = 0, want_size = 0;
-    ASSERT_EQ(file.ReadAt(position, got, got_size), DosError::None) << position;
-    ASSERT_EQ(memory.ReadAt(position, want, want_size), DosError::None) << position;
-    EXPECT_EQ(got_size, want_size) << position << " " << size;
-    EXPECT_EQ(got, want) << position << " " << size;
+  // Once the size was asked, a read ahead near the end takes the last bytes
+  // of the file: the same bytes all the same.
+  for (const bool size_asked : {false, true}) {
+    ArchiveFile file(dos());
+    ASSERT_EQ(file.Open(path), DosError::None);
+    uint32_t size = 0;
+    if (size_asked) {
+      ASSERT_EQ(file.Size(size), DosError::None);
+    }
+    for (const auto& [position, size] : reads) {
+      std::vector<uint8_t> got(size, 0xEE), want(size, 0xEE);
+      size_t got_size = 0, want_size = 0;
+      ASSERT_EQ(file.ReadAt(position, got, got_size), DosError::None) << position;
+      ASSERT_EQ(memory.ReadAt(position, want, want_size), DosError::None) << position;
+      EXPECT_EQ(got_size, want_size) << position << " " << size << " " << size_asked;
+      EXPECT_EQ(got, want) << position << " " << size << " " << size_asked;
+    }
+    file.Close();
   }
-  file.Close();
 
   const std::string small = Put("SMALL.ZIP", BuildZip({{"A.TXT", "a"}, {"B.TXT", "b"}, {"C.TXT", "c"}}));
   const size_t reads_before = dos().faults().Count(DosOperation::Read);
   EXPECT_EQ(WalkArchive(small).names, (Names{"A.TXT", "B.TXT", "C.TXT"}));
   EXPECT_EQ(dos().faults().Count(DosOperation::Read) - reads_before, 1u);
+  // A ZIP read from its end as the ZIP text reader reads it (its size, its
+  // end record, its central directory), then walked from its start: still
+  // one read.
+  ArchiveFile file(dos());
+  ASSERT_EQ(file.Open(small), DosError::None);
+  const size_t reads_then = dos().faults().Count(DosOperation::Read);
+  uint32_t size = 0;
+  ASSERT_EQ(file.Size(size), DosError::None);
+  std::vector<uint8_t> tail(std::min<uint32_t>(size, 512)), directory(std::min<uint32_t>(size, 200));
+  size_t got = 0;
+  ASSERT_EQ(file.ReadAt(size - static_cast<uint32_t>(tail.size()), tail, got), DosError::None);
+  ASSERT_EQ(file.ReadAt(size - static_cast<uint32_t>(directory.size()), directory, got), DosError::None);
+  ArchiveWalk walk(file);
+  EXPECT_EQ(walk.Start(ArchiveKind::Zip, "*.*"), 0);
+  EXPECT_EQ(walk.CurrentMemberName(), "A.TXT");
+  EXPECT_EQ(dos().faults().Count(DosOperation::Read) - reads_then, 1u);
+  file.Close();
 }
 
 TEST_F(ArchiveReaderTest, NextAfterAnErrorChangesNothing) {

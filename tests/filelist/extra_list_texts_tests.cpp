@@ -90,6 +90,18 @@ TEST(ExtraTextsTest, EveryByteAppendedAsItsUtf8) {
   EXPECT_EQ(ListTextAsUtf8(all), expected.substr(5));
   EXPECT_EQ(ListTextAsUtf8(""), "");
   EXPECT_EQ(ListTextAsUtf8("\xC9\xCD\xBB"), "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97");
+  // Each byte alone among printable ASCII, at every place of a text that
+  // is converted eight bytes at a time where it can be, and byte by byte
+  // at its end: the same as the byte converted alone.
+  const std::string fill = "Packet radio~ #1";
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const std::string alone = ListTextAsUtf8(std::string(1, static_cast<char>(byte)));
+    for (size_t at = 0; at < fill.size(); ++at) {
+      std::string text = fill;
+      text[at] = static_cast<char>(byte);
+      EXPECT_EQ(ListTextAsUtf8(text), fill.substr(0, at) + alone + fill.substr(at + 1)) << byte << " at " << at;
+    }
+  }
 }
 
 TEST(ExtraTextsTest, NumbersAppended) {
