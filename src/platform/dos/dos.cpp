@@ -626,9 +626,7 @@ DosError Dos::CommitDirectoryLater(std::string_view path) {
 }
 
 int Dos::CommitPutOffDirectories() {
-  for (const std::string& folder : impl_->put_off_commits) {
-    if (int error = SyncHostFolder(folder); error != 0 && impl_->put_off_error == 0) impl_->put_off_error = error;
-  }
+  SyncHostFolders(impl_->put_off_commits, impl_->put_off_error);
   impl_->put_off_commits.clear();
   return impl_->put_off_error;
 }

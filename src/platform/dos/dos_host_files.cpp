@@ -78,12 +78,14 @@ int SyncHostFolder(const std::string& folder) {
   return error;
 }
 
+void SyncHostFolders(const std::vector<std::string>& folders, int& first_error) {
+  for (const std::string& folder : folders) {
+    if (const int error = SyncHostFolder(folder); error != 0 && first_error == 0) first_error = error;
+  }
+}
+
 int SyncHostFileWithFolders(int fd, const std::vector<std::string>& folders, int& folder_error) {
-  const auto sync_folders = [&folders, &folder_error] {
-    for (const std::string& folder : folders) {
-      if (const int error = SyncHostFolder(folder); error != 0 && folder_error == 0) folder_error = error;
-    }
-  };
+  const auto sync_folders = [&folders, &folder_error] { SyncHostFolders(folders, folder_error); };
   std::optional<std::thread> helper;
   if (!folders.empty()) {
     // The helper takes no signal: a break is the main thread's to see.

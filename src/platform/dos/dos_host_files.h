@@ -20,6 +20,9 @@ int RenameNoReplace(const std::string& from, const std::string& to);
 // Flushes a folder's entries to the disk; a file system that cannot flush a
 // folder (EINVAL) counts as flushed.
 int SyncHostFolder(const std::string& folder);
+// Each of the folders flushed in turn; the first failure stays in
+// first_error (left as it is when it holds one already).
+void SyncHostFolders(const std::vector<std::string>& folders, int& first_error);
 
 // Flushes the open file fd and, at the same time on a second thread, the
 // folders' entries (SyncHostFolder; the first failure in folder_error): on
