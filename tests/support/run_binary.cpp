@@ -1,5 +1,7 @@
 #include "support/run_binary.h"
 
+#include "support/built_program.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -9,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "support/temp_dir.h"
@@ -52,7 +55,21 @@ BinaryResult RunVorlaneBinary(const BinaryRun& run) {
   std::vector<char*> envp;
   for (auto& s : env_strings) envp.push_back(s.data());
   envp.push_back(nullptr);
-  std::vector<std::string> arg_strings = {run.binary};
+  // Another user must reach the program, and the build tree may lie in a
+  // folder only its owner may enter: that user runs a copy in a folder of
+  // its own that everyone may enter.
+  std::optional<TempDir> program_folder;
+  std::string program = run.binary;
+  if (run.user != -1) {
+    namespace fs = std::filesystem;
+    program_folder.emplace();
+    program = CopyBuiltProgram(run.binary, program_folder->path(), fs::path(run.binary).filename().string());
+    const auto everyone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(program_folder->path(), everyone);
+    fs::permissions(program, everyone);
+  }
+  std::vector<std::string> arg_strings = {program};
   arg_strings.insert(arg_strings.end(), run.args.begin(), run.args.end());
   std::vector<char*> argv;
   for (auto& s : arg_strings) argv.push_back(s.data());
